@@ -1,0 +1,73 @@
+# Project-wide compile options and the helpers that keep each folder's CMakeLists.txt short.
+
+add_library(tk_project_options INTERFACE)
+target_compile_features(tk_project_options INTERFACE cxx_std_17)
+target_compile_options(tk_project_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wfloat-conversion
+  -Wimplicit-fallthrough -Wformat=2)
+target_compile_definitions(tk_project_options INTERFACE
+  QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400
+  $<$<NOT:$<CONFIG:Release>>:_GLIBCXX_ASSERTIONS>)
+
+if(TK_SANITIZE)
+  list(JOIN TK_SANITIZE "," _tk_san)
+  set(TK_SANITIZE_FLAGS -fsanitize=${_tk_san} -fno-omit-frame-pointer)
+  if("undefined" IN_LIST TK_SANITIZE)
+    list(APPEND TK_SANITIZE_FLAGS -fno-sanitize-recover=undefined)
+  endif()
+  target_compile_options(tk_project_options INTERFACE ${TK_SANITIZE_FLAGS})
+  target_link_options(tk_project_options INTERFACE ${TK_SANITIZE_FLAGS})
+endif()
+
+# tk_add_library(name SOURCES ... DEPS <tk names> QT <Qt modules> LIBS <other targets>)
+# Makes the static library tk_<name> with the alias tk::<name> and records the folder's
+# dependencies for the layering check.
+function(tk_add_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS;QT;LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(tk_${name} STATIC ${L_SOURCES})
+  add_library(tk::${name} ALIAS tk_${name})
+  target_include_directories(tk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(_deps ${L_DEPS})
+  list(TRANSFORM _deps PREPEND tk::)
+  set(_qt ${L_QT})
+  list(TRANSFORM _qt PREPEND Qt6::)
+  target_link_libraries(tk_${name} PUBLIC ${_deps} ${_qt} ${L_PUBLIC_LIBS}
+                                   PRIVATE ${L_LIBS} tk_project_options)
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY TK_LAYERS "${_folder}=${L_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY TK_LAYER_TARGETS "${name}=${_folder}")
+endfunction()
+
+# Writes the layer graph (folder=deps, target=folder) for the layering check.
+function(tk_write_layers)
+  get_property(_layers GLOBAL PROPERTY TK_LAYERS)
+  get_property(_targets GLOBAL PROPERTY TK_LAYER_TARGETS)
+  set(_text "")
+  foreach(_l IN LISTS _layers)
+    string(APPEND _text "layer ${_l}\n")
+  endforeach()
+  foreach(_t IN LISTS _targets)
+    string(APPEND _text "target ${_t}\n")
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/tk_layers.txt "${_text}")
+endfunction()
+
+# tk_add_test(name SOURCES ... LIBS ... LABELS ... [TIMEOUT s] [ENV K=V ...])
+# One Qt Test executable, one CTest test with a time-out, offscreen Qt and the data folder.
+function(tk_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test tk_project_options)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}")
+endfunction()
