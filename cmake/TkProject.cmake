@@ -64,7 +64,7 @@ function(tk_add_test name)
     set(T_LABELS unit)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test tk_project_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tk::testsupport Qt6::Test tk_project_options)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "foundation/crypto/cryptaes.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -64,33 +65,22 @@ QByteArray allByteValues()
     return bytes;
 }
 
-QString opensslProgram()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("openssl"));
-}
-
 // Runs "openssl enc" with AES-256-CBC under key and the format's IV over input; false when it
 // does not end with exit code 0 (its error text goes to the test log; it never holds the key).
-bool runOpenssl(bool decrypting, const QString &key, const QByteArray &input, QByteArray *output)
+bool runOpenssl(const QString &openssl, bool decrypting, const QString &key,
+    const QByteArray &input, QByteArray *output)
 {
-    QProcess process;
-    process.start(opensslProgram(),
+    const tk::test::ProgramRun run = tk::test::runProgram(openssl,
         { QStringLiteral("enc"), decrypting ? QStringLiteral("-d") : QStringLiteral("-e"),
             QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
             QString::fromLatin1(key.toLatin1().toHex()), QStringLiteral("-iv"),
-            QString::fromLatin1(kIvHex), QStringLiteral("-nosalt") });
-    if (!process.waitForStarted(30000)) {
-        qWarning("openssl did not start");
+            QString::fromLatin1(kIvHex), QStringLiteral("-nosalt") },
+        input);
+    if (!run.finished || run.exitCode != 0) {
+        qWarning("openssl failed: %s", run.err.constData());
         return false;
     }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning("openssl failed: %s", process.readAllStandardError().constData());
-        return false;
-    }
-    *output = process.readAllStandardOutput();
+    *output = run.out;
     return true;
 }
 
@@ -136,15 +126,6 @@ int runCloakProbe(const QString &iniPath)
 } // namespace
 
 // The openssl command is the real peer of the format; CI must have it.
-#define REQUIRE_OPENSSL()                                                                          \
-    do {                                                                                           \
-        if (opensslProgram().isEmpty()) {                                                          \
-            if (qEnvironmentVariable("CI") == QLatin1String("true")) {                             \
-                QFAIL("the openssl command is missing: install the Debian package \"openssl\"");   \
-            }                                                                                      \
-            QSKIP("the openssl command is missing: install the Debian package \"openssl\"");       \
-        }                                                                                          \
-    } while (false)
 
 class TestCryptAes : public QObject
 {
@@ -390,14 +371,14 @@ void TestCryptAes::opensslDecryptsOurs_data()
 
 void TestCryptAes::opensslDecryptsOurs()
 {
-    REQUIRE_OPENSSL();
+    TK_REQUIRE_PROGRAM(openssl, "openssl", "openssl");
     QFETCH(QString, key);
     QFETCH(QByteArray, plain);
 
     cryptAES aes(key, 13);
     const QByteArray cipher = aes.encrypt(plain);
     QByteArray decrypted;
-    QVERIFY(runOpenssl(true, key, QByteArray::fromHex(cipher), &decrypted));
+    QVERIFY(runOpenssl(openssl, true, key, QByteArray::fromHex(cipher), &decrypted));
     QCOMPARE(decrypted.size(), 8 + plain.size());
     QVERIFY(isLowerHex(decrypted.left(8)));
     QCOMPARE(decrypted.mid(8), plain);
@@ -416,12 +397,12 @@ void TestCryptAes::weDecryptOpenssls_data()
 
 void TestCryptAes::weDecryptOpenssls()
 {
-    REQUIRE_OPENSSL();
+    TK_REQUIRE_PROGRAM(openssl, "openssl", "openssl");
     QFETCH(QString, key);
     QFETCH(QByteArray, plain);
 
     QByteArray cipher;
-    QVERIFY(runOpenssl(false, key, "12345678" + plain, &cipher));
+    QVERIFY(runOpenssl(openssl, false, key, "12345678" + plain, &cipher));
     const cryptAES aes(key, 0);
     QCOMPARE(aes.decrypt(cipher.toHex().toUpper()), plain);
     QCOMPARE(aes.decrypt(cipher.toHex()), plain);
@@ -431,7 +412,7 @@ void TestCryptAes::weDecryptOpenssls()
 // whose first value is below 0x10000000 so that the filling shows.
 void TestCryptAes::prefixIsZeroFilledGeneratorValue()
 {
-    REQUIRE_OPENSSL();
+    TK_REQUIRE_PROGRAM(openssl, "openssl", "openssl");
     int seed = 0;
     quint32 value = 0;
     do {
@@ -441,7 +422,7 @@ void TestCryptAes::prefixIsZeroFilledGeneratorValue()
 
     cryptAES aes(kKey, seed);
     QByteArray decrypted;
-    QVERIFY(runOpenssl(true, kKey, QByteArray::fromHex(aes.encrypt("zero")), &decrypted));
+    QVERIFY(runOpenssl(openssl, true, kKey, QByteArray::fromHex(aes.encrypt("zero")), &decrypted));
     const QByteArray expected
         = QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toLatin1() + "zero";
     QCOMPARE(decrypted, expected);

@@ -4,17 +4,9 @@
 #include <QtTest>
 
 #include "foundation/log/fileloginthread.h"
+#include "tests/support/testsupport.h"
 
 namespace {
-
-QByteArray diskContent(const QString &path)
-{
-    // A separate QFile sees only what reached the operating system, not the writer's buffer.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
 constexpr QIODevice::OpenMode kLogMode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text;
 
@@ -48,7 +40,7 @@ private slots:
             log.writeRaw("10,", false);
             log.writeRaw("5\n", true);
         }
-        QCOMPARE(diskContent(path), QByteArray("0,") + tails.last() + "10,5\n");
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("0,") + tails.last() + "10,5\n");
     }
 
     void appendKeepsExistingContentAndRewritesAfterIt()
@@ -66,7 +58,7 @@ private slots:
             log.writeRaw("first\n", true);
             log.writeRaw("second\n", true);
         }
-        QCOMPARE(diskContent(path), QByteArray("old line\nt,second\n"));
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("old line\nt,second\n"));
     }
 
     void openLogCreatesMissingFolders()
@@ -79,7 +71,7 @@ private slots:
             QCOMPARE(log.fileName(), path);
             log.writeText(QStringLiteral("äö line\n"), false);
         }
-        QCOMPARE(QString::fromUtf8(diskContent(path)), QStringLiteral("äö line\n"));
+        QCOMPARE(QString::fromUtf8(tk::test::readWholeFile(path)), QStringLiteral("äö line\n"));
     }
 
     void sameNameKeepsTheOpenFile()
@@ -90,9 +82,9 @@ private slots:
         log.writeRaw("pending", false);
         // Reopening would close the file and so push the pending bytes to disk.
         QVERIFY(log.openLog(path, kLogMode));
-        QCOMPARE(diskContent(path), QByteArray());
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray());
         QVERIFY(log.flushLog());
-        QCOMPARE(diskContent(path), QByteArray("pending"));
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("pending"));
     }
 
     void switchingClosesTheFirstFile()
@@ -104,9 +96,9 @@ private slots:
         log.writeRaw("one\n", false);
         QVERIFY(log.openLog(second, kLogMode));
         log.writeRaw("two\n", false);
-        QCOMPARE(diskContent(first), QByteArray("one\n"));
+        QCOMPARE(tk::test::readWholeFile(first), QByteArray("one\n"));
         log.closeLog(true);
-        QCOMPARE(diskContent(second), QByteArray("two\n"));
+        QCOMPARE(tk::test::readWholeFile(second), QByteArray("two\n"));
     }
 
     void failedOpenDropsWritesAndIsRetried()
@@ -126,7 +118,7 @@ private slots:
         QVERIFY(log.openLog(path, kLogMode));
         log.writeRaw("kept\n", false);
         log.closeLog(true);
-        QCOMPARE(diskContent(path), QByteArray("kept\n"));
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("kept\n"));
     }
 
     void clearLogEmptiesAnOpenFile()
@@ -141,7 +133,7 @@ private slots:
         log.writeRaw("a,", false);
         log.writeRaw("b\n", true);
         log.closeLog(true);
-        QCOMPARE(diskContent(path), QByteArray("a,b\n"));
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("a,b\n"));
     }
 
     void rewriteRightAfterClearStartsAtTheTop()
@@ -154,7 +146,7 @@ private slots:
         log.writeRaw("tail\n", true);
         log.closeLog(true);
         // No zero bytes where the old content stood.
-        QCOMPARE(diskContent(path), QByteArray("tail\n"));
+        QCOMPARE(tk::test::readWholeFile(path), QByteArray("tail\n"));
     }
 
     void clearLogDeletesAClosedFile()
@@ -209,10 +201,10 @@ private slots:
         QCOMPARE(log.unflushedBytes(), 5000);
         // Below the threshold the writer thread leaves the bytes in the buffer.
         QTest::qWait(1300);
-        QCOMPARE(diskContent(path).size(), 0);
+        QCOMPARE(tk::test::readWholeFile(path).size(), 0);
         for (int i = 0; i < 6; ++i)
             log.writeRaw(chunk.constData(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(diskContent(path).size(), 11000, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(tk::test::readWholeFile(path).size(), 11000, 5000);
         QCOMPARE(log.unflushedBytes(), 0);
     }
 

@@ -8,22 +8,15 @@
 #include <vector>
 
 #include "foundation/log/tracelog.h"
+#include "tests/support/testsupport.h"
 
 namespace {
-
-QByteArray diskContent(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
 // Ends logging, which closes the file and so puts everything on disk.
 QByteArray endLogAndRead(const QString &path)
 {
     jInit(0, nullptr);
-    return diskContent(path);
+    return tk::test::readWholeFile(path);
 }
 
 QByteArray local8(const QString &s)
@@ -143,13 +136,13 @@ private slots:
         jInit(3, local8(m_path).constData());
         TraceL(3, "pending");
         // A short line stays in the writer's buffer until something flushes it.
-        QCOMPARE(diskContent(m_path), QByteArray());
+        QCOMPARE(tk::test::readWholeFile(m_path), QByteArray());
         const char *empty = "";
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
         TraceL(0, nullFormat ? nullptr : empty);
 #pragma GCC diagnostic pop
-        QVERIFY(diskContent(m_path).endsWith("||Lib| pending\n"));
+        QVERIFY(tk::test::readWholeFile(m_path).endsWith("||Lib| pending\n"));
     }
 
     void flushRequestWithoutWriterDoesNothing()
@@ -236,7 +229,7 @@ private slots:
         jInit(1, local8(m_path).constData());
         qInstallMessageHandler(myMessageOutput);
         qCritical("audio device lost");
-        QVERIFY(diskContent(m_path).contains("|Critical| audio device lost ("));
+        QVERIFY(tk::test::readWholeFile(m_path).contains("|Critical| audio device lost ("));
     }
 
     void sameFileTwiceKeepsItOpen()
@@ -245,7 +238,7 @@ private slots:
         TraceL(3, "one");
         jInit(3, local8(m_path).constData());
         // A reopen would have closed the file, putting the line on disk.
-        QCOMPARE(diskContent(m_path), QByteArray());
+        QCOMPARE(tk::test::readWholeFile(m_path), QByteArray());
         TraceL(3, "two");
         QCOMPARE(linesWithoutClock(endLogAndRead(m_path)),
             (QByteArrayList { "||Lib| one", "||Lib| two" }));
@@ -258,7 +251,8 @@ private slots:
         TraceL(3, "one");
         jInit(3, local8(second).constData());
         TraceL(3, "two");
-        QCOMPARE(linesWithoutClock(diskContent(m_path)), QByteArrayList { "||Lib| one" });
+        QCOMPARE(
+            linesWithoutClock(tk::test::readWholeFile(m_path)), QByteArrayList { "||Lib| one" });
         QCOMPARE(linesWithoutClock(endLogAndRead(second)), QByteArrayList { "||Lib| two" });
     }
 
@@ -271,7 +265,7 @@ private slots:
         }
         jInit(0, local8(m_path).constData());
         TraceL(1, "nothing");
-        QCOMPARE(diskContent(m_path), QByteArray("old log\n"));
+        QCOMPARE(tk::test::readWholeFile(m_path), QByteArray("old log\n"));
         jClear();
         QVERIFY(!QFile::exists(m_path));
     }
@@ -282,7 +276,8 @@ private slots:
         TraceL(3, "kept");
         jInit(0, nullptr);
         TraceL(1, "not written");
-        QCOMPARE(linesWithoutClock(diskContent(m_path)), QByteArrayList { "||Lib| kept" });
+        QCOMPARE(
+            linesWithoutClock(tk::test::readWholeFile(m_path)), QByteArrayList { "||Lib| kept" });
         jClear();
         QVERIFY(!QFile::exists(m_path));
     }
@@ -368,7 +363,7 @@ private slots:
         jInit(0, nullptr);
         const QRegularExpression pattern(QStringLiteral("^\\|\\|Lib\\| racer \\d line \\d+$"));
         for (const QString &path : { m_path, second })
-            for (const QByteArray &line : linesWithoutClock(diskContent(path)))
+            for (const QByteArray &line : linesWithoutClock(tk::test::readWholeFile(path)))
                 QVERIFY2(pattern.match(QString::fromLatin1(line)).hasMatch(), line.constData());
     }
 
