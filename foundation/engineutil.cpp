@@ -11,21 +11,22 @@ namespace {
 
 using CrcTable = std::array<uint32_t, 256>;
 
-const CrcTable &crcTable()
+// Entry n is the remainder of the byte n: eight steps of shifting right by one and, when the
+// bit shifted out was 1, an exclusive-or with the reflected polynomial.
+constexpr CrcTable makeCrcTable()
 {
-    // Built on first use; the language makes the initialisation of a local static thread-safe.
-    static const CrcTable table = [] {
-        CrcTable t {};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1U) ? (0xEDB88320U ^ (c >> 1)) : (c >> 1);
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
+    CrcTable t {};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1U) ? (0xEDB88320U ^ (c >> 1)) : (c >> 1);
+        t[n] = c;
+    }
+    return t;
 }
+
+// Computed by the compiler: no first-use race between threads, no set-up.
+constexpr CrcTable kCrcTable = makeCrcTable();
 
 constexpr unsigned char kPad = 64;
 
@@ -90,24 +91,18 @@ bool SafeStrCopy(char *dst, const char *src, size_t size)
     return false;
 }
 
-void make_crc_table()
-{
-    crcTable();
-}
-
 uint32_t crc_table_entry(unsigned n)
 {
-    return crcTable()[n & 0xFFU];
+    return kCrcTable[n & 0xFFU];
 }
 
 unsigned long update_crc(unsigned long crc, const unsigned char *buf, int len)
 {
     if (len <= 0 || buf == nullptr)
         return crc;
-    const CrcTable &table = crcTable();
     uint32_t c = static_cast<uint32_t>(crc);
     for (int i = 0; i < len; ++i)
-        c = table[(c ^ buf[i]) & 0xFFU] ^ (c >> 8);
+        c = kCrcTable[(c ^ buf[i]) & 0xFFU] ^ (c >> 8);
     return c;
 }
 

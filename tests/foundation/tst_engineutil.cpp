@@ -21,6 +21,39 @@ const unsigned char *bytes(const QByteArray &a)
 
 void noOpHandler(int) { }
 
+std::atomic<int> g_messageCount { 0 };
+
+void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++g_messageCount;
+}
+
+// Runs a Python script over input and gives its output lines: Python's zlib is the
+// independent CRC-32. False when python3 could not run it.
+bool runPython(const QByteArray &script, const QByteArray &input, QByteArrayList *lines)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(script) });
+    if (!python.waitForStarted(10000))
+        return false;
+    python.write(input);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return false;
+    *lines = python.readAllStandardOutput().split('\n');
+    return true;
+}
+
+// Fails the test in CI, where python3 is installed, and skips it elsewhere when it is missing.
+#define RUN_PYTHON(script, input, lines)                                                           \
+    do {                                                                                           \
+        if (!runPython(script, input, lines)) {                                                    \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
+                QFAIL("python3 with zlib is needed: install the package python3");                 \
+            QSKIP("python3 with zlib is missing (package python3)");                               \
+        }                                                                                          \
+    } while (false)
+
 } // namespace
 
 class TstEngineUtil : public QObject
@@ -58,6 +91,40 @@ private slots:
 
     void safeStrCopyNullDestination() { QVERIFY(!SafeStrCopy(nullptr, "x", 8)); }
 
+    void safeStrCopyTinyFields_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("empty text, one byte") << QByteArray("") << 1 << true;
+        QTest::newRow("one character, one byte") << QByteArray("a") << 1 << false;
+        QTest::newRow("one character, two bytes") << QByteArray("a") << 2 << true;
+        QTest::newRow("no room at all") << QByteArray("") << 0 << false;
+    }
+    void safeStrCopyTinyFields()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, size);
+        QFETCH(bool, copied);
+        QByteArray field(size + 4, 'G');
+        QCOMPARE(SafeStrCopy(field.data(), source.constData(), size_t(size)), copied);
+        if (size > 0)
+            QCOMPARE(QByteArray(field.constData()), copied ? source : QByteArray());
+        QCOMPARE(field.mid(size), QByteArray(4, 'G'));
+    }
+
+    void safeStrCopyTracesNothingOfARefusedText()
+    {
+        // Fields like these hold passwords: a refused one must not reach any log.
+        g_messageCount = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countMessage);
+        char field[8];
+        const bool copied = SafeStrCopy(field, "secret-password", sizeof field);
+        qInstallMessageHandler(previous);
+        QVERIFY(!copied);
+        QCOMPARE(g_messageCount.load(), 0);
+    }
+
     void crcKnownValues_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -80,7 +147,25 @@ private slots:
     {
         QCOMPARE(crc_table_entry(0), 0u);
         QCOMPARE(crc_table_entry(1), 0x77073096u);
+        QCOMPARE(crc_table_entry(128), 0xEDB88320u);
         QCOMPARE(crc_table_entry(255), 0x2D02EF8Du);
+    }
+
+    void crcTableAgreesWithZlib()
+    {
+        // Entry n is the register after the byte n from 0: zlib's crc32 of that byte, started
+        // from 0xFFFFFFFF, is its complement.
+        QByteArrayList answers;
+        RUN_PYTHON("import zlib\nfor n in range(256):\n"
+                   "    print('%08x' % (zlib.crc32(bytes([n]), 0xFFFFFFFF) ^ 0xFFFFFFFF))\n",
+            QByteArray(), &answers);
+        QVERIFY(answers.size() >= 256);
+        for (unsigned n = 0; n < 256; ++n) {
+            const unsigned char byte = static_cast<unsigned char>(n);
+            QCOMPARE(
+                QByteArray::number(crc_table_entry(n), 16).rightJustified(8, '0'), answers[int(n)]);
+            QCOMPARE(update_crc(0, &byte, 1), static_cast<unsigned long>(crc_table_entry(n)));
+        }
     }
 
     void crcNetworkByteOrder()
@@ -123,23 +208,17 @@ private slots:
             buffers.append(b);
             input += b.toHex() + '\n';
         }
-        QProcess python;
-        python.start(
-            QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(script) });
-        if (!python.waitForStarted(10000)) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("python3 is missing: install the package python3");
-            QSKIP("python3 is missing (package python3)");
-        }
-        python.write(input);
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished(30000));
-        const QByteArrayList answers = python.readAllStandardOutput().split('\n');
+        QByteArrayList answers;
+        RUN_PYTHON(script, input, &answers);
         QVERIFY(answers.size() >= buffers.size());
-        for (int i = 0; i < buffers.size(); ++i)
-            QCOMPARE(QByteArray::number(crc(bytes(buffers[i]), int(buffers[i].size())), 16)
-                         .rightJustified(8, '0'),
+        for (int i = 0; i < buffers.size(); ++i) {
+            const int len = int(buffers[i].size());
+            QCOMPARE(QByteArray::number(crc(bytes(buffers[i]), len), 16).rightJustified(8, '0'),
                 answers[i]);
+            unsigned char out[4];
+            crc_nbo(out, bytes(buffers[i]), len);
+            QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 4).toHex(), answers[i]);
+        }
     }
 
     void byteSwaps()
@@ -148,6 +227,18 @@ private slots:
         QCOMPARE(xchg32(0xFF000001u), 0x010000FFu);
         QCOMPARE(xchg16(0x1234u), 0x3412u);
         QCOMPARE(xchg16(0xABCD1234u), 0x3412u);
+    }
+
+    void byteSwapsAgreeWithQt()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator rng(seed);
+        for (int i = 0; i < 1000; ++i) {
+            const quint32 v = rng.generate();
+            QCOMPARE(xchg32(v), qbswap(v));
+            QCOMPARE(xchg16(v), uint(qbswap(quint16(v & 0xFFFFu))));
+        }
     }
 
     void base64Table_data()
@@ -162,6 +253,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray() << 0;
         QTest::newRow("tail after a group ignored")
             << QByteArray("QUJDRA") << QByteArray("ABC") << 3;
+        QTest::newRow("padded groups one after another")
+            << QByteArray("QQ==QUI=") << QByteArray("AAB") << 3;
         // The break takes the third place as padding; the fourth still yields its byte.
         QTest::newRow("line break counts as padding")
             << QByteArray("QU\nD") << QByteArray::fromHex("4103") << 2;
@@ -196,6 +289,38 @@ private slots:
         }
     }
 
+    void base64RandomTextsAtTheEdgeOfTheBuffer()
+    {
+        // The exact size succeeds, one byte less fails; neither writes past the buffer.
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator rng(seed);
+        for (int i = 0; i < 300; ++i) {
+            QByteArray plain(int(rng.bounded(0, 100)), Qt::Uninitialized);
+            for (char &c : plain)
+                c = char(rng.bounded(256));
+            const QByteArray text = plain.toBase64();
+            for (const qsizetype size : { plain.size() + 1, plain.size() }) {
+                QByteArray buffer(size + 8, 'G');
+                const int result = base64_decode(text.constData(), buffer.data(), size_t(size));
+                QCOMPARE(result, size > plain.size() ? int(plain.size()) : -1);
+                QCOMPARE(buffer.mid(size), QByteArray(8, 'G'));
+                if (result >= 0)
+                    QCOMPARE(buffer.left(result), plain);
+                else if (size > 0)
+                    QCOMPARE(buffer.at(0), '\0');
+            }
+        }
+    }
+
+    void base64NullText()
+    {
+        char out[4] = { 'G', 'G', 'G', 'G' };
+        QCOMPARE(base64_decode(nullptr, out, sizeof out), 0);
+        QCOMPARE(out[0], '\0');
+        QCOMPARE(base64_decode("QUJD", nullptr, 0), -1);
+    }
+
     void base64NeverWritesPastTheBuffer_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -221,13 +346,26 @@ private slots:
             QCOMPARE(buffer.at(0), '\0');
     }
 
+    void mysleepWaits_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("under a second") << 150;
+        QTest::newRow("whole second") << 1000;
+        QTest::newRow("seconds and a part") << 1500;
+    }
     void mysleepWaits()
     {
+        // A lower bound only: how much longer the system lets it sleep is not ours to judge.
+        QFETCH(int, ms);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(mysleep(150), 0);
-        QVERIFY(timer.elapsed() >= 149);
+        QCOMPARE(mysleep(ms), 0);
+        QVERIFY2(timer.nsecsElapsed() >= qint64(ms) * 1000000 - 1000000,
+            qPrintable(QStringLiteral("woke after %1 ms").arg(timer.elapsed())));
     }
+
+    void mysleepNegativeIsNoWait() { QCOMPARE(mysleep(-5), 0); }
 
     void mysleepReturnsEarlyOnASignal()
     {

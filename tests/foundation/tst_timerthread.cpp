@@ -11,11 +11,18 @@ namespace {
 
 QMutex g_messagesMutex;
 QStringList g_messages;
+// When above 0, a finish message keeps its thread that long: the loop has left, but run() has
+// not returned.
+std::atomic<int> g_holdFinishMs { 0 };
 
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &msg)
 {
-    QMutexLocker locker(&g_messagesMutex);
-    g_messages.append(msg);
+    {
+        QMutexLocker locker(&g_messagesMutex);
+        g_messages.append(msg);
+    }
+    if (msg.endsWith(QLatin1String(" finished")) && g_holdFinishMs.load() > 0)
+        QThread::msleep(static_cast<unsigned long>(g_holdFinishMs.load()));
 }
 
 int finishMessages(const QString &name)
@@ -37,7 +44,11 @@ private slots:
         g_messages.clear();
         qInstallMessageHandler(recordMessage);
     }
-    void cleanup() { qInstallMessageHandler(nullptr); }
+    void cleanup()
+    {
+        g_holdFinishMs = 0;
+        qInstallMessageHandler(nullptr);
+    }
 
     void ticksOnItsOwnThread()
     {
@@ -82,9 +93,21 @@ private slots:
     {
         TimerThread timer;
         timer.setObjectName(QStringLiteral("recordTimer"));
+        QElapsedTimer clock;
+        clock.start();
         std::atomic<int> ticks { 0 };
+        std::atomic<qint64> lastTickMs { 0 };
+        std::atomic<qint64> finishedMs { 0 };
         connect(
-            &timer, &TimerThread::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
+            &timer, &TimerThread::timeout, &timer,
+            [&] {
+                lastTickMs = clock.elapsed();
+                ++ticks;
+            },
+            Qt::DirectConnection);
+        connect(
+            &timer, &QThread::finished, &timer, [&] { finishedMs = clock.elapsed(); },
+            Qt::DirectConnection);
         QSignalSpy finished(&timer, &QThread::finished);
         timer.start(100);
         QTRY_VERIFY_WITH_TIMEOUT(ticks.load() >= 1, 5000);
@@ -92,6 +115,10 @@ private slots:
         timer.stop();
         QVERIFY(finished.wait(5000));
         QCOMPARE(ticks.load(), before);
+        // stop() lets the sleep that follows the last tick run out.
+        QVERIFY2(finishedMs.load() - lastTickMs.load() >= 99,
+            qPrintable(QStringLiteral("finished %1 ms after the last tick")
+                           .arg(finishedMs.load() - lastTickMs.load())));
         QCOMPARE(finishMessages(QStringLiteral("recordTimer")), 1);
         QVERIFY(!timer.isRunning());
     }
@@ -112,6 +139,88 @@ private slots:
         QCOMPARE(finished.count(), 0);
         QCOMPARE(finishMessages(QStringLiteral("playTimer")), 0);
         QVERIFY(timer.isRunning());
+    }
+
+    void periodIsTheIntervalPlusTheHandler_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("handlerMs");
+        QTest::newRow("quick handler") << 10 << 0;
+        QTest::newRow("slow handler") << 10 << 15;
+        QTest::newRow("handler longer than the interval") << 5 << 20;
+    }
+    void periodIsTheIntervalPlusTheHandler()
+    {
+        // Missed cycles are not made up: after a slow handler the next sleep is a whole one.
+        QFETCH(int, intervalMs);
+        QFETCH(int, handlerMs);
+        TimerThread timer;
+        QElapsedTimer clock;
+        clock.start();
+        QMutex stampsMutex;
+        QList<qint64> stamps;
+        connect(
+            &timer, &TimerThread::timeout, &timer,
+            [&] {
+                {
+                    QMutexLocker locker(&stampsMutex);
+                    stamps.append(clock.nsecsElapsed());
+                }
+                QThread::msleep(static_cast<unsigned long>(handlerMs));
+            },
+            Qt::DirectConnection);
+        timer.start(intervalMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QMutexLocker locker(&stampsMutex);
+                return stamps.size() >= 6;
+            }(),
+            10000);
+        timer.stop();
+        QVERIFY(timer.wait(5000));
+        const qint64 minimumNs = qint64(intervalMs + handlerMs) * 1000000 - 500000;
+        for (int i = 1; i < stamps.size(); ++i)
+            QVERIFY2(stamps[i] - stamps[i - 1] >= minimumNs,
+                qPrintable(QStringLiteral("tick %1 came %2 us after the one before")
+                               .arg(i)
+                               .arg((stamps[i] - stamps[i - 1]) / 1000)));
+    }
+
+    void longerIntervalAppliesFromTheNextSleep()
+    {
+        TimerThread timer;
+        QElapsedTimer clock;
+        clock.start();
+        QMutex stampsMutex;
+        QList<qint64> stamps;
+        connect(
+            &timer, &TimerThread::timeout, &timer,
+            [&] {
+                QMutexLocker locker(&stampsMutex);
+                stamps.append(clock.elapsed());
+            },
+            Qt::DirectConnection);
+        std::atomic<int> starts { 0 };
+        connect(
+            &timer, &QThread::started, &timer, [&] { ++starts; }, Qt::DirectConnection);
+        const auto tickCount = [&] {
+            QMutexLocker locker(&stampsMutex);
+            return int(stamps.size());
+        };
+        timer.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(tickCount() >= 3, 5000);
+        timer.start(200);
+        // The sleep under way when the interval changed may still be a short one.
+        const int changedAt = tickCount() + 1;
+        QTRY_VERIFY_WITH_TIMEOUT(tickCount() >= changedAt + 3, 10000);
+        timer.stop();
+        QVERIFY(timer.wait(5000));
+        QCOMPARE(starts.load(), 1);
+        for (int i = changedAt; i < stamps.size(); ++i)
+            QVERIFY2(stamps[i] - stamps[i - 1] >= 199,
+                qPrintable(QStringLiteral("tick %1 came %2 ms after the one before")
+                               .arg(i)
+                               .arg(stamps[i] - stamps[i - 1])));
     }
 
     void startWithZeroEndsAtOnce()
@@ -146,6 +255,81 @@ private slots:
         timer.start(10);
         const int before = ticks.load();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.load() >= before + 3, 5000);
+    }
+
+    void startWhileTheLoopIsLeavingStartsAgain()
+    {
+        // The loop has seen the interval at 0 and left, but its thread is still writing the
+        // finish message: start() must not be lost on it.
+        TimerThread timer;
+        timer.setObjectName(QStringLiteral("leavingTimer"));
+        std::atomic<int> ticks { 0 };
+        std::atomic<int> starts { 0 };
+        connect(
+            &timer, &TimerThread::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
+        connect(
+            &timer, &QThread::started, &timer, [&] { ++starts; }, Qt::DirectConnection);
+        g_holdFinishMs = 300;
+        timer.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(finishMessages(QStringLiteral("leavingTimer")), 1, 5000);
+        g_holdFinishMs = 0;
+        timer.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.load() >= 3, 5000);
+        QCOMPARE(starts.load(), 2);
+        timer.stop();
+        QVERIFY(timer.wait(5000));
+    }
+
+    void startWhileHoldingTheUsersLock()
+    {
+        // The handler waits for the lock that the caller of start() holds: start() must not
+        // wait for the handler in turn. A fault here shows as a hang, ended by the test time-out.
+        TimerThread timer;
+        std::atomic<int> ticks { 0 };
+        connect(
+            &timer, &TimerThread::timeout, &timer,
+            [&] {
+                QMutexLocker locker(&timer.lock);
+                ++ticks;
+            },
+            Qt::DirectConnection);
+        timer.start(1);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.load() >= 1, 5000);
+        {
+            QMutexLocker locker(&timer.lock);
+            QTest::qWait(20); // a handler is now waiting for the lock
+            timer.start(2);
+            timer.stop();
+            timer.start(3);
+        }
+        const int before = ticks.load();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.load() >= before + 3, 5000);
+    }
+
+    void destructionWinsOverALateIntervalWrite()
+    {
+        // A user writing the interval while the destructor runs cannot send the thread back
+        // to sleep: the destructor would give up after its bound with the thread still alive.
+        std::atomic<int> ticks { 0 };
+        std::atomic<bool> inHandler { false };
+        auto *timer = new TimerThread;
+        connect(
+            timer, &TimerThread::timeout, timer,
+            [&, timer] {
+                ++ticks;
+                inHandler = true;
+                QThread::msleep(200);
+                timer->interval = 60000;
+            },
+            Qt::DirectConnection);
+        timer->start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(inHandler.load(), 5000);
+        QElapsedTimer clock;
+        clock.start();
+        delete timer;
+        // Proves the thread did not go into the 60 s sleep; not a measure of speed.
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(ticks.load(), 1);
     }
 
     void destructionCutsALongSleepShort()
