@@ -4,9 +4,17 @@ find_package(PkgConfig REQUIRED)
 
 # qt6-base-dev (Core, Network, Test)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
+# qt6-base-dev (Gui, Widgets): the dialogs and message boxes
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
+# qt6-multimedia-dev: QSoundEffect for the platform object's sounds
+find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
+# libasound2-dev: the ALSA sequencer behind the MIDI port
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 if(TK_BUILD_TESTS)
   # qt6-base-dev (QtTest)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+  # libsndfile1-dev: an independent reader of the WAVE files we write
+  pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 endif()
 
 # libssl-dev
@@ -15,4 +23,10 @@ find_package(OpenSSL 3.0 REQUIRED)
 if(TK_BUILD_BENCH)
   # libbenchmark-dev
   find_package(benchmark REQUIRED)
+  # libsoxr-dev: a reference converter measured in the same run
+  pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+endif()
+if(TK_BUILD_TESTS OR TK_BUILD_BENCH)
+  # libspandsp-dev: reference G.711 and G.722 for the codec tests and benchmarks
+  pkg_check_modules(SPANDSP REQUIRED IMPORTED_TARGET spandsp)
 endif()

@@ -47,12 +47,14 @@ packages=(
     # Qt 6
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgl-dev
+    # fonts for the offscreen and Xvfb widget tests and screenshots
+    fonts-dejavu-core
     # libraries of the programs
     libexpected-dev libssl-dev openssl
     libosip2-dev libc-ares-dev libshout3-dev libmad0-dev libopus-dev libfdk-aac-dev
     libcurl4-openssl-dev libzip-dev libjack-jackd2-dev libasound2-dev
-    # benchmarks
-    libbenchmark-dev
+    # benchmarks (libsoxr: a reference converter to measure against)
+    libbenchmark-dev libsoxr-dev
     # real peers and oracles for the tests
     jackd2 sip-tester kamailio baresip-core ffmpeg sox libsox-fmt-all libsndfile1-dev
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client

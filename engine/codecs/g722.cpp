@@ -1,0 +1,395 @@
+// G.722 at 64 kbit/s: decimation filter, sub-band ADPCM encoder and decoder, engine entry points.
+#include "engine/codecs/g722.h"
+
+#include <array>
+#include <cstdint>
+#include <new>
+
+namespace {
+
+constexpr int kRingSize = 27;
+constexpr int kGroup = 6; // 48 kHz samples per code byte
+
+// Low-pass 3:1 decimation filter, 27 taps, symmetric, scale 65536 (sum 31091: 16-bit input
+// comes out at about 0.474 of its value, inside the coder's 15-bit range).
+constexpr std::array<int, kRingSize> makeFilter()
+{
+    constexpr int half[14]
+        = { -480, -869, -585, 260, 1066, 1134, 204, -1222, -2069, -1312, 1321, 5034, 8280, 9567 };
+    std::array<int, kRingSize> g {};
+    for (int k = 0; k < 14; ++k) {
+        g[k] = half[k];
+        g[kRingSize - 1 - k] = half[k];
+    }
+    return g;
+}
+constexpr std::array<int, kRingSize> kFilter = makeFilter();
+
+// ITU-T G.722 tables.
+
+// Quadrature mirror filter coefficients h(0) to h(23).
+constexpr int kQmf[24] = { 3, -11, -11, 53, 12, -156, 32, 362, -210, -805, 951, 3876, 3876, 951,
+    -805, -210, 362, 32, -156, 12, 53, -11, -11, 3 };
+
+// Lower-band 6-bit quantiser decision levels Q6(0) to Q6(29); interval m (1 to 30) is
+// Q6(m - 1) <= |e| < Q6(m) in units of the step / 4096, Q6(30) being infinite.
+constexpr int kQ6[30] = { 0, 35, 72, 110, 150, 190, 233, 276, 323, 370, 422, 473, 530, 587, 650,
+    714, 786, 858, 940, 1023, 1121, 1219, 1339, 1458, 1612, 1765, 1980, 2195, 2557, 2919 };
+// Output code of interval m for a negative and for a positive difference (index 0 unused).
+constexpr int kIln[31] = { 0, 63, 62, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+    16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 };
+constexpr int kIlp[31] = { 0, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45,
+    44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32 };
+// 6-bit inverse quantiser output magnitude of interval m (index m - 1).
+constexpr int kQq6[30] = { 17, 54, 91, 130, 170, 211, 254, 300, 347, 396, 447, 501, 558, 618, 682,
+    750, 822, 899, 982, 1072, 1170, 1279, 1399, 1535, 1689, 1873, 2088, 2376, 2738, 3101 };
+
+// 6-bit code → signed inverse quantiser output. The four codes no encoder emits (0 to 3) decode
+// as the smallest negative level.
+constexpr std::array<int, 64> makeQq6Table()
+{
+    std::array<int, 64> t {};
+    for (int c = 0; c < 4; ++c)
+        t[c] = -kQq6[0];
+    for (int m = 1; m <= 30; ++m) {
+        t[kIln[m]] = -kQq6[m - 1];
+        t[kIlp[m]] = kQq6[m - 1];
+    }
+    return t;
+}
+constexpr std::array<int, 64> kQq6Signed = makeQq6Table();
+
+// 4-bit inverse quantiser (the top four bits of the lower-band code drive the predictor).
+constexpr int kQq4[16]
+    = { 0, -2557, -1612, -1121, -786, -530, -323, -150, 2557, 1612, 1121, 786, 530, 323, 150, 0 };
+// Lower-band log scale factor multipliers, indexed through the 4-bit code.
+constexpr int kWl[8] = { -60, -30, 58, 172, 334, 538, 1198, 3042 };
+constexpr int kRl42[16] = { 0, 7, 6, 5, 4, 3, 2, 1, 7, 6, 5, 4, 3, 2, 1, 0 };
+// Log to linear: 2048 × 2^(i / 32).
+constexpr int kIlb[32] = { 2048, 2093, 2139, 2186, 2233, 2282, 2332, 2383, 2435, 2489, 2543, 2599,
+    2656, 2714, 2774, 2834, 2896, 2960, 3025, 3091, 3158, 3228, 3298, 3371, 3444, 3520, 3597, 3676,
+    3756, 3838, 3922, 4008 };
+
+// Higher band: decision level, codes, inverse quantiser and log scale factor multipliers.
+constexpr int kQ2 = 564;
+constexpr int kIhn[3] = { 0, 1, 0 };
+constexpr int kIhp[3] = { 0, 3, 2 };
+constexpr int kQq2[4] = { -926, -202, 926, 202 };
+constexpr int kWh[3] = { 0, -214, 798 };
+constexpr int kRh2[4] = { 2, 1, 2, 1 };
+
+constexpr int kLowNbMax = 18432;
+constexpr int kHighNbMax = 22528;
+
+// The reference works in 16-bit words with saturating additions; these keep its results.
+inline int sat16(int x)
+{
+    return x > 32767 ? 32767 : (x < -32768 ? -32768 : x);
+}
+
+inline int mult(int a, int b)
+{
+    return sat16((a * b) >> 15);
+}
+
+inline int clamp15(int x)
+{
+    return x > 16383 ? 16383 : (x < -16384 ? -16384 : x);
+}
+
+// Magnitude used by both quantisers: ones' complement for negative differences.
+inline int magnitude(int e)
+{
+    return e >= 0 ? e : -(e + 1);
+}
+
+// Log scale factor to quantiser step; shift is 8 for the lower band, 10 for the higher.
+inline int scaleStep(int nb, int shift)
+{
+    const int wd1 = (nb >> 6) & 31;
+    const int wd2 = shift - (nb >> 11);
+    const int wd3 = wd2 < 0 ? kIlb[wd1] << -wd2 : kIlb[wd1] >> wd2;
+    return wd3 << 2;
+}
+
+inline void adaptLowScale(tk::G722Band &band, int code4)
+{
+    int nb = ((band.nb * 127) >> 7) + kWl[kRl42[code4]];
+    nb = nb < 0 ? 0 : (nb > kLowNbMax ? kLowNbMax : nb);
+    band.nb = nb;
+    band.det = scaleStep(nb, 8);
+}
+
+inline void adaptHighScale(tk::G722Band &band, int ih)
+{
+    int nb = ((band.nb * 127) >> 7) + kWh[kRh2[ih]];
+    nb = nb < 0 ? 0 : (nb > kHighNbMax ? kHighNbMax : nb);
+    band.nb = nb;
+    band.det = scaleStep(nb, 10);
+}
+
+// Reconstruction, pole and zero predictor adaptation and the next prediction, from the band's
+// quantised difference d.
+void adaptPredictor(tk::G722Band &band, int d)
+{
+    band.d[0] = d;
+    band.r[0] = sat16(band.s + d);
+    band.p[0] = sat16(band.sz + d);
+
+    // Second pole coefficient.
+    const int sg0 = band.p[0] >> 15;
+    const int sg1 = band.p[1] >> 15;
+    const int sg2 = band.p[2] >> 15;
+    const int a1x4 = sat16(band.a[1] * 4);
+    int wd2 = sg0 == sg1 ? sat16(-a1x4) : a1x4;
+    wd2 >>= 7;
+    const int wd3 = sg0 == sg2 ? 128 : -128;
+    int a2 = sat16(sat16(wd2 + wd3) + mult(band.a[2], 32512));
+    a2 = a2 > 12288 ? 12288 : (a2 < -12288 ? -12288 : a2);
+
+    // First pole coefficient, bounded by the second.
+    int a1 = sat16((sg0 == sg1 ? 192 : -192) + mult(band.a[1], 32640));
+    const int bound = sat16(15360 - a2);
+    a1 = a1 > bound ? bound : (a1 < -bound ? -bound : a1);
+
+    // Zero coefficients.
+    const int step = d == 0 ? 0 : 128;
+    const int sgd = d >> 15;
+    for (int i = 1; i <= 6; ++i) {
+        const int sgi = band.d[i] >> 15;
+        band.b[i] = sat16((sgi == sgd ? step : -step) + mult(band.b[i], 32640));
+    }
+
+    // Delays.
+    for (int i = 6; i > 0; --i)
+        band.d[i] = band.d[i - 1];
+    band.r[2] = band.r[1];
+    band.r[1] = band.r[0];
+    band.p[2] = band.p[1];
+    band.p[1] = band.p[0];
+    band.a[1] = a1;
+    band.a[2] = a2;
+
+    // Prediction for the next sample.
+    const int sp
+        = sat16(mult(band.a[1], sat16(band.r[1] * 2)) + mult(band.a[2], sat16(band.r[2] * 2)));
+    int sz = 0;
+    for (int i = 6; i > 0; --i)
+        sz = sat16(sz + mult(sat16(band.d[i] * 2), band.b[i]));
+    band.sz = sz;
+    band.s = sat16(sp + sz);
+}
+
+void resetBand(tk::G722Band &band, int det)
+{
+    band = tk::G722Band();
+    band.det = det;
+}
+
+// A 32-bit engine sample rounded to 16 bits; the top of the range saturates instead of wrapping.
+inline int roundTo16(int x)
+{
+    const int v = static_cast<int>((static_cast<int64_t>(x) + 32768) >> 16);
+    return v > 32767 ? 32767 : v;
+}
+
+// Three 48 kHz samples into the ring, one 16 kHz sample out.
+inline int decimate(const int *in, srcG &state)
+{
+    int *ring = state.ring;
+    int position = state.position;
+    for (int j = 0; j < 3; ++j) {
+        ring[position] = roundTo16(in[j]);
+        position = position + 1 == kRingSize ? 0 : position + 1;
+    }
+    state.position = position;
+    // Oldest sample first; |sum| <= 57239 × 32768 < 2^31.
+    int sum = 0;
+    for (int k = 0; k < kRingSize; ++k) {
+        sum += kFilter[k] * ring[position];
+        position = position + 1 == kRingSize ? 0 : position + 1;
+    }
+    return sum >> 16;
+}
+
+// The decoder of the process (DoG722Dec has no state argument).
+tk::G722Decoder g_decoder;
+
+} // namespace
+
+namespace tk {
+
+void G722Encoder::reset()
+{
+    for (int &x : m_qmf)
+        x = 0;
+    resetBand(m_low, 32);
+    resetBand(m_high, 8);
+}
+
+uint8_t G722Encoder::encodePair(int x1, int x2)
+{
+    // Transmit QMF: split the pair into one lower-band and one higher-band sample.
+    for (int i = 23; i > 1; --i)
+        m_qmf[i] = m_qmf[i - 2];
+    m_qmf[1] = x1;
+    m_qmf[0] = x2;
+    int even = 0;
+    int odd = 0;
+    for (int i = 0; i < 12; ++i) {
+        even += kQmf[2 * i] * m_qmf[2 * i];
+        odd += kQmf[2 * i + 1] * m_qmf[2 * i + 1];
+    }
+    const int xl = (even + odd) >> 14;
+    const int xh = (even - odd) >> 14;
+
+    // Lower band: 6-bit code; its top four bits drive the adaptation.
+    const int el = sat16(xl - m_low.s);
+    const int wl = magnitude(el);
+    int m = 1;
+    while (m < 30 && wl >= ((kQ6[m] * m_low.det) >> 12))
+        ++m;
+    const int il = el < 0 ? kIln[m] : kIlp[m];
+    const int dlt = (m_low.det * kQq4[il >> 2]) >> 12;
+    adaptLowScale(m_low, il >> 2);
+    adaptPredictor(m_low, dlt);
+
+    // Higher band: 2-bit code.
+    const int eh = sat16(xh - m_high.s);
+    const int mh = magnitude(eh) >= ((kQ2 * m_high.det) >> 12) ? 2 : 1;
+    const int ih = eh < 0 ? kIhn[mh] : kIhp[mh];
+    const int dh = (m_high.det * kQq2[ih]) >> 12;
+    adaptHighScale(m_high, ih);
+    adaptPredictor(m_high, dh);
+
+    return static_cast<uint8_t>(ih << 6 | il);
+}
+
+int G722Encoder::encode(const int16_t *pcm, int count, uint8_t *codes)
+{
+    if (!pcm || !codes || count < 2)
+        return 0;
+    const int n = count / 2;
+    for (int i = 0; i < n; ++i)
+        codes[i] = encodePair(pcm[2 * i], pcm[2 * i + 1]);
+    return n;
+}
+
+void G722Decoder::reset()
+{
+    for (int i = 0; i < 12; ++i) {
+        m_xd[i] = 0;
+        m_xs[i] = 0;
+    }
+    resetBand(m_low, 32);
+    resetBand(m_high, 8);
+}
+
+void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
+{
+    // Lower band: the full 6-bit code gives the output, its top four bits the adaptation.
+    const int il = code & 63;
+    const int rl = clamp15(m_low.s + ((m_low.det * kQq6Signed[il]) >> 12));
+    const int dlt = (m_low.det * kQq4[il >> 2]) >> 12;
+    adaptLowScale(m_low, il >> 2);
+    adaptPredictor(m_low, dlt);
+
+    const int ih = code >> 6;
+    const int dh = (m_high.det * kQq2[ih]) >> 12;
+    const int rh = clamp15(m_high.s + dh);
+    adaptHighScale(m_high, ih);
+    adaptPredictor(m_high, dh);
+
+    // Receive QMF: two 16 kHz samples from the two bands.
+    for (int i = 11; i > 0; --i) {
+        m_xd[i] = m_xd[i - 1];
+        m_xs[i] = m_xs[i - 1];
+    }
+    m_xd[0] = rl - rh;
+    m_xs[0] = rl + rh;
+    int sumD = 0;
+    int sumS = 0;
+    for (int i = 0; i < 12; ++i) {
+        sumD += kQmf[2 * i] * m_xd[i];
+        sumS += kQmf[2 * i + 1] * m_xs[i];
+    }
+    first = clamp15(sumD >> 11);
+    second = clamp15(sumS >> 11);
+}
+
+int G722Decoder::decode(const uint8_t *codes, int count, int16_t *pcm)
+{
+    if (!codes || !pcm || count <= 0)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        int first = 0;
+        int second = 0;
+        decodeByte(codes[i], first, second);
+        pcm[2 * i] = static_cast<int16_t>(first);
+        pcm[2 * i + 1] = static_cast<int16_t>(second);
+    }
+    return 2 * count;
+}
+
+} // namespace tk
+
+srcG *G722Init()
+{
+    auto *state = new (std::nothrow) srcG;
+    if (!state)
+        return nullptr;
+    state->ring = new (std::nothrow) int[kRingSize]();
+    state->adpcm = new (std::nothrow) tk::G722Encoder;
+    if (!state->ring || !state->adpcm) {
+        G722Exit(state);
+        return nullptr;
+    }
+    state->ringSize = kRingSize;
+    return state;
+}
+
+int G722Encode(int *samples, int count, srcG *state)
+{
+    if (!samples || !state || !state->ring || !state->adpcm || state->ringSize != kRingSize
+        || state->position < 0 || state->position >= kRingSize || count < kGroup)
+        return 0;
+    const int n = count / kGroup;
+    // Byte i lands in sample i / 4, which group i has already read (i / 4 <= 6 i).
+    auto *codes = reinterpret_cast<unsigned char *>(samples);
+    for (int i = 0; i < n; ++i) {
+        const int *group = samples + i * kGroup;
+        const int x1 = decimate(group, *state);
+        const int x2 = decimate(group + 3, *state);
+        codes[i] = state->adpcm->encodePair(x1, x2);
+    }
+    return n;
+}
+
+void G722Exit(srcG *state)
+{
+    if (!state)
+        return;
+    delete[] state->ring;
+    delete state->adpcm;
+    delete state;
+}
+
+void G722DecInit()
+{
+    g_decoder.reset();
+}
+
+int DoG722Dec(int *out, int count, unsigned char *codes)
+{
+    if (!out || !codes || count <= 0)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        int first = 0;
+        int second = 0;
+        g_decoder.decodeByte(codes[i], first, second);
+        // -16384 × 2^17 is exactly -2^31: the product never overflows.
+        out[2 * i] = first * 131072;
+        out[2 * i + 1] = second * 131072;
+    }
+    return 2 * count;
+}

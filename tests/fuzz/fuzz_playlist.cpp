@@ -1,0 +1,104 @@
+// Fuzz harness: any bytes as a playlist file. Loading must stay in bounds and give complete
+// items; a loaded list saved and loaded again must give the same items every time after that.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/codecs/playlist.h"
+
+namespace {
+
+void checkItems(const playlist &p, int loaded)
+{
+    if (loaded < 0 || loaded != p.count())
+        std::abort();
+    for (const FileToPublish &item : p.items()) {
+        if (std::memchr(item.path, 0, sizeof item.path) == nullptr)
+            std::abort();
+        if (std::find(std::begin(item.title), std::end(item.title), char32_t(0))
+            == std::end(item.title))
+            std::abort();
+        if (item.parts.size() != 1 || item.parts[0].start < 0 || item.totalFrames < 0)
+            std::abort();
+        if (item.parts[0].end <= 0 && item.parts[0].end != item.totalFrames)
+            std::abort();
+    }
+}
+
+bool sameItems(const playlist &a, const playlist &b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const FileToPublish &x = a.items()[static_cast<size_t>(i)];
+        const FileToPublish &y = b.items()[static_cast<size_t>(i)];
+        if (std::strcmp(x.path, y.path) != 0 || std::memcmp(x.title, y.title, sizeof x.title) != 0
+            || x.totalFrames != y.totalFrames || x.parts[0].start != y.parts[0].start
+            || x.parts[0].end != y.parts[0].end)
+            return false;
+    }
+    return true;
+}
+
+int itemsWithPath(const playlist &p)
+{
+    int n = 0;
+    for (const FileToPublish &item : p.items())
+        n += item.path[0] != '\0' ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    static QTemporaryDir dir;
+    static unsigned serial = 0;
+    if (!dir.isValid())
+        std::abort();
+    // A fresh name for every input: QSettings caches files by name and modification time.
+    const QString tag = QString::number(serial++);
+    const QString input = dir.filePath(QStringLiteral("in") + tag + QStringLiteral(".lpl"));
+    const QString saved = dir.filePath(QStringLiteral("a") + tag + QStringLiteral(".lpl"));
+    const QString again = dir.filePath(QStringLiteral("b") + tag + QStringLiteral(".lpl"));
+    {
+        QFile f(input);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    }
+    {
+        playlist strict;
+        checkItems(strict, strict.LoadFile(input, false));
+
+        playlist first;
+        checkItems(first, first.LoadFile(input, true));
+
+        playlist a;
+        a.NewFile(saved, first.count(), first.items().data());
+        playlist loadedA;
+        const int nA = loadedA.LoadFile(saved, true);
+        checkItems(loadedA, nA);
+        if (nA != itemsWithPath(first))
+            std::abort();
+
+        playlist b;
+        b.NewFile(again, loadedA.count(), loadedA.items().data());
+        playlist loadedB;
+        checkItems(loadedB, loadedB.LoadFile(again, true));
+        if (itemsWithPath(loadedA) == loadedA.count() && !sameItems(loadedA, loadedB))
+            std::abort();
+    }
+    QFile::remove(input);
+    QFile::remove(saved);
+    QFile::remove(again);
+    return 0;
+}
