@@ -10,33 +10,11 @@
 
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
+#include "tests/support/audiocheck.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// Mono 48 kHz 32-bit sine of amplitude dBFS (0 dBFS = 2^31 - 1).
-std::vector<int> sine48k(double hz, double dbfs, int count)
-{
-    const double amplitude = 2147483647.0 * std::pow(10.0, dbfs / 20.0);
-    std::vector<int> v(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        v[static_cast<size_t>(i)]
-            = static_cast<int>(std::round(amplitude * std::sin(2.0 * kPi * hz * i / 48000.0)));
-    return v;
-}
-
-// A tone with noise, so every code and filter tap matters.
-std::vector<int> busySignal(int count)
-{
-    std::vector<int> v = sine48k(700.0, -6.0, count);
-    uint32_t x = 12345;
-    for (int &s : v) {
-        x = x * 1664525u + 1013904223u;
-        s = s / 2 + static_cast<int>(x >> 4) - (1 << 27);
-    }
-    return v;
-}
+using namespace tk::test;
 
 // Encodes a whole signal in blocks of block samples as the engine does; returns the code bytes.
 std::vector<uint8_t> encodeAll(int muLaw, std::vector<int> in, int block = 960)
@@ -57,64 +35,6 @@ std::vector<double> decodeAll(int muLaw, std::vector<uint8_t> codes)
     std::vector<int> out(codes.size());
     DoG711Dec(out.data(), static_cast<int>(codes.size()), codes.data(), muLaw);
     return std::vector<double>(out.begin(), out.end());
-}
-
-struct ToneFit
-{
-    double amplitude = 0;
-    double snrDb = 0;
-};
-
-// Least-squares fit of a sine and cosine at hz to y[skip...]; the SNR is fitted tone power over
-// the power of what is left.
-ToneFit fitTone(const std::vector<double> &y, double hz, double rate, size_t skip)
-{
-    double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-    for (size_t n = skip; n < y.size(); ++n) {
-        const double s = std::sin(2.0 * kPi * hz * n / rate);
-        const double c = std::cos(2.0 * kPi * hz * n / rate);
-        ss += s * s;
-        cc += c * c;
-        sc += s * c;
-        ys += y[n] * s;
-        yc += y[n] * c;
-    }
-    const double det = ss * cc - sc * sc;
-    const double a = (ys * cc - yc * sc) / det;
-    const double b = (yc * ss - ys * sc) / det;
-    double tone = 0, rest = 0;
-    for (size_t n = skip; n < y.size(); ++n) {
-        const double m
-            = a * std::sin(2.0 * kPi * hz * n / rate) + b * std::cos(2.0 * kPi * hz * n / rate);
-        tone += m * m;
-        rest += (y[n] - m) * (y[n] - m);
-    }
-    return { std::sqrt(a * a + b * b), 10.0 * std::log10(tone / rest) };
-}
-
-// Frequency from the upward zero crossings (interpolated) of y[skip...].
-double zeroCrossingHz(const std::vector<double> &y, double rate, size_t skip)
-{
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t n = skip + 1; n < y.size(); ++n) {
-        if (y[n - 1] < 0 && y[n] >= 0) {
-            const double t = double(n - 1) + y[n - 1] / (y[n - 1] - y[n]);
-            if (first < 0)
-                first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
-}
-
-double rms(const std::vector<double> &y, size_t skip)
-{
-    double sum = 0;
-    for (size_t n = skip; n < y.size(); ++n)
-        sum += y[n] * y[n];
-    return std::sqrt(sum / double(y.size() - skip));
 }
 
 } // namespace
@@ -241,7 +161,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(int, bytes);
-        std::vector<int> in = busySignal(1000);
+        std::vector<int> in = busySignal48k(1000);
         for (int muLaw = 0; muLaw < 2; ++muLaw) {
             srcG *state = G711Init(0);
             QVERIFY(state);
@@ -254,7 +174,7 @@ private slots:
     // on as if they had not been given.
     void trailingSamplesAreDropped()
     {
-        const std::vector<int> signal = busySignal(960 * 2);
+        const std::vector<int> signal = busySignal48k(960 * 2);
         for (int muLaw = 0; muLaw < 2; ++muLaw) {
             srcG *withTail = G711Init(0);
             srcG *without = G711Init(0);
@@ -285,7 +205,7 @@ private slots:
     {
         QFETCH(int, first);
         // Each of three blocks is split, so the later splits meet a full filter history.
-        const std::vector<int> signal = busySignal(960 * 3);
+        const std::vector<int> signal = busySignal48k(960 * 3);
         for (int muLaw = 0; muLaw < 2; ++muLaw) {
             const std::vector<uint8_t> whole = encodeAll(muLaw, signal, 960);
             srcG *state = G711Init(0);
@@ -439,7 +359,7 @@ private slots:
     // A missing state or one made for G.722 (a shorter ring) is refused, not overrun.
     void encoderRefusesMissingOrForeignState()
     {
-        std::vector<int> in = busySignal(960);
+        std::vector<int> in = busySignal48k(960);
         QCOMPARE(G711Encode(0, in.data(), 960, nullptr), 0);
         srcG *g722 = G722Init();
         QVERIFY(g722);

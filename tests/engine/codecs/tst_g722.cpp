@@ -14,11 +14,12 @@
 
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
+#include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using namespace tk::test;
 
 int16_t clip16(double v)
 {
@@ -67,28 +68,6 @@ std::vector<int16_t> tones(int count, double scale)
         for (int k = 0; k < 5; ++k)
             s += amplitude[k] * std::sin(2.0 * kPi * hz[k] * i / 16000.0 + k);
         v[size_t(i)] = clip16(scale * s);
-    }
-    return v;
-}
-
-// Mono 48 kHz 32-bit sine of amplitude dBFS (0 dBFS = 2^31 - 1).
-std::vector<int> sine48k(double hz, double dbfs, int count)
-{
-    const double amplitude = 2147483647.0 * std::pow(10.0, dbfs / 20.0);
-    std::vector<int> v(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        v[size_t(i)]
-            = static_cast<int>(std::round(amplitude * std::sin(2.0 * kPi * hz * i / 48000.0)));
-    return v;
-}
-
-std::vector<int> busySignal48k(int count)
-{
-    std::vector<int> v = sine48k(700.0, -6.0, count);
-    uint32_t x = 12345;
-    for (int &s : v) {
-        x = x * 1664525u + 1013904223u;
-        s = s / 2 + static_cast<int>(x >> 4) - (1 << 27);
     }
     return v;
 }
@@ -218,56 +197,6 @@ DelayFit fitWithDelay(const std::vector<double> &ref, const std::vector<double> 
 template <typename T> std::vector<double> toDouble(const std::vector<T> &v)
 {
     return std::vector<double>(v.begin(), v.end());
-}
-
-struct ToneFit
-{
-    double amplitude = 0;
-    double snrDb = 0;
-};
-
-// Least-squares fit of a sine and cosine at hz to y[skip...]; the SNR is fitted tone power over
-// the power of what is left.
-ToneFit fitTone(const std::vector<double> &y, double hz, double rate, size_t skip)
-{
-    double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-    for (size_t n = skip; n < y.size(); ++n) {
-        const double s = std::sin(2.0 * kPi * hz * n / rate);
-        const double c = std::cos(2.0 * kPi * hz * n / rate);
-        ss += s * s;
-        cc += c * c;
-        sc += s * c;
-        ys += y[n] * s;
-        yc += y[n] * c;
-    }
-    const double det = ss * cc - sc * sc;
-    const double a = (ys * cc - yc * sc) / det;
-    const double b = (yc * ss - ys * sc) / det;
-    double tone = 0, rest = 0;
-    for (size_t n = skip; n < y.size(); ++n) {
-        const double m
-            = a * std::sin(2.0 * kPi * hz * n / rate) + b * std::cos(2.0 * kPi * hz * n / rate);
-        tone += m * m;
-        rest += (y[n] - m) * (y[n] - m);
-    }
-    return { std::sqrt(a * a + b * b), 10.0 * std::log10(tone / rest) };
-}
-
-// Frequency from the upward zero crossings (interpolated) of y[skip...].
-double zeroCrossingHz(const std::vector<double> &y, double rate, size_t skip)
-{
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t n = skip + 1; n < y.size(); ++n) {
-        if (y[n - 1] < 0 && y[n] >= 0) {
-            const double t = double(n - 1) + y[n - 1] / (y[n - 1] - y[n]);
-            if (first < 0)
-                first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
 }
 
 bool writeFile(const QString &path, const void *data, qint64 size)
