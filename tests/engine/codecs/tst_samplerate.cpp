@@ -209,24 +209,29 @@ ToneFit fitTones(
     return fit;
 }
 
-// Frequency from the rising zero crossings (linearly interpolated) of y[skip .. size - skip).
+// Frequency from the rising zero crossings of y[skip .. size - skip): each crossing's time is
+// interpolated between its two samples, and the period is the least-squares slope of the times
+// against their count (which averages out the interpolation error of single crossings).
 double zeroCrossingHz(const std::vector<int> &y, int rate, size_t skip)
 {
-    double first = -1;
-    double last = -1;
-    long long crossings = 0;
-    for (size_t n = skip + 1; n + skip < y.size(); ++n) {
-        if (y[n - 1] < 0 && y[n] >= 0) {
-            const double t = double(n - 1) + double(y[n - 1]) / (double(y[n - 1]) - y[n]);
-            if (first < 0)
-                first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    if (crossings < 2)
+    std::vector<double> times;
+    for (size_t n = skip + 1; n + skip < y.size(); ++n)
+        if (y[n - 1] < 0 && y[n] >= 0)
+            times.push_back(double(n - 1) + double(y[n - 1]) / (double(y[n - 1]) - y[n]));
+    if (times.size() < 3)
         return 0;
-    return double(crossings - 1) * rate / (last - first);
+    const double count = double(times.size());
+    const double meanK = (count - 1) / 2;
+    double meanT = 0;
+    for (double t : times)
+        meanT += t / count;
+    double sKT = 0;
+    double sKK = 0;
+    for (size_t k = 0; k < times.size(); ++k) {
+        sKT += (double(k) - meanK) * (times[k] - meanT);
+        sKK += (double(k) - meanK) * (double(k) - meanK);
+    }
+    return rate / (sKT / sKK);
 }
 
 // A sum of tones, each of the given amplitude, with exact phases.
@@ -451,10 +456,11 @@ private slots:
         QCOMPARE(expected.size(), size_t(4000));
         QVERIFY(convertUni(*reused, fresh, 2, 2000, { 500 }).out == expected);
         const auto fromDown = convertDown(*down, fresh, 2, { 960 }).out;
+        QVERIFY(fromDown.size() >= expected.size());
         QVERIFY(std::equal(expected.begin(), expected.end(), fromDown.begin()));
     }
 
-    // A converted tone keeps its frequency: measured within 2e-7 (rounding 22050 or 11025 to
+    // A converted tone keeps its frequency: measured within 8e-7 (rounding 22050 or 11025 to
     // hundreds of hertz would play them 2.3e-3 slow); the limit is 1e-5.
     void pitchIsExact_data()
     {
