@@ -54,7 +54,8 @@ LinkSocketServer::LinkSocketServer(QObject *parent, const QString &host, int fla
         connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
         connect(
             this, &LinkSocketServer::initClassInThread, this, &LinkSocketServer::onThreadStarted);
-        enableEncryption(!(flags & NoScrambling));
+        // Keyed before the thread runs: no frame goes out under the wrong key.
+        setScramblerKey(!(flags & NoScrambling));
         m_thread->start(QThread::InheritPriority);
     } else {
         initClass(host);
@@ -91,6 +92,11 @@ void LinkSocketServer::enableEncryption(bool on)
 {
     if (queuedToLinkThread([this, on] { enableEncryption(on); }))
         return;
+    setScramblerKey(on);
+}
+
+void LinkSocketServer::setScramblerKey(bool on)
+{
     if (on)
         m_scrambler.setKey(m_key.constData(), size_t(m_key.size()));
     else
@@ -141,15 +147,9 @@ void LinkSocketServer::initClass(const QString &requestedHost)
         connect(m_pingTimer, &QTimer::timeout, this, &LinkSocketServer::ping);
     }
 
-    const auto leaveCurrent = [this] {
-        m_host.clear();
-        m_connectTimer->stop();
-        releaseClientSocket();
-        killServer(); // server mode ends with the host that selected it
-    };
     if (requestedHost.isEmpty()) {
         if (!m_host.isEmpty())
-            leaveCurrent();
+            leaveCurrentHost();
         return;
     }
     const bool serverMode = requestedHost == QLatin1String(kServerHost);
@@ -161,7 +161,7 @@ void LinkSocketServer::initClass(const QString &requestedHost)
     if (host == m_host && serverMode == m_serverMode)
         return;
     if (!m_host.isEmpty())
-        leaveCurrent();
+        leaveCurrentHost();
 
     m_host = host;
     m_serverMode = serverMode;
@@ -202,10 +202,17 @@ void LinkSocketServer::leaveServer()
 {
     if (queuedToLinkThread([this] { leaveServer(); }))
         return;
+    leaveCurrentHost();
+}
+
+void LinkSocketServer::leaveCurrentHost()
+{
     m_host.clear();
+    m_serverMode = false;
     if (m_connectTimer != nullptr)
         m_connectTimer->stop();
     releaseClientSocket();
+    killServer(); // server mode ends with the host that selected it
 }
 
 void LinkSocketServer::shutDown()

@@ -70,7 +70,7 @@ public:
     // Changes the peer: "ServeR" for the server, a host name or address for a client, empty for
     // none. The current host again changes nothing.
     void setHost(const QString &host);
-    // Forgets the host and disconnects from the server.
+    // Forgets the host: a client disconnects from its server, a server stops serving.
     void leaveServer();
 
     // A client sends to its server (index 0); the server sends to the client with that id.
@@ -118,7 +118,9 @@ private:
 
     template <typename F> bool queuedToLinkThread(F &&f);
 
+    void setScramblerKey(bool on);
     void initClass(const QString &requestedHost);
+    void leaveCurrentHost();
     void releaseClientSocket();
     void delayedConnectToServer();
     void ConnectToServer();

@@ -77,7 +77,8 @@ MultiCastSocketServer::MultiCastSocketServer(
         connect(m_thread, &QThread::finished, this, &MultiCastSocketServer::shutDown,
             Qt::DirectConnection);
         connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-        enableEncryption(!(flags & NoScrambling));
+        // Keyed before the thread runs: no frame goes out under the wrong key.
+        setScramblerKey(!(flags & NoScrambling));
         m_thread->start(QThread::InheritPriority);
     } else {
         initClass(name);
@@ -141,6 +142,11 @@ void MultiCastSocketServer::enableEncryption(bool on)
 {
     if (queuedToBusThread([this, on] { enableEncryption(on); }))
         return;
+    setScramblerKey(on);
+}
+
+void MultiCastSocketServer::setScramblerKey(bool on)
+{
     if (on)
         m_scrambler.setKey(m_key.constData(), size_t(m_key.size()));
     else

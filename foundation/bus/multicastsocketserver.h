@@ -103,6 +103,7 @@ private:
     // Runs f in the bus thread; true when it was queued there from another thread.
     template <typename F> bool queuedToBusThread(F &&f);
 
+    void setScramblerKey(bool on);
     void initClass(const QString &name);
     int reconnectDelayMs() const;
     void delayedConnectToServer();

@@ -573,24 +573,31 @@ private slots:
 
     void hubDeparture_data()
     {
-        QTest::addColumn<bool>("crash");
-        QTest::newRow("hub process killed") << true;
-        QTest::newRow("hub process quits") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hub process killed") << QStringLiteral("kill");
+        QTest::newRow("hub process quits") << QStringLiteral("quit");
+        QTest::newRow("hub leaves the bus") << QStringLiteral("leave");
     }
     void hubDeparture()
     {
-        QFETCH(bool, crash);
+        QFETCH(QString, how);
         const QList<Node *> members = startMembers(3);
         QCOMPARE(members.size(), 3);
         Node &a = *members[0];
         Node &b = *members[1];
         Node &c = *members[2];
+        const qsizetype aMark = a.mark();
         const qsizetype bMark = b.mark();
         const qsizetype cMark = c.mark();
-        if (crash)
+        if (how == QLatin1String("kill")) {
             a.kill();
-        else
+        } else if (how == QLatin1String("quit")) {
             QVERIFY(a.quit());
+        } else {
+            a.command(QStringLiteral("leave"));
+            QVERIFY2(a.waitFor(QStringLiteral("nohub"), aMark), qPrintable(a.dump()));
+            QVERIFY2(a.waitFor(QStringLiteral("got 1 serverlost"), aMark), qPrintable(a.dump()));
+        }
 
         // Member 2 comes back first, finds no hub and hosts; member 3 follows as id 2.
         QVERIFY2(b.waitFor(QStringLiteral("got 1 serverlost"), bMark), qPrintable(b.dump()));
@@ -603,8 +610,13 @@ private slots:
         c.command(QStringLiteral("send 0 to the new hub"));
         QVERIFY2(b.waitFor(QStringLiteral("got 2 to the new hub")), qPrintable(b.dump()));
         QVERIFY2(c.waitFor(QStringLiteral("got 2 to the new hub")), qPrintable(c.dump()));
+        // A member that left stays away: the newcomer takes the next id.
         Node &d = startBus();
         QVERIFY2(d.waitFor(QStringLiteral("id 3")), qPrintable(d.dump()));
+        if (how == QLatin1String("leave")) {
+            QCOMPARE(a.lines().mid(aMark).filter(QRegularExpression(QStringLiteral("^id "))),
+                QStringList());
+        }
     }
 
     void crashedHubsSocketFileDoesNotBlockTheBus()
