@@ -14,117 +14,14 @@
 #include "foundation/bus/busframe.h"
 #include "foundation/bus/linksocketserver.h"
 #include "foundation/crypto/messagescrambler.h"
+#include "tests/foundation/bus/busnodeprocess.h"
 
 namespace {
 
+using tk::test::busnodePath;
+using tk::test::Node;
+
 constexpr int kWaitMs = 10000;
-
-QString busnodePath()
-{
-    return qEnvironmentVariable("TK_BUSNODE");
-}
-
-// One tk_busnode process: commands go to its standard input, its report lines are collected.
-class Node
-{
-public:
-    explicit Node(const QStringList &arguments)
-    {
-        QObject::connect(
-            &m_process, &QProcess::readyReadStandardOutput, [this] { collectLines(); });
-        m_process.setProgram(busnodePath());
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Node()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    Node(const Node &) = delete;
-    Node &operator=(const Node &) = delete;
-
-    // Lines from index from on are searched; mark() gives the index of the next line.
-    bool waitFor(const QString &line, qsizetype from = 0, int timeoutMs = kWaitMs)
-    {
-        return QTest::qWaitFor([&] { return m_lines.indexOf(line, from) >= 0; }, timeoutMs);
-    }
-    // The first line from index from on that begins with prefix, or an empty text.
-    QString waitForPrefix(const QString &prefix, qsizetype from = 0, int timeoutMs = kWaitMs)
-    {
-        QString found;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (qsizetype i = from; i < m_lines.size(); ++i) {
-                    if (m_lines.at(i).startsWith(prefix)) {
-                        found = m_lines.at(i);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeoutMs);
-        return found;
-    }
-    qsizetype mark() const { return m_lines.size(); }
-    int count(const QString &line) const { return int(m_lines.count(line)); }
-    bool hasLog(const QString &fragment, qsizetype from = 0) const
-    {
-        for (qsizetype i = from; i < m_lines.size(); ++i) {
-            if (m_lines.at(i).startsWith(QLatin1String("log ")) && m_lines.at(i).contains(fragment))
-                return true;
-        }
-        return false;
-    }
-    QStringList lines() const { return m_lines; }
-    QStringList got() const { return m_lines.filter(QRegularExpression(QStringLiteral("^got "))); }
-
-    void command(const QString &line) { m_process.write(line.toLocal8Bit() + '\n'); }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool quit(int timeoutMs = kWaitMs)
-    {
-        command(QStringLiteral("quit"));
-        return m_process.waitForFinished(timeoutMs)
-            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    QByteArray errorOutput()
-    {
-        m_errors += m_process.readAllStandardError();
-        return m_errors;
-    }
-    QString dump()
-    {
-        return QStringLiteral("\n--- lines of %1:\n%2\n--- stderr:\n%3")
-            .arg(m_process.arguments().join(QLatin1Char(' ')),
-                m_lines.mid(qMax<qsizetype>(0, m_lines.size() - 40))
-                    .join(QLatin1Char('\n'))
-                    .left(6000),
-                QString::fromLocal8Bit(errorOutput().right(3000)));
-    }
-
-private:
-    void collectLines()
-    {
-        m_buffer += m_process.readAllStandardOutput();
-        qsizetype end = 0;
-        while ((end = m_buffer.indexOf('\n')) >= 0) {
-            m_lines.append(QString::fromLocal8Bit(m_buffer.left(end)));
-            m_buffer.remove(0, end + 1);
-        }
-    }
-
-    QProcess m_process;
-    QByteArray m_buffer;
-    QStringList m_lines;
-    QByteArray m_errors;
-};
 
 // A frame as the original writer builds it: QDataStream in the Qt 6.0 format.
 QByteArray streamFrame(quint16 destination, quint16 sender, const QByteArray &payload)

@@ -23,128 +23,15 @@
 #include "foundation/bus/busframe.h"
 #include "foundation/bus/multicastsocketserver.h"
 #include "foundation/crypto/messagescrambler.h"
+#include "tests/foundation/bus/busnodeprocess.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
+using tk::test::busnodePath;
+using tk::test::Node;
+
 constexpr int kWaitMs = 10000;
-
-QString busnodePath()
-{
-    return qEnvironmentVariable("TK_BUSNODE");
-}
-
-// One tk_busnode process: commands go to its standard input, its report lines are collected.
-class Node
-{
-public:
-    explicit Node(const QStringList &arguments, const QStringList &launcher = QStringList())
-    {
-        QObject::connect(
-            &m_process, &QProcess::readyReadStandardOutput, [this] { collectLines(); });
-        if (launcher.isEmpty()) {
-            m_process.setProgram(busnodePath());
-            m_process.setArguments(arguments);
-        } else {
-            m_process.setProgram(launcher.first());
-            m_process.setArguments(launcher.mid(1) + QStringList(busnodePath()) + arguments);
-        }
-        m_process.start();
-    }
-    ~Node()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    Node(const Node &) = delete;
-    Node &operator=(const Node &) = delete;
-
-    // Lines from index from on are searched; mark() gives the index of the next line.
-    bool waitFor(const QString &line, qsizetype from = 0, int timeoutMs = kWaitMs)
-    {
-        return QTest::qWaitFor([&] { return m_lines.indexOf(line, from) >= 0; }, timeoutMs);
-    }
-    // The first line beginning with prefix, or an empty text after the time-out.
-    QString waitForPrefix(const QString &prefix, int timeoutMs = kWaitMs)
-    {
-        QString found;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const QString &line : std::as_const(m_lines)) {
-                    if (line.startsWith(prefix)) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeoutMs);
-        return found;
-    }
-    qsizetype mark() const { return m_lines.size(); }
-    int count(const QString &line) const { return int(m_lines.count(line)); }
-    bool hasLog(const QString &fragment) const
-    {
-        for (const QString &line : m_lines) {
-            if (line.startsWith(QLatin1String("log ")) && line.contains(fragment))
-                return true;
-        }
-        return false;
-    }
-    QStringList lines() const { return m_lines; }
-    // The messages the node received, "got <sender> <text>".
-    QStringList got() const { return m_lines.filter(QRegularExpression(QStringLiteral("^got "))); }
-
-    void command(const QString &line) { m_process.write(line.toLocal8Bit() + '\n'); }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-        m_killed = true;
-    }
-    // True when the node ends by itself with exit code 0 after "quit".
-    bool quit(int timeoutMs = kWaitMs)
-    {
-        command(QStringLiteral("quit"));
-        return m_process.waitForFinished(timeoutMs)
-            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    bool killed() const { return m_killed; }
-    QByteArray errorOutput()
-    {
-        m_errors += m_process.readAllStandardError();
-        return m_errors;
-    }
-    QString dump()
-    {
-        return QStringLiteral("\n--- lines of %1:\n%2\n--- stderr:\n%3")
-            .arg(m_process.arguments().join(QLatin1Char(' ')),
-                m_lines.mid(qMax<qsizetype>(0, m_lines.size() - 40))
-                    .join(QLatin1Char('\n'))
-                    .left(6000),
-                QString::fromLocal8Bit(errorOutput().right(3000)));
-    }
-
-private:
-    void collectLines()
-    {
-        m_buffer += m_process.readAllStandardOutput();
-        qsizetype end = 0;
-        while ((end = m_buffer.indexOf('\n')) >= 0) {
-            m_lines.append(QString::fromLocal8Bit(m_buffer.left(end)));
-            m_buffer.remove(0, end + 1);
-        }
-    }
-
-    QProcess m_process;
-    QByteArray m_buffer;
-    QStringList m_lines;
-    QByteArray m_errors;
-    bool m_killed = false;
-};
 
 // A frame as the original writer builds it: QDataStream in the Qt 5.6 format.
 QByteArray streamFrame(quint16 destination, quint16 sender, const QByteArray &payload)
@@ -682,7 +569,7 @@ private slots:
         // Two retries without a hub: no hub, no socket, and no warnings (no hub is no fault).
         QTest::qWait(2200);
         QCOMPARE(member.count(QStringLiteral("hub")), 0);
-        QVERIFY(member.waitForPrefix(QStringLiteral("id "), 0).isEmpty());
+        QVERIFY(member.waitForPrefix(QStringLiteral("id "), 0, 0).isEmpty());
         QVERIFY(!QFileInfo::exists(socketPath(m_socketName)));
         QVERIFY2(!member.hasLog(QStringLiteral("connectionError")), qPrintable(member.dump()));
 
