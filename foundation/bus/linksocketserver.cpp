@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <utility>
 
+#include "foundation/bus/ownthread.h"
+
 namespace {
 
 constexpr char kServerHost[] = "ServeR";
@@ -38,25 +40,12 @@ LinkSocketServer::LinkSocketServer(QObject *parent, const QString &host, int fla
     connect(
         this, &LinkSocketServer::writeToSocketInThread, this, &LinkSocketServer::sendInLinkThread);
     if (flags & OwnThread) {
-        m_thread = new QThread;
-        m_thread->setObjectName(host);
-        // Only an object without parent can change threads; the parent still owns the link.
-        setParent(nullptr);
-        if (parent != nullptr) {
-            connect(
-                parent, &QObject::destroyed, this, [this] { delete this; }, Qt::DirectConnection);
-        }
-        moveToThread(m_thread);
-        connect(m_thread, &QThread::started, this, &LinkSocketServer::onThreadStarted);
-        // Emitted in the link thread after its event loop has ended.
-        connect(m_thread, &QThread::finished, this, &LinkSocketServer::onThreadFinished,
-            Qt::DirectConnection);
-        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
         connect(
             this, &LinkSocketServer::initClassInThread, this, &LinkSocketServer::onThreadStarted);
         // Keyed before the thread runs: no frame goes out under the wrong key.
         setScramblerKey(!(flags & NoScrambling));
-        m_thread->start(QThread::InheritPriority);
+        m_thread = tk::startOwnThread(
+            this, parent, host, [this] { onThreadStarted(); }, [this] { onThreadFinished(); });
     } else {
         initClass(host);
         enableEncryption(!(flags & NoScrambling));
@@ -65,32 +54,15 @@ LinkSocketServer::LinkSocketServer(QObject *parent, const QString &host, int fla
 
 LinkSocketServer::~LinkSocketServer()
 {
-    if (m_thread == nullptr) {
+    if (m_thread == nullptr)
         shutDown();
-        return;
-    }
-    if (QThread::currentThread() == m_thread) {
-        // Deleted from its own event loop: the thread deletes itself once it has ended.
-        shutDown();
-        m_thread->quit();
-        return;
-    }
-    m_thread->quit();
-    m_thread->wait(); // onThreadFinished ran in the link thread as it finished
-    delete m_thread;
-}
-
-template <typename F> bool LinkSocketServer::queuedToLinkThread(F &&f)
-{
-    if (QThread::currentThread() == thread())
-        return false;
-    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
-    return true;
+    else
+        tk::endOwnThread(m_thread, [this] { shutDown(); });
 }
 
 void LinkSocketServer::enableEncryption(bool on)
 {
-    if (queuedToLinkThread([this, on] { enableEncryption(on); }))
+    if (tk::queuedToObjectThread(this, [this, on] { enableEncryption(on); }))
         return;
     setScramblerKey(on);
 }
@@ -115,7 +87,7 @@ void LinkSocketServer::setHost(const QString &host)
         emit initClassInThread();
         return;
     }
-    if (queuedToLinkThread([this, host] { initClass(host); }))
+    if (tk::queuedToObjectThread(this, [this, host] { initClass(host); }))
         return;
     initClass(host);
 }
@@ -200,7 +172,7 @@ void LinkSocketServer::releaseClientSocket()
 
 void LinkSocketServer::leaveServer()
 {
-    if (queuedToLinkThread([this] { leaveServer(); }))
+    if (tk::queuedToObjectThread(this, [this] { leaveServer(); }))
         return;
     leaveCurrentHost();
 }

@@ -116,8 +116,6 @@ private:
         QByteArray pending; // bytes of a frame not yet complete
     };
 
-    template <typename F> bool queuedToLinkThread(F &&f);
-
     void setScramblerKey(bool on);
     void initClass(const QString &requestedHost);
     void leaveCurrentHost();

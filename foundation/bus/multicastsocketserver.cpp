@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "foundation/bus/ownthread.h"
 #endif
 
 namespace {
@@ -63,23 +65,10 @@ MultiCastSocketServer::MultiCastSocketServer(
     , m_key(key)
 {
     if (flags & OwnThread) {
-        m_thread = new QThread;
-        m_thread->setObjectName(name);
-        // Only an object without parent can change threads; the parent still owns the bus.
-        setParent(nullptr);
-        if (parent != nullptr) {
-            connect(
-                parent, &QObject::destroyed, this, [this] { delete this; }, Qt::DirectConnection);
-        }
-        moveToThread(m_thread);
-        connect(m_thread, &QThread::started, this, &MultiCastSocketServer::onThreadStarted);
-        // Emitted in the bus thread after its event loop has ended.
-        connect(m_thread, &QThread::finished, this, &MultiCastSocketServer::shutDown,
-            Qt::DirectConnection);
-        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
         // Keyed before the thread runs: no frame goes out under the wrong key.
         setScramblerKey(!(flags & NoScrambling));
-        m_thread->start(QThread::InheritPriority);
+        m_thread = tk::startOwnThread(
+            this, parent, name, [this] { onThreadStarted(); }, [this] { shutDown(); });
     } else {
         initClass(name);
         enableEncryption(!(flags & NoScrambling));
@@ -88,27 +77,10 @@ MultiCastSocketServer::MultiCastSocketServer(
 
 MultiCastSocketServer::~MultiCastSocketServer()
 {
-    if (m_thread == nullptr) {
+    if (m_thread == nullptr)
         shutDown();
-        return;
-    }
-    if (QThread::currentThread() == m_thread) {
-        // Deleted from its own event loop: the thread deletes itself once it has ended.
-        shutDown();
-        m_thread->quit();
-        return;
-    }
-    m_thread->quit();
-    m_thread->wait(); // shutDown ran in the bus thread as it finished
-    delete m_thread;
-}
-
-template <typename F> bool MultiCastSocketServer::queuedToBusThread(F &&f)
-{
-    if (QThread::currentThread() == thread())
-        return false;
-    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
-    return true;
+    else
+        tk::endOwnThread(m_thread, [this] { shutDown(); });
 }
 
 void MultiCastSocketServer::onThreadStarted()
@@ -140,7 +112,7 @@ void MultiCastSocketServer::initClass(const QString &name)
 
 void MultiCastSocketServer::enableEncryption(bool on)
 {
-    if (queuedToBusThread([this, on] { enableEncryption(on); }))
+    if (tk::queuedToObjectThread(this, [this, on] { enableEncryption(on); }))
         return;
     setScramblerKey(on);
 }
@@ -155,7 +127,7 @@ void MultiCastSocketServer::setScramblerKey(bool on)
 
 void MultiCastSocketServer::setPipeName(const QString &name)
 {
-    if (queuedToBusThread([this, name] { setPipeName(name); }))
+    if (tk::queuedToObjectThread(this, [this, name] { setPipeName(name); }))
         return;
     if (name.isEmpty()) {
         qWarning("MultiCastSocketServer empty pipename error");
@@ -174,7 +146,7 @@ void MultiCastSocketServer::setPipeName(const QString &name)
 
 void MultiCastSocketServer::leaveServer()
 {
-    if (queuedToBusThread([this] { leaveServer(); }))
+    if (tk::queuedToObjectThread(this, [this] { leaveServer(); }))
         return;
     m_name.clear();
     if (m_connectTimer != nullptr)
@@ -356,7 +328,8 @@ void MultiCastSocketServer::sendDataTo(quint16 id, const QByteArray &bytes)
 
 void MultiCastSocketServer::sendFrame(quint16 destination, const QByteArray &bytes)
 {
-    if (queuedToBusThread([this, destination, bytes] { sendFrame(destination, bytes); }))
+    if (tk::queuedToObjectThread(
+            this, [this, destination, bytes] { sendFrame(destination, bytes); }))
         return;
     if (!isConnectedToServer()) {
         if (!m_droppingReported) {

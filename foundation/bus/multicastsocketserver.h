@@ -100,9 +100,6 @@ private:
         QByteArray pending; // bytes of a frame not yet complete
     };
 
-    // Runs f in the bus thread; true when it was queued there from another thread.
-    template <typename F> bool queuedToBusThread(F &&f);
-
     void setScramblerKey(bool on);
     void initClass(const QString &name);
     int reconnectDelayMs() const;
