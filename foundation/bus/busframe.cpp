@@ -114,6 +114,18 @@ QByteArray sealBusPayload(MessageScrambler &scrambler, const QByteArray &message
     return QByteArray(reinterpret_cast<const char *>(out), qsizetype(scrambler.outputLength()));
 }
 
+QByteArray sealedBusFrame(const char *who, MessageScrambler &scrambler, quint16 destination,
+    quint16 sender, const QByteArray &message)
+{
+    const bool keyed = scrambler.keyLength() != 0;
+    if (!busMessageFits(message.size(), keyed)) {
+        qWarning("%s does not send a message of %lld bytes: a frame carries 1 to %d", who,
+            qlonglong(message.size()), keyed ? kBusFrameMaxScrambledMessage : kBusFrameMaxSize);
+        return QByteArray();
+    }
+    return encodeBusFrame(destination, sender, sealBusPayload(scrambler, message));
+}
+
 std::optional<QByteArray> openBusPayload(MessageScrambler &scrambler, const QByteArray &payload)
 {
     if (scrambler.keyLength() == 0)

@@ -69,6 +69,11 @@ bool busMessageFits(qsizetype n, bool keyed);
 
 // The payload to send for a message: scrambled when the scrambler has a key, else as it is.
 QByteArray sealBusPayload(MessageScrambler &scrambler, const QByteArray &message);
+// The encoded frame that carries a message from sender to destination, its payload sealed as
+// above; empty, with a warning naming who, when the message does not fit a frame (every receiver
+// would drop it, and a hub closes a connection that sends it).
+QByteArray sealedBusFrame(const char *who, MessageScrambler &scrambler, quint16 destination,
+    quint16 sender, const QByteArray &message);
 // The message a received payload carries: with a key, the plain bytes of a payload that passes
 // the check and nothing for one that fails; without a key, the payload as it came.
 std::optional<QByteArray> openBusPayload(MessageScrambler &scrambler, const QByteArray &payload);

@@ -375,16 +375,11 @@ void LinkSocketServer::writeToSocket(
     if (socket == nullptr || (socket != m_clientSocket && slotOf(socket) < 0) || !socket->isValid())
         return;
     if (framed) {
-        const bool keyed = m_scrambler.keyLength() != 0;
-        if (!tk::busMessageFits(bytes.size(), keyed)) {
-            qWarning("LinkSocketServer does not send a message of %lld bytes: a frame carries 1 "
-                     "to %d",
-                qlonglong(bytes.size()),
-                keyed ? tk::kBusFrameMaxScrambledMessage : tk::kBusFrameMaxSize);
+        const QByteArray frame = tk::sealedBusFrame(
+            "LinkSocketServer", m_scrambler, destination, m_ownId.load(), bytes);
+        if (frame.isEmpty())
             return;
-        }
-        socket->write(tk::encodeBusFrame(
-            destination, m_ownId.load(), tk::sealBusPayload(m_scrambler, bytes)));
+        socket->write(frame);
     } else {
         socket->write(bytes);
     }

@@ -347,17 +347,11 @@ void MultiCastSocketServer::writeToSocket(
     if (socket == nullptr || !socket->isValid())
         return;
     if (framed) {
-        const bool keyed = m_scrambler.keyLength() != 0;
-        if (!tk::busMessageFits(bytes.size(), keyed)) {
-            // Every receiver would drop it, and the hub closes a connection that sends it.
-            qWarning("MultiCastSocketServer does not send a message of %lld bytes: a frame "
-                     "carries 1 to %d",
-                qlonglong(bytes.size()),
-                keyed ? tk::kBusFrameMaxScrambledMessage : tk::kBusFrameMaxSize);
+        const QByteArray frame = tk::sealedBusFrame(
+            "MultiCastSocketServer", m_scrambler, destination, m_ownId.load(), bytes);
+        if (frame.isEmpty())
             return;
-        }
-        socket->write(tk::encodeBusFrame(
-            destination, m_ownId.load(), tk::sealBusPayload(m_scrambler, bytes)));
+        socket->write(frame);
     } else {
         socket->write(bytes);
     }
