@@ -266,20 +266,10 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     identityIndex = -1;
     const int identities = readInRange(s, keys::kSipNrExtraIdentities, 0, kMaxListLines);
     for (int i = 0; i < identities; ++i) {
-        const QString key = keys::kSipServer.at(i);
-        const CredentialCipher::Plain line = m_cipher.decryptCsv(s.value(key).toString());
-        if (!line.ok) {
-            m_undecipherable.append(key);
-            TraceL(1, "settings: %s does not decipher; kept as stored", qPrintable(key));
-        } else if (m_cipher.resaveIniSettings()) {
-            const QString stored = m_cipher.encrypt(line.text);
-            if (!stored.isEmpty()) {
-                s.setValue(key, stored);
-            }
-        }
-        sipIdentities.append(line.text);
+        const QString line = readProtectedLine(s, keys::kSipServer.at(i));
+        sipIdentities.append(line);
         if (sipExtraIdOn) {
-            controllerIdentities.append(line.text.toLocal8Bit());
+            controllerIdentities.append(line.toLocal8Bit());
         }
     }
 
@@ -358,23 +348,27 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     }
 }
 
+QString SettingsModel::readProtectedLine(QSettings &s, const QString &key)
+{
+    const CredentialCipher::Plain line = m_cipher.decryptCsv(s.value(key).toString());
+    if (!line.ok) {
+        m_undecipherable.append(key);
+        TraceL(1, "settings: %s does not decipher; kept as stored", qPrintable(key));
+    } else if (m_cipher.resaveIniSettings()) {
+        const QString stored = m_cipher.encrypt(line.text);
+        if (!stored.isEmpty()) {
+            s.setValue(key, stored);
+        }
+    }
+    return line.text;
+}
+
 void SettingsModel::loadFtpServers(QSettings &s)
 {
     ftpServers.clear();
     const int servers = readInRange(s, keys::kFtpNrServers, 0, kMaxListLines);
     for (int i = 0; i < servers; ++i) {
-        const QString key = keys::kFtpServer.at(i);
-        const CredentialCipher::Plain line = m_cipher.decryptCsv(s.value(key).toString());
-        if (!line.ok) {
-            m_undecipherable.append(key);
-            TraceL(1, "settings: %s does not decipher; kept as stored", qPrintable(key));
-        } else if (m_cipher.resaveIniSettings()) {
-            const QString stored = m_cipher.encrypt(line.text);
-            if (!stored.isEmpty()) {
-                s.setValue(key, stored);
-            }
-        }
-        ftpServers.append(line.text);
+        ftpServers.append(readProtectedLine(s, keys::kFtpServer.at(i)));
     }
     m_ftpServersLoaded = true;
     m_cipher.setResaveIniSettings(false);

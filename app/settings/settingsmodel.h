@@ -124,6 +124,10 @@ public:
     void loadFtpServers(QSettings &settings);
 
 private:
+    // One protected list line (identity or server): rewritten in the current form when the
+    // cipher asks for a re-save; a line that does not decipher is remembered and kept as stored.
+    QString readProtectedLine(QSettings &s, const QString &key);
+
     CredentialCipher &m_cipher;
     // Keys whose stored protected value did not decipher: kept as stored on save unless the
     // value was changed.
