@@ -30,3 +30,18 @@ if(TK_BUILD_TESTS OR TK_BUILD_BENCH)
   # libspandsp-dev: reference G.711 and G.722 for the codec tests and benchmarks
   pkg_check_modules(SPANDSP REQUIRED IMPORTED_TARGET spandsp)
 endif()
+
+# libosip2-dev: SIP parser, SDP and transaction state machines under our user agent
+pkg_check_modules(OSIP2 REQUIRED IMPORTED_TARGET libosip2)
+# libc-ares-dev: asynchronous DNS (SRV, NAPTR, A/AAAA) for the user agent
+pkg_check_modules(CARES REQUIRED IMPORTED_TARGET libcares)
+# libopus-dev
+pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus)
+# libfdk-aac-dev (non-free)
+pkg_check_modules(FDKAAC REQUIRED IMPORTED_TARGET fdk-aac)
+# libmad0-dev: MPEG audio decoding
+pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
+# libshout3-dev: the Icecast/Shoutcast source
+pkg_check_modules(SHOUT REQUIRED IMPORTED_TARGET shout)
+# libjack-jackd2-dev: the audio device layer
+pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)

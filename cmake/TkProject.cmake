@@ -35,7 +35,9 @@ function(tk_add_library name)
   target_link_libraries(tk_${name} PUBLIC ${_deps} ${_qt} ${L_PUBLIC_LIBS}
                                    PRIVATE ${L_LIBS} tk_project_options)
   file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_property(GLOBAL APPEND PROPERTY TK_LAYERS "${_folder}=${L_DEPS}")
+  # The dependency list is joined with commas: a ';' inside the value would split the entry.
+  list(JOIN L_DEPS "," _deps_text)
+  set_property(GLOBAL APPEND PROPERTY TK_LAYERS "${_folder}=${_deps_text}")
   set_property(GLOBAL APPEND PROPERTY TK_LAYER_TARGETS "${name}=${_folder}")
 endfunction()
 

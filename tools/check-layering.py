@@ -23,7 +23,7 @@ def main() -> int:
         kind, _, rest = line.partition(" ")
         key, _, value = rest.partition("=")
         if kind == "layer":
-            layers[key] = [d.removeprefix("tk::") for d in value.split(";") if d]
+            layers[key] = [d.removeprefix("tk::") for d in value.split(",") if d]
         elif kind == "target":
             targets[key] = value
 

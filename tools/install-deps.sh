@@ -59,6 +59,7 @@ packages=(
     jackd2 sip-tester kamailio baresip-core ffmpeg sox libsox-fmt-all libsndfile1-dev
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client
     snmp snmptrapd liblo-tools stun-server stun-client tshark xvfb xauth python3
+    miniupnpd nftables iproute2
 )
 
 missing=()
