@@ -132,6 +132,21 @@ namespace keys {
     inline const SettingKey<int> kLoggingLevel { "Options/LoggingLevel", 0 };
     inline const SettingKey<int> kLoggingDays { "Options/LoggingDays", 0 };
 
+    // Written by the dialog's OK; only the stations count is read back (the features behind the
+    // others start off at every load).
+    inline const SettingKey<int> kStationsNrMax { "Options/StationsNrMax", 5 };
+    inline const SettingKey<bool> kShowCpuInfo { "Options/ShowCPUinfo", false };
+    inline const SettingKey<bool> kAutoCallForward { "Options/AutoCallForward", false };
+    inline const SettingKey<QString> kCfNumber { "Options/CFNumber", QString() };
+    inline const SettingKey<QString> kCfNumberOff { "Options/CFNumberOff", QString() };
+    inline const SettingKey<bool> kDifferentiateWithoutColor { "Options/DifferentiateWithoutColor",
+        false };
+    inline const SettingKey<bool> kStory { "Options/STORY", false };
+    inline const SettingKey<QString> kAftReporter { "Options/Reporter", QString() };
+    inline const SettingKey<QString> kAftOrganisation { "Options/Organisation", QString() };
+    // The inverse of the guest notification switch.
+    inline const SettingKey<bool> kMuteBell { "Buttons/MuteBell", true };
+
     // Older plain forms, converted to the protected keys and removed.
     inline const SettingKey<QString> kLegacyDefaultUser { "Options/DefaultUser", QString() };
     inline const SettingKey<QString> kLegacyDefaultPassword { "Options/DefaultPassword",

@@ -210,7 +210,10 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     sipPlus = false;
     sipMessages = false;
     presence = false;
-    stationsNrMax = 5;
+    // Only 5 and 10 are offered.
+    stationsNrMax = read(s, keys::kStationsNrMax) == 10 ? 10 : 5;
+    aftReporter.clear();
+    aftOrganisation.clear();
 
     autoCheckUpdates = read(s, keys::kAutoCheckUpdates);
 
@@ -260,18 +263,7 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     rtpTimeOut = readInRange(s, keys::kRtpTimeOut, 0, 5);
     rtpTimeOutAlarm = readInRange(s, keys::kRtpTimeOutAlarm, 0, 5);
 
-    // Identity lines: older forms are rewritten protected line by line.
-    sipIdentities.clear();
-    controllerIdentities.clear();
-    identityIndex = -1;
-    const int identities = readInRange(s, keys::kSipNrExtraIdentities, 0, kMaxListLines);
-    for (int i = 0; i < identities; ++i) {
-        const QString line = readProtectedLine(s, keys::kSipServer.at(i));
-        sipIdentities.append(line);
-        if (sipExtraIdOn) {
-            controllerIdentities.append(line.toLocal8Bit());
-        }
-    }
+    loadSipIdentities(s);
 
     emberName = s.value(keys::kEmberName.key(),
                      QFileInfo(s.fileName()).fileName().section(QLatin1Char('.'), 0, 0))
@@ -361,6 +353,22 @@ QString SettingsModel::readProtectedLine(QSettings &s, const QString &key)
         }
     }
     return line.text;
+}
+
+void SettingsModel::loadSipIdentities(QSettings &s)
+{
+    // Older forms are rewritten protected line by line.
+    sipIdentities.clear();
+    controllerIdentities.clear();
+    identityIndex = -1;
+    const int identities = readInRange(s, keys::kSipNrExtraIdentities, 0, kMaxListLines);
+    for (int i = 0; i < identities; ++i) {
+        const QString line = readProtectedLine(s, keys::kSipServer.at(i));
+        sipIdentities.append(line);
+        if (sipExtraIdOn) {
+            controllerIdentities.append(line.toLocal8Bit());
+        }
+    }
 }
 
 void SettingsModel::loadFtpServers(QSettings &s)
@@ -489,6 +497,17 @@ void SettingsModel::save(QSettings &s)
     write(s, keys::kEmberGroupTag, emberGroupTag);
     write(s, keys::kLoggingLevel, loggingLevel);
     write(s, keys::kLoggingDays, loggingDays);
+
+    write(s, keys::kStationsNrMax, stationsNrMax);
+    write(s, keys::kShowCpuInfo, showCpuInfo);
+    write(s, keys::kAutoCallForward, autoCallForward);
+    write(s, keys::kCfNumber, callForwardNumber);
+    write(s, keys::kCfNumberOff, callForwardNumberOff);
+    write(s, keys::kDifferentiateWithoutColor, differentiateWithoutColor);
+    write(s, keys::kStory, storyExport);
+    write(s, keys::kAftReporter, aftReporter);
+    write(s, keys::kAftOrganisation, aftOrganisation);
+    write(s, keys::kMuteBell, !guestNotification);
     s.remove(QString::fromLatin1(keys::kRetiredZunoDIntergration));
 }
 

@@ -113,6 +113,9 @@ public:
     bool presence = false, autoCallForward = false, showCpuInfo = false;
     bool guestNotification = false, differentiateWithoutColor = false;
     QString callForwardNumber, callForwardNumberOff;
+    // Author and id of the audio file transfer destination (no key is read for them).
+    QString aftReporter, aftOrganisation;
+    // Recent stations shown: 5 or 10, read back from "Options/StationsNrMax".
     int stationsNrMax = 5;
     int identityIndex = -1, ftpServerIndex = -1;
 
@@ -122,6 +125,9 @@ public:
 
     // Deciphers the FTP server lines, rewriting older forms protected.
     void loadFtpServers(QSettings &settings);
+    // Deciphers the SIP identity lines into sipIdentities (and controllerIdentities with
+    // sipExtraIdOn), rewriting older forms protected.
+    void loadSipIdentities(QSettings &settings);
 
 private:
     // One protected list line (identity or server): rewritten in the current form when the

@@ -56,6 +56,7 @@ const QList<KeyCase> &plainKeyCases()
         { "Options/ConfigLoaded", "2026-03-01 10:00", "2026-03-01 10:00",
             [](const SettingsModel &m) { return m.configLoaded; } },
         { "Options/ConfigOn", true, true, [](const SettingsModel &m) { return m.configOn; } },
+        { "Options/StationsNrMax", 10, 10, [](const SettingsModel &m) { return m.stationsNrMax; } },
         { "Upload/FTP/On", true, true, [](const SettingsModel &m) { return m.ftpOn; } },
         { "Upload/FTP/URL", "ftp.radio.test", "ftp.radio.test",
             [](const SettingsModel &m) { return m.ftpUrl; } },

@@ -1,0 +1,146 @@
+// The settings dialog of an instance: the settings model shown on a form of seven pages.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QNetworkAddressEntry>
+#include <QNetworkInterface>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/settings/credentialcipher.h"
+#include "app/settings/settingsmodel.h"
+
+class QSettings;
+
+namespace Ui {
+class Options;
+}
+
+// What the dialog asks of the engine controller. The main window passes its controller in; a
+// dialog without one shows no remaining recording time and starts no discovery.
+class OptionsHost
+{
+public:
+    virtual ~OptionsHost() = default;
+    // The controller has a UPnP port-mapping object.
+    virtual bool hasPortMapper() const = 0;
+    // A public address is known.
+    virtual bool testWanIp() = 0;
+    // Starts UPnP discovery; the answer arrives later.
+    virtual void discoverNetUpnp() = 0;
+    // The recording time left in folder for the format (channels −2 = audio input direct,
+    // 0 = as the station sends), as the label shows it.
+    virtual QString getRecordRemainTime(const QString &folder, int channels, int bits) = 0;
+    // Applies the network interface (−1 = default) and the UPnP choice.
+    virtual void SetNIC(int interfaceIndex, bool upnp) = 0;
+};
+
+// One modal dialog per instance, made once by the main window and kept until it goes; GUI thread
+// only. The constructor loads the model from settings (which must outlive the dialog); each show
+// refills the controls from the model, OK writes them back, Cancel writes nothing.
+class Options : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // cipher protects the stored credentials and must outlive the dialog.
+    Options(QSettings &settings, tk::CredentialCipher &cipher,
+        const tk::SettingsLoadContext &context, QWidget *parent = nullptr);
+    ~Options() override;
+
+    tk::SettingsModel &model() { return m_model; }
+    const tk::SettingsModel &model() const { return m_model; }
+    // Not owned; null detaches.
+    void setHost(OptionsHost *host) { m_host = host; }
+
+    // Protected text form of a credential (empty for empty text) and its inverse (empty when
+    // the value does not decipher).
+    QString encrypt(const QString &plain);
+    QString decrypt(const QString &stored);
+
+    // Opens on page index (0 … 6) when it exists; otherwise keeps the page and shows the
+    // remote-configuration section only while "Options/ConfigOn" is set. The text is not used.
+    void showTab(int index, const QString &unused = QString());
+    int ixTabRecording() const;
+    int ixTabNetWork() const;
+
+    // Colour name of the group tag of the model; indices outside 1 … 12 give "#646464".
+    QString EmberTagColor() const;
+    static QString EmberTagColor(int index);
+
+    void setRecordinglocation(const QString &folder);
+    // The ring tones offered: the built-in tone, and the stored one when it is another.
+    void FillRingTones();
+    void initNICList();
+    // An interface is offered when it is up, running and not loopback, and has an IPv4
+    // address or an IPv6 address that is DNS-ineligible and does not begin with "f".
+    static bool listsInterface(
+        QNetworkInterface::InterfaceFlags flags, const QList<QNetworkAddressEntry> &entries);
+    void initFTPServerList();
+    void initSIPIdentitiesList();
+
+    // Not slots, so that the by-name connection of the form does not look for widgets of these
+    // names; the constructor connects them.
+    // A colour button: the group tag becomes the button's number minus 1.
+    void on_SelectEmberTagColor();
+    // Recomputes the remaining recording time.
+    void on_RecordingFormatChanged();
+    // Shows or hides the channel choice for the recording mode at index.
+    void on_RecordingComboChanged(int index);
+
+    // Re-texts the form in the current language; user-typed shortcut messages stay.
+    void retranslate();
+
+    // The three shortcut messages, in the order of their fields.
+    QStringList shortcutMessages;
+    // The base log folder shown on the General page.
+    QString baseLogFolder;
+
+signals:
+    void NewOptions();
+    void SetXTalkCompensation(bool on);
+    void CheckForUpdates();
+    void reloadConfig();
+    void signalBackupData(QString folder);
+    void signalRestoreData(QString folder);
+    void NewPbURL(QString url);
+    void hideme();
+
+private slots:
+    void on_OK_clicked();
+    void on_Cancel_clicked();
+    void on_AutoCallForward_toggled(bool on);
+    void on_AFT_toggled(bool on);
+    void on_FTP_toggled(bool on);
+    void on_sipmessages_toggled(bool on);
+    void on_servers_currentIndexChanged(int index);
+    void on_extra_id_on_clicked(bool on);
+    void on_add_id_clicked();
+    void on_extra_ids_currentIndexChanged(int index);
+    void on_tabWidget_currentChanged(int index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void fillControls();
+    void readControls();
+    void storeFtpFields();
+    void loadFtpFields(int row);
+    void refreshStoryServers();
+    void fillStationsNrMax();
+    void paintTagColor();
+
+    std::unique_ptr<Ui::Options> m_form;
+    QSettings &m_settings;
+    tk::CredentialCipher &m_cipher;
+    tk::SettingsModel m_model;
+    OptionsHost *m_host = nullptr;
+    // Row of the identity or FTP server whose fields are on the form; −1 = none.
+    int m_identityIndex = -1;
+    int m_ftpServerIndex = -1;
+};
