@@ -1,11 +1,11 @@
 // Fuzz harness: any datagram handed to the STUN answer parser stays inside its bytes, and a
 // message it accepts keeps the attribute walk's promise (the header length matches the datagram).
-#include "engine/signalling/stun.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "engine/signalling/stun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
