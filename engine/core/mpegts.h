@@ -28,6 +28,8 @@ public:
     // 0 for a frame that would not fit or a null buffer.
     int getPayload(unsigned char *packet, const unsigned char *data, int length);
 
+    // The init record this packetiser was made for, null when made from a codec number.
+    const initlive *record() const { return m_record; }
     int streamType() const { return m_streamType; }
     const unsigned char *pat() const { return m_pat; }
     const unsigned char *pmt() const { return m_pmt; }
