@@ -10,17 +10,7 @@
 #include <vector>
 
 #include "engine/codecs/filetopublish.h"
-
-// One block of audio handed to a consumer: 32-bit samples, full scale at 2^31, interleaved.
-struct WavBuf
-{
-    // 1 while a consumer holds the block; the consumer sets 0 when done (any thread).
-    std::atomic<int32_t> inUse { 0 };
-    int32_t *data = nullptr;
-    int32_t channels = 0;
-    int32_t frames = 0;
-    int32_t position = 0;
-};
+#include "engine/core/wavbufpool.h"
 
 // The reader's view of a file. One thread at a time. Frames are sample frames; levels are one
 // byte per channel per 256 frames (the largest magnitude >> 23), channel after channel.

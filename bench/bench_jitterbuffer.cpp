@@ -1,0 +1,114 @@
+// The jitter buffer on network traces: for each trace and latency setting, the play-out latency
+// the buffer settles at and the late-loss rate it reaches, beside the trace's own 95th-percentile
+// delay spread (the least latency any buffer needs to lose no more than 5 %), and the latency the
+// buffer's targets account for. Simulated time: 30 s of stream per run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tests/engine/core/receivefixture.h"
+
+using namespace tk::test;
+
+namespace {
+
+constexpr int kPackets = 1500; // 20 ms each
+
+struct NetTrace
+{
+    const char *name;
+    std::vector<int64_t> (*make)();
+};
+
+std::vector<int64_t> constant()
+{
+    return std::vector<int64_t>(kPackets, 0);
+}
+std::vector<int64_t> jitter10()
+{
+    return uniformJitter(kPackets, 10, 11);
+}
+std::vector<int64_t> jitter40()
+{
+    return uniformJitter(kPackets, 40, 12);
+}
+std::vector<int64_t> jitter120()
+{
+    return uniformJitter(kPackets, 120, 13);
+}
+std::vector<int64_t> heavyTail()
+{
+    // Mostly 0..10 ms, one packet in twenty delayed by up to 150 ms more.
+    TraceRandom r(14);
+    std::vector<int64_t> d(kPackets);
+    for (auto &x : d)
+        x = r.below(10001) + (r.below(20) == 0 ? r.below(150001) : 0);
+    return d;
+}
+std::vector<int64_t> stalls()
+{
+    return bursts(kPackets, 3000, 200);
+}
+
+const NetTrace kTraces[] = {
+    { "constant", constant },
+    { "uniform 10 ms", jitter10 },
+    { "uniform 40 ms", jitter40 },
+    { "uniform 120 ms", jitter120 },
+    { "heavy tail", heavyTail },
+    { "200 ms stall every 3 s", stalls },
+};
+
+struct Setting
+{
+    const char *name;
+    int word; // range << 16 | latency
+};
+
+const Setting kSettings[] = {
+    { "fixed 40 ms", 40 },
+    { "fixed 100 ms", 100 },
+    { "dynamic 40..440 ms", (400 << 16) | 40 },
+};
+
+void runTrace(benchmark::State &state, const NetTrace *trace, const Setting *setting)
+{
+    const std::vector<int64_t> delays = trace->make();
+    double latency = 0, lateLoss = 0, targets = 0, concealed = 0;
+    for (auto _ : state) {
+        StreamSim s(32, setting->word);
+        s.schedule(kPackets, 20000, delays);
+        s.run(200);
+        latency = s.settledLatencyMs() - 2; // less the simulated path's fixed 2 ms
+        lateLoss = 100.0 * s.rx->lossCount() / kPackets;
+        concealed = 100.0 * s.rx->concealedPackets() / kPackets;
+        targets = s.rx->totalLatencyMs();
+        benchmark::DoNotOptimize(s.outputFrames);
+    }
+    state.counters["p95_spread_ms"] = percentileSpreadMs(delays);
+    state.counters["latency_ms"] = latency;
+    state.counters["targets_ms"] = targets;
+    state.counters["late_loss_pct"] = lateLoss;
+    state.counters["concealed_pct"] = concealed;
+    state.SetLabel(std::string(trace->name) + ", " + setting->name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const NetTrace &t : kTraces) {
+        for (const Setting &s : kSettings) {
+            const std::string name = std::string("Jitter/") + t.name + "/" + s.name;
+            benchmark::RegisterBenchmark(name.c_str(), runTrace, &t, &s)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,1078 @@
+#include "engine/core/livemic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <sys/random.h>
+
+#include "engine/codecs/codectables.h"
+#include "engine/codecs/g711.h"
+#include "engine/codecs/g722.h"
+#include "engine/codecs/samplerate.h"
+#include "engine/core/livelib.h"
+#include "engine/core/playoutmix.h"
+#include "foundation/engineutil.h"
+#include "foundation/log/tracelog.h"
+
+namespace {
+
+int32_t saturate32(int64_t v)
+{
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+void putLE32(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+void putLE16(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void putBE16(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 8);
+    p[1] = static_cast<unsigned char>(v);
+}
+
+void putBE32(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+bool nonEmpty(const char *s)
+{
+    return s && s[0];
+}
+
+uint32_t systemRandom32()
+{
+    uint32_t v = 0;
+    if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
+        // No system source: mix the clocks (never the only source in practice).
+        struct timespec ts
+        { };
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        v = static_cast<uint32_t>(ts.tv_nsec) ^ static_cast<uint32_t>(ts.tv_sec * 2654435761U);
+    }
+    return v;
+}
+
+// A random SSRC none of whose four bytes is 0.
+uint32_t randomSsrc()
+{
+    uint32_t v = systemRandom32();
+    for (int i = 0; i < 4; ++i) {
+        while (((v >> (8 * i)) & 0xFFU) == 0)
+            v |= (systemRandom32() & 0xFFU) << (8 * i);
+    }
+    return v;
+}
+
+int64_t shift28Floor16(int64_t product)
+{
+    return (product >> 28) & ~static_cast<int64_t>(15);
+}
+
+bool isLinear16(int codec)
+{
+    return codec == Codec::L16 || codec == Codec::L16Surr;
+}
+bool isLinear24(int codec)
+{
+    return codec == Codec::L24 || codec == Codec::L24Surr;
+}
+bool isAacOverSipMarker(int codec)
+{
+    return (codec >= 2 && codec <= 5) || (codec >= 25 && codec <= 30);
+}
+
+} // namespace
+
+void InitLimiter()
+{
+    limiterTable();
+}
+
+int32_t limitSample(int64_t y, int64_t &peak)
+{
+    static const int32_t *const g_limiter = limiterTable();
+    const int64_t mag = y < 0 ? -y : y;
+    if (peak < mag)
+        peak = mag;
+    else
+        peak -= peak / 8192;
+    if (peak > 0x7C0000) {
+        const int64_t index = (peak - 0x7C0000) >> 18;
+        if (index <= 4095)
+            y = ((static_cast<int64_t>(g_limiter[index]) * y) >> 31) & ~static_cast<int64_t>(1);
+        else // beyond the table: the same law, gain 0x780000 / peak, computed directly
+            y = ((y * 0x780000) / peak) & ~static_cast<int64_t>(1);
+    }
+    return saturate32(std::clamp<int64_t>(y, -0x800000, 0x7FFFFF));
+}
+
+livemic::livemic()
+    : m_src(new srcconvinst())
+    , m_work(new int32_t[kEncodeWorkSamples]())
+    , m_aggData(new unsigned char[kMaxPayloadBytes]())
+    , m_repeatData(new unsigned char[static_cast<size_t>(kRepeatSlotsMax) * kPacketBufferBytes])
+{
+    InitLimiter();
+    std::memset(m_src.get(), 0, sizeof(srcconvinst));
+}
+
+livemic::~livemic()
+{
+    Exit();
+}
+
+// ------------------------------------------------------------------ input processing
+
+void livemic::recomputeGains()
+{
+    const int t = m_talkback.load(std::memory_order_relaxed);
+    const double extra = m_eqOn ? static_cast<double>(m_extraGain) : 0.0;
+    auto gainOf = [&](double dB) -> int32_t {
+        if (dB <= -60.0 || t == 0)
+            return 0;
+        const double g = std::pow(10.0, (dB + extra) / 20.0) * 1024.0;
+        return g >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(g);
+    };
+    m_gainLeft.store(gainOf(m_leftdB), std::memory_order_relaxed);
+    m_gainRight.store(gainOf(m_rightdB), std::memory_order_relaxed);
+}
+
+void livemic::SetInputGain(double leftdB, double rightdB)
+{
+    m_leftdB = leftdB;
+    m_rightdB = rightdB;
+    recomputeGains();
+}
+
+void livemic::SetTalkback(int t)
+{
+    m_talkback.store(t, std::memory_order_relaxed);
+    recomputeGains();
+}
+
+void livemic::InitPreProcessing(InputEQ eq, double leftdB, double rightdB)
+{
+    std::memset(m_filterBand, 0, sizeof m_filterBand);
+    std::memset(m_filterLow, 0, sizeof m_filterLow);
+    std::memset(m_dc, 0, sizeof m_dc);
+    std::memset(m_peak, 0, sizeof m_peak);
+    m_eqOn = eq.eqOn;
+    m_processingOn = eq.processingOn;
+    m_extraGain = eq.extraGain;
+    m_leftdB = leftdB;
+    m_rightdB = rightdB;
+    recomputeGains();
+    const int rate = m_inputRate > 0 ? m_inputRate : 48000;
+    for (int i = 0; i < 3; ++i) {
+        m_filterType[i] = eq.type[i];
+        m_filterDamp[i] = 0;
+        m_filterF[i] = 0;
+        if (eq.type[i] == kEqTypeLowCut) {
+            const double f = 6.283 * eq.frequency[i] / rate;
+            m_filterDamp[i] = static_cast<int32_t>(1.4 * 268435456.0);
+            m_filterF[i] = static_cast<int32_t>(f * 268435456.0);
+        }
+        if (eq.type[i] != 0)
+            TraceL(3, "a0=%f,a1=%f,a2=%f,b1=%f,b2=%f", m_filterDamp[i] / 268435456.0,
+                m_filterF[i] / 268435456.0, 0.0, 0.0, 0.0);
+    }
+    m_processingSet = true;
+}
+
+int livemic::clipCountdown(int channel) const
+{
+    if (channel < 0 || channel >= kMeterChannels)
+        return 0;
+    return m_clip[channel].load(std::memory_order_relaxed);
+}
+
+void livemic::StereoToMono(const int32_t *src, int frames, int32_t *dst)
+{
+    const int mode = m_init ? m_init->monoInput : 0;
+    for (int i = 0; i < frames; ++i) {
+        const int32_t l = src[2 * i], r = src[2 * i + 1];
+        if (mode == 2)
+            dst[i] = r;
+        else if (mode == 3)
+            dst[i] = (l >> 1) + (r >> 1);
+        else
+            dst[i] = l;
+    }
+    if (mode == 2)
+        m_clip[0].store(m_clip[1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    else if (mode != 3)
+        m_clip[1].store(m_clip[0].load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void livemic::PreProcess(const int32_t *src, int frames, int32_t *dst)
+{
+    if (!m_init || frames <= 0)
+        return;
+    if (m_channels > 2) {
+        MChnPreProcess(src, frames, dst);
+        return;
+    }
+    for (auto &c : m_clip) {
+        const int v = c.load(std::memory_order_relaxed) - frames;
+        c.store(v < 0 ? 0 : v, std::memory_order_relaxed);
+    }
+    const int ch = m_channels;
+    if (m_eqOn == 0 && m_processingOn != 1) {
+        if (src != dst)
+            std::memmove(dst, src, sizeof(int32_t) * static_cast<size_t>(frames) * ch);
+        return;
+    }
+    const int32_t gains[2] = { gainLeft(), gainRight() };
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < ch; ++c) {
+            const int32_t x = src[i * ch + c];
+            int64_t y = (static_cast<int64_t>(x) >> 8) - (m_dc[c] >> 10);
+            m_dc[c] += y;
+            if (x > 0x72FF0000 || x < -0x72FF0000) {
+                m_clip[c].store(m_inputRate, std::memory_order_relaxed);
+                if (ch == 1)
+                    m_clip[1].store(m_inputRate, std::memory_order_relaxed);
+            }
+            if (m_eqOn) {
+                for (int s = 0; s < 3; ++s) {
+                    if (m_filterType[s] != kEqTypeLowCut)
+                        continue;
+                    int64_t &b = m_filterBand[s][c];
+                    int64_t &l = m_filterLow[s][c];
+                    const int64_t h = y - l - shift28Floor16(m_filterDamp[s] * b);
+                    b += shift28Floor16(m_filterF[s] * h);
+                    l += shift28Floor16(m_filterF[s] * b);
+                    y = h;
+                }
+            }
+            y = (y * gains[c]) >> 10;
+            const int32_t limited = limitSample(y, m_peak[c]);
+            dst[i * ch + c] = saturate32(static_cast<int64_t>(limited) * 256);
+        }
+    }
+}
+
+void livemic::MChnPreProcess(const int32_t *src, int frames, int32_t *dst)
+{
+    for (auto &c : m_clip) {
+        const int v = c.load(std::memory_order_relaxed) - frames;
+        c.store(v < 0 ? 0 : v, std::memory_order_relaxed);
+    }
+    const int ch = m_channels;
+    const int processed = std::min(ch, kMeterChannels);
+    const int32_t gain = gainLeft();
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < ch; ++c) {
+            const int32_t x = src[i * ch + c];
+            if (c >= processed) {
+                dst[i * ch + c] = x;
+                continue;
+            }
+            int64_t y = (static_cast<int64_t>(x) >> 8) - (m_dc[c] >> 10);
+            m_dc[c] += y;
+            if (x > 0x72FF0000 || x < -0x72FF0000)
+                m_clip[c].store(m_inputRate, std::memory_order_relaxed);
+            y = (y * gain) >> 10;
+            dst[i * ch + c] = saturate32(static_cast<int64_t>(limitSample(y, m_peak[c])) * 256);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ encoder set-up
+
+void livemic::setOption(int option, int value)
+{
+    switch (option) {
+    case LIBOPT_OPUS_FLAGS:
+        m_optOpusFlags = value;
+        break;
+    case LIBOPT_STATS_EXTENSION:
+        m_optStats = value;
+        break;
+    case LIBOPT_REPEAT_DELAY:
+        m_pendingRepeatDelay.store(value < 0 ? 0 : value, std::memory_order_release);
+        break;
+    case LIBOPT_RECORDING:
+        m_optRecording = value;
+        break;
+    case LIBOPT_MPEG_TS:
+        m_optMpegTs = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void livemic::applyPendingRepeatDelay()
+{
+    const int pending = m_pendingRepeatDelay.exchange(-1, std::memory_order_acq_rel);
+    if (pending >= 0) {
+        m_repeatDelay = pending;
+        sizeRepeatRing();
+    }
+}
+
+void livemic::sizeRepeatRing()
+{
+    const int64_t product = static_cast<int64_t>(m_repeatDelay) * m_packetsPerSecond;
+    if (m_repeatDelay <= 0 || product <= 0)
+        m_repeatSlots = 0;
+    else if (product > 250499)
+        m_repeatSlots = kRepeatSlotsMax;
+    else
+        m_repeatSlots = static_cast<int>((product + 500) / 1000);
+    std::fill(std::begin(m_repeatLength), std::end(m_repeatLength), 0);
+    m_repeatIndex = 0;
+}
+
+int livemic::Init(initlive *record)
+{
+    Exit();
+    if (!record)
+        return 0;
+    if (nonEmpty(record->extensionKeyL))
+        m_scramblerL.setKey(record->extensionKeyL, std::strlen(record->extensionKeyL));
+    else
+        m_scramblerL.setKey(nullptr, 0);
+    if (nonEmpty(record->extensionKeyE))
+        m_scramblerE.setKey(record->extensionKeyE, std::strlen(record->extensionKeyE));
+    else
+        m_scramblerE.setKey(nullptr, 0);
+
+    m_init = record;
+    m_aggFrames = m_aggBytes = m_aggSamples = 0;
+    m_sequence = 0;
+    m_timestamp = 0;
+    m_mayah = record->compatMode == 1;
+    if (m_mayah)
+        TraceL(3, "mayah On");
+    m_protocol = record->protocol;
+    m_channels = record->channels < 1 ? 1 : record->channels;
+    m_inputRate = record->inputSampleRate > 0 ? record->inputSampleRate : 48000;
+    MakeNewSSRC();
+    if (m_mayah)
+        initMayah();
+
+    InitPreProcessing(InputEQ {}, 0.0, 0.0);
+    InitVUTable();
+
+    const int codec = record->codec;
+    const int ch = m_channels;
+    int frame = 1024;
+    switch (codec) {
+    case Codec::MP2:
+    case Codec::MP2DualMono:
+        frame = 1152; // the Layer II encoder plugs in here
+        break;
+    case Codec::AacHe:
+    case Codec::AacHeV2:
+        frame = 2048; // the AAC encoder plugs in here
+        break;
+    case Codec::AacLc:
+        frame = 1024;
+        break;
+    case Codec::AacLd:
+    case Codec::AacLdSurr:
+        if (isSipProtocol(m_protocol))
+            frame = (record->frameSamples == 480 || record->frameSamples == 512)
+                ? record->frameSamples
+                : 480;
+        else
+            frame = m_optMpegTs ? 480 : 512;
+        break;
+    case Codec::AacEld:
+    case Codec::AacEldSurr:
+        frame = isSipProtocol(m_protocol) ? 480 : 512;
+        break;
+    case Codec::AacEldV2:
+        frame = 512;
+        break;
+    case Codec::G711A:
+    case Codec::G711U:
+        m_g7xx = G711Init(0);
+        frame = 960;
+        break;
+    case Codec::G722:
+        m_g7xx = G722Init();
+        frame = 960;
+        break;
+    case Codec::L16:
+    case Codec::L16Surr:
+        frame = 512 / ch;
+        break;
+    case Codec::L24:
+    case Codec::L24Surr:
+        frame = 384 / ch;
+        break;
+    case Codec::Xldc:
+        // The XLDC encoders plug in here.
+        switch (record->framesPerPacket) {
+        case 4:
+            frame = 64;
+            break;
+        case 3:
+            frame = 96;
+            break;
+        case 2:
+            frame = 192;
+            break;
+        default:
+            frame = 512;
+            break;
+        }
+        break;
+    case Codec::Xldc24:
+        frame = ch > 2 ? (ch == 8 ? 224 : 256) : 512;
+        break;
+    case Codec::Xldc24Surr:
+        frame = ch == 8 ? 224 : 256;
+        break;
+    case Codec::XldcS:
+        frame = 960;
+        break;
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio: {
+        // The Opus encoder plugs in here.
+        const int def = codec == Codec::OpusAudio ? 960 : 480;
+        frame = record->ptime > 0 && record->sampleRate > 0
+            ? record->ptime * record->sampleRate / 1000
+            : def;
+        break;
+    }
+    case Codec::KeepAlive:
+        m_keepAlive = 100000;
+        frame = 4096;
+        break;
+    default:
+        record->sampleRate = 48000;
+        frame = 1024;
+        break;
+    }
+    if (frame < 1 || static_cast<int64_t>(frame) * ch > kEncodeWorkSamples) {
+        // A frame that would not fit one ring slot or the work buffer: refuse to encode.
+        TraceL(3, "encoder frame refused,samples=%d,channels=%d", frame, ch);
+        G711Exit(m_g7xx);
+        m_g7xx = nullptr;
+        frame = std::max(1, std::min(1024, kEncodeWorkSamples / ch));
+        m_codec = Codec::NoEncoding;
+    } else {
+        m_codec = codec;
+    }
+    m_frameSamples = frame;
+    record->frameSamples = frame;
+
+    if (record->sampleRate < 1)
+        record->sampleRate = m_inputRate;
+    m_srcOn = false;
+    m_estimate = 0;
+    if (record->sampleRate != m_inputRate) {
+        m_srcOn = true;
+        TraceL(3, "Sample rate converter On, Audio:%d Net:%d", m_inputRate, record->sampleRate);
+        InitSRCUni(m_src.get(), m_inputRate, record->sampleRate);
+        m_estimate
+            = static_cast<int>(static_cast<int64_t>(m_inputRate) * frame / record->sampleRate + 16);
+        TraceL(3, "estimatesamples=%d", m_estimate);
+        const int need = std::max(m_estimate, srcUniInputFrames(m_src.get(), frame));
+        m_stagingCapacity = (need + 2 * frame + 64) * ch;
+        m_staging.reset(new int32_t[static_cast<size_t>(m_stagingCapacity)]());
+        m_converted.reset(new int32_t[static_cast<size_t>(frame) * ch]());
+    }
+    m_netRate = record->sampleRate;
+    m_bitRate = record->bitRate;
+    m_framesPerPacket = record->framesPerPacket;
+    m_packetsPerSecond = record->sampleRate / frame;
+    const int pending = m_pendingRepeatDelay.exchange(-1, std::memory_order_acq_rel);
+    if (pending >= 0)
+        m_repeatDelay = pending;
+    sizeRepeatRing();
+    m_carried = 0;
+    return 0;
+}
+
+void livemic::Exit()
+{
+    m_ts = nullptr; // the MPEG-TS packetiser plugs in here
+    if (!m_init)
+        return;
+    switch (m_codec) {
+    case Codec::G711A:
+    case Codec::G711U:
+        G711Exit(m_g7xx);
+        break;
+    case Codec::G722:
+        G722Exit(m_g7xx);
+        break;
+    default:
+        break;
+    }
+    m_g7xx = nullptr;
+    m_init = nullptr;
+    m_codec = Codec::NoEncoding;
+}
+
+// ------------------------------------------------------------------ encoding
+
+int livemic::ReceiveAudio(int32_t *frame)
+{
+    if (!m_init)
+        return 0;
+    if (!m_srcOn)
+        return Convert(frame);
+    const int ch = m_channels;
+    const int fs = m_frameSamples;
+    if ((m_carried + fs) * ch > m_stagingCapacity)
+        m_carried = 0; // cannot happen with the sizes of Init; never write past the buffer
+    std::memcpy(m_staging.get() + static_cast<size_t>(m_carried) * ch, frame,
+        sizeof(int32_t) * static_cast<size_t>(fs) * ch);
+    const int available = m_carried + fs;
+    int p = 0;
+    int total = 0;
+    for (;;) {
+        const int need = srcUniInputFrames(m_src.get(), fs);
+        if (need < 0 || p + std::max(m_estimate, need) >= available)
+            break;
+        int32_t *in = m_staging.get() + static_cast<size_t>(p) * ch;
+        int used;
+        if (ch > 2)
+            used = DoSRCUniMChn(in, m_converted.get(), fs, m_src.get(), ch);
+        else if (ch == 2)
+            used = DoSRCUnis(in, m_converted.get(), fs, m_src.get());
+        else
+            used = DoSRCUni(in, m_converted.get(), fs, m_src.get());
+        total += Convert(m_converted.get());
+        if (used <= 0)
+            break;
+        p += used;
+    }
+    m_carried = available - p;
+    std::memmove(m_staging.get(), m_staging.get() + static_cast<size_t>(p) * ch,
+        sizeof(int32_t) * static_cast<size_t>(m_carried) * ch);
+    return total;
+}
+
+int livemic::Convert(int32_t *frame)
+{
+    if (!m_init)
+        return 0;
+    const int fs = m_frameSamples;
+    const int count = fs * m_channels;
+    int bytes = 0;
+    int a = fs;
+    const unsigned char *out = reinterpret_cast<const unsigned char *>(frame);
+    switch (m_codec) {
+    case Codec::G711A:
+    case Codec::G711U:
+        bytes = G711Encode(m_codec == Codec::G711U ? 1 : 0, frame, count, m_g7xx);
+        a = fs / 6;
+        break;
+    case Codec::G722:
+        bytes = G722Encode(frame, count, m_g7xx);
+        a = fs / 3;
+        break;
+    case Codec::L16:
+    case Codec::L16Surr: {
+        auto *w = reinterpret_cast<unsigned char *>(m_work.get());
+        for (int i = 0; i < count; ++i)
+            putBE16(w + 2 * i, static_cast<uint32_t>(frame[i]) >> 16);
+        bytes = 2 * count;
+        out = w;
+        break;
+    }
+    case Codec::L24:
+    case Codec::L24Surr: {
+        auto *w = reinterpret_cast<unsigned char *>(m_work.get());
+        for (int i = 0; i < count; ++i) {
+            const uint32_t v = static_cast<uint32_t>(frame[i]);
+            w[3 * i] = static_cast<unsigned char>(v >> 24);
+            w[3 * i + 1] = static_cast<unsigned char>(v >> 16);
+            w[3 * i + 2] = static_cast<unsigned char>(v >> 8);
+        }
+        bytes = 3 * count;
+        out = w;
+        break;
+    }
+    case Codec::KeepAlive: {
+        const int was = m_keepAlive++;
+        if (was < 10) {
+            bytes = 0;
+            a = 0;
+        } else {
+            m_keepAlive = 0;
+            std::memset(m_work.get(), 0, 4);
+            out = reinterpret_cast<const unsigned char *>(m_work.get());
+            bytes = 4;
+        }
+        break;
+    }
+    default:
+        // MP2, AAC, XLDC and Opus rows plug in here; until then nothing is produced.
+        bytes = 0;
+        break;
+    }
+    TraceL(4, "Encoded %d samples,send %d bytes", a, bytes);
+    dispatch(out, bytes, a);
+    return bytes;
+}
+
+void livemic::dispatch(const unsigned char *bytes, int length, int samples)
+{
+    switch (m_protocol) {
+    case kProtoSipA:
+    case kProtoSipB:
+    case kProtoSipC: {
+        const int pt = m_negotiatedPt.load(std::memory_order_acquire);
+        if (length > 0 && (m_protocol != kProtoSipC || pt != 0))
+            SendRTPAudioMsg(bytes, length, samples, pt);
+        break;
+    }
+    case kProtoIcecast:
+    case kProtoShoutcast:
+        break; // the Icecast source plugs in here
+    case 32:
+    case 35:
+    case 36:
+    case 38:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 45:
+    case 46:
+    case 47:
+        if (length > 0)
+            SendRTPAudioMsg(bytes, length, samples, -1); // MPEG-TS plugs in before this
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ RTP
+
+void livemic::MakeNewSSRC()
+{
+    TraceL(4, "check to make SSRC from password");
+    m_ssrc = 0;
+    m_keyId = 0;
+    if (!m_init)
+        return;
+    const char *pw = m_init->password;
+    const int pwLen = pw ? static_cast<int>(std::strlen(pw)) : 0;
+    if (m_init->extensionKeyL || nonEmpty(m_init->extensionKeyE)) {
+        if (pwLen > 0)
+            m_keyId = crc(reinterpret_cast<const unsigned char *>(pw), pwLen);
+    } else if (isPasswordSsrcProtocol(m_init->protocol) && pwLen > 0) {
+        // Peers configured with the same password expect this SSRC.
+        m_ssrc = crc(reinterpret_cast<const unsigned char *>(pw), pwLen);
+    }
+    if (m_ssrc == 0)
+        m_ssrc = randomSsrc();
+}
+
+void livemic::initMayah()
+{
+    if (!m_init)
+        return;
+    for (int b = 0; b < 2; ++b) {
+        unsigned char *m = m_mayahBlock[b];
+        std::memset(m, 0, 40);
+        m[0] = 0x00;
+        m[1] = 0x45;
+        m[2] = 0x00;
+        m[3] = 0x09;
+        putLE16(m + 4, 1);
+        putLE16(m + 6, b == 0 ? 1 : 0);
+        putLE16(m + 10, 48000);
+        putLE16(m + 12, 0);
+        m[19] = 0x10;
+        m[20] = 1;
+        m[21] = 0;
+    }
+    unsigned char *b1 = m_mayahBlock[0];
+    unsigned char *b2 = m_mayahBlock[1];
+    int code1 = 0;
+    switch (m_init->compatCodec) {
+    case 0:
+        code1 = 2;
+        break;
+    case 1:
+        code1 = 11;
+        break;
+    case 3:
+        code1 = 12;
+        break;
+    default:
+        code1 = 0;
+        break;
+    }
+    putLE16(b1 + 8, static_cast<uint32_t>(code1));
+    putLE32(b1 + 14, static_cast<uint32_t>(m_init->compatBitRate));
+    b1[18] = 3;
+    b1[22] = m_init->compatCodec == 0 ? 1 : 0;
+    b1[23] = 1;
+
+    int code2 = code1;
+    const int codec = m_init->codec;
+    if (codec == 0)
+        code2 = 2;
+    else if (codec == 1)
+        code2 = 11;
+    else if (codec == 2)
+        code2 = 12;
+    else if (codec >= 3 && codec <= 5)
+        code2 = 0;
+    putLE16(b2 + 8, static_cast<uint32_t>(code2));
+    putLE32(b2 + 14, static_cast<uint32_t>(m_init->bitRate));
+    b2[18] = m_init->channels == 2 ? 0 : 3;
+    b2[22] = codec == 0 ? 1 : (codec == 1 ? 0 : b1[22]);
+    b2[23] = 0;
+}
+
+int livemic::payloadTypeFor(int b) const
+{
+    if (b >= 0)
+        return b & 0x7F;
+    const int ch = m_channels;
+    const int rate = m_netRate;
+    switch (m_codec) {
+    case Codec::G711A:
+        return 8;
+    case Codec::G711U:
+        return 0;
+    case Codec::G722:
+        return 9;
+    case Codec::L16:
+    case Codec::L16Surr:
+        if (rate == 44100 && ch == 2)
+            return 10;
+        if (rate == 44100 && ch == 1)
+            return 11;
+        return 22;
+    case Codec::Xldc:
+    case Codec::Xldc24:
+    case Codec::Xldc24Surr:
+    case Codec::XldcS:
+    case Codec::L24:
+    case Codec::L24Surr:
+        return 22;
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio:
+        return 21;
+    case Codec::KeepAlive:
+        return 97;
+    default:
+        return m_mayah ? 97 : 14;
+    }
+}
+
+uint32_t livemic::timestampAdvance(int a, int b) const
+{
+    switch (m_codec) {
+    case Codec::G722:
+        return static_cast<uint32_t>(a / 2);
+    case Codec::G711A:
+    case Codec::G711U:
+    case Codec::L16:
+    case Codec::L16Surr:
+    case Codec::Xldc:
+    case Codec::Xldc24:
+    case Codec::Xldc24Surr:
+    case Codec::XldcS:
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio:
+    case Codec::L24:
+    case Codec::L24Surr:
+    case Codec::KeepAlive:
+        return static_cast<uint32_t>(a);
+    default:
+        if (b < 0 || (b >= 1 && b <= 95))
+            return static_cast<uint32_t>(static_cast<int64_t>(a) * 90 / 48);
+        return static_cast<uint32_t>(a);
+    }
+}
+
+int livemic::writePrefix(unsigned char *p, int pt) const
+{
+    if (pt == 22) {
+        const int ch = m_channels;
+        int low;
+        if (m_codec == Codec::XldcS)
+            low = 2;
+        else if (m_codec == Codec::L16Surr || m_codec == Codec::Xldc24Surr
+            || m_codec == Codec::L24Surr)
+            low = ch - 2;
+        else
+            low = ch - 1;
+        int rateCode = 1;
+        switch (m_netRate) {
+        case 44100:
+            rateCode = 0;
+            break;
+        case 88200:
+            rateCode = 2;
+            break;
+        case 96000:
+            rateCode = 3;
+            break;
+        case 176400:
+            rateCode = 4;
+            break;
+        case 192000:
+            rateCode = 5;
+            break;
+        case 384000:
+            rateCode = 6;
+            break;
+        default:
+            rateCode = 1;
+            break;
+        }
+        int format = 0;
+        if (isLinear16(m_codec))
+            format = 3;
+        else if (m_codec == Codec::Xldc24 || m_codec == Codec::Xldc24Surr)
+            format = 1;
+        else if (isLinear24(m_codec))
+            format = 2;
+        p[0] = static_cast<unsigned char>((low & 7) | ((rateCode & 7) << 3) | (format << 6));
+        return 1;
+    }
+    if (pt == 21) {
+        p[0] = static_cast<unsigned char>(m_bitRate / 4000);
+        return 1;
+    }
+    if (pt == 14) {
+        std::memset(p, 0, 4);
+        return 4;
+    }
+    return 0;
+}
+
+int livemic::writeExtension(unsigned char *p, int spaceLeft)
+{
+    const uint32_t n = m_sequence;
+    const initlive *r = m_init;
+    int length = 0; // bytes of the whole extension, 0 = none
+    unsigned char ext[4 + 4 * 9] = {};
+
+    auto header = [&](char a, char b, int words) {
+        ext[0] = static_cast<unsigned char>(a);
+        ext[1] = static_cast<unsigned char>(b);
+        ext[2] = 0;
+        ext[3] = static_cast<unsigned char>(words);
+        std::memset(ext + 4, 0, sizeof ext - 4);
+        length = 4 + 4 * words;
+    };
+
+    if (m_mayah && (n == 2 || n == 3)) {
+        std::memcpy(ext, m_mayahBlock[n == 2 ? 0 : 1], 40);
+        length = 40;
+    }
+    const bool keyE = nonEmpty(r->extensionKeyE);
+    const bool keyL = r->extensionKeyL != nullptr;
+    if (keyE) {
+        unsigned char plain[8];
+        putLE32(plain, m_ssrc);
+        putLE32(plain + 4, m_timestamp + kKeyedExtensionConstant);
+        const unsigned char *s = m_scramblerE.scramble(plain, sizeof plain);
+        if (s && m_scramblerE.outputLength() == 12) {
+            header('E', 'K', 3);
+            std::memcpy(ext + 4, s, 12);
+        }
+    } else if (keyL) {
+        if (n % 8 == 1 && r->extensionKeyL[0]) {
+            unsigned char plain[12];
+            putLE32(plain, m_ssrc);
+            putLE32(plain + 4, m_timestamp + kKeyedExtensionConstant);
+            putLE32(plain + 8, m_keyId);
+            const unsigned char *s = m_scramblerL.scramble(plain, sizeof plain);
+            if (s && m_scramblerL.outputLength() == 16) {
+                header('L', 'K', 4);
+                std::memcpy(ext + 4, s, 16);
+            }
+        } else if (n % 16 == 2 && nonEmpty(r->stationName)) {
+            const int len = static_cast<int>(std::min<size_t>(std::strlen(r->stationName), 32));
+            header('L', 'N', (len + 3) / 4);
+            std::memcpy(ext + 4, r->stationName, static_cast<size_t>(len));
+        } else if (n % 16 == 3) {
+            header('L', 'P', 1);
+            ext[4] = m_optRecording ? 1 : 0;
+        }
+    } else if (n % 16 == 4 && r->remoteFlags[0] != 0) {
+        header('L', 'F', 2);
+        std::memcpy(ext + 4, r->remoteFlags, 8);
+    } else if (n % 8 == 0 && m_core && m_core->hasReceiver()) {
+        ReceiverFigures fig;
+        const bool have = m_core->GetReceiverFigures(&fig);
+        const bool notProduct = (__atomic_load_n(&r->receiveFlags, __ATOMIC_RELAXED) & 2U) != 0;
+        const bool send = have
+            && ((m_optStats == 1 && !notProduct) || (m_optStats == 2 && fig.peerFigureA >= 0));
+        if (send) {
+            header('T', 'K', 1);
+            putBE16(ext + 4, static_cast<uint32_t>(fig.missingPackets) & 0xFFFFU);
+            int figure = 0;
+            if (fig.totalLatencyMs > 0) {
+                const int64_t perc
+                    = static_cast<int64_t>(fig.peakJitterUs) / (10LL * fig.totalLatencyMs);
+                figure = static_cast<int>(std::min<int64_t>(1000, 10 * perc));
+                if (figure < 0)
+                    figure = 0;
+            }
+            putBE16(ext + 6, static_cast<uint32_t>(figure));
+        }
+    }
+    if (length <= 0 || length > spaceLeft)
+        return 0;
+    std::memcpy(p, ext, static_cast<size_t>(length));
+    return length;
+}
+
+void livemic::sendDatagram(const unsigned char *data, int length)
+{
+    if (m_init && m_init->sendCallback)
+        m_init->sendCallback(data, length);
+}
+
+void livemic::SendRTPAudioMsg(const unsigned char *payload, int length, int samples, int b)
+{
+    if (!m_init || length < 0)
+        return;
+    applyPendingRepeatDelay();
+    const int fpp = m_framesPerPacket;
+    const bool auSection
+        = (m_codec == Codec::AacHe || m_codec == Codec::AacHeV2) && isSipProtocol(m_protocol);
+    unsigned char assembled[4 + 2 * kMaxAggregatedFrames];
+    int assembledHeader = 0;
+    if (fpp >= 2 && m_codec != Codec::Xldc && m_aggFrames < fpp) {
+        const unsigned char *data = payload;
+        int dataLength = length;
+        if (auSection && length >= 4 && m_aggFrames < kMaxAggregatedFrames) {
+            m_auHeaders[m_aggFrames][0] = payload[2];
+            m_auHeaders[m_aggFrames][1] = payload[3];
+            data = payload + 4;
+            dataLength = length - 4;
+        }
+        if (m_aggBytes + dataLength > kMaxPayloadBytes - 64) {
+            TraceL(3, "aggregated payload too large,bytes=%d", m_aggBytes + dataLength);
+            m_aggFrames = m_aggBytes = m_aggSamples = 0;
+            return;
+        }
+        if (dataLength > 0)
+            std::memcpy(m_aggData.get() + m_aggBytes, data, static_cast<size_t>(dataLength));
+        m_aggBytes += dataLength;
+        m_aggSamples += samples;
+        ++m_aggFrames;
+        if (m_aggFrames < fpp)
+            return;
+        payload = m_aggData.get();
+        length = m_aggBytes;
+        samples = m_aggSamples;
+        if (auSection) {
+            const int count = std::min(m_aggFrames, kMaxAggregatedFrames);
+            assembled[0] = 0x00;
+            assembled[1] = static_cast<unsigned char>(count * 16);
+            for (int i = 0; i < count; ++i) {
+                assembled[2 + 2 * i] = m_auHeaders[i][0];
+                assembled[3 + 2 * i] = m_auHeaders[i][1];
+            }
+            assembledHeader = 2 + 2 * count;
+        }
+        m_aggFrames = m_aggBytes = m_aggSamples = 0;
+    }
+
+    const int pt = payloadTypeFor(b);
+    const uint32_t advance = timestampAdvance(samples, b);
+    unsigned char *pkt = m_packet;
+    bool marker = m_sequence == 1;
+    if (isAacOverSipMarker(m_codec) && isSipProtocol(m_protocol))
+        marker = true;
+    pkt[0] = 0x80;
+    pkt[1] = static_cast<unsigned char>((marker ? 0x80 : 0) | (pt & 0x7F));
+    putBE16(pkt + 2, m_sequence & 0xFFFFU);
+    putBE32(pkt + 4, m_timestamp);
+    putLE32(pkt + 8, m_ssrc);
+    int pos = 12;
+    const int ext = writeExtension(pkt + pos, kPacketBufferBytes - pos);
+    if (ext > 0) {
+        pkt[0] |= 0x10;
+        pos += ext;
+    }
+    pos += writePrefix(pkt + pos, pt);
+    if (pos + assembledHeader + length > kPacketBufferBytes) {
+        TraceL(3, "rtp payload too large,bytes=%d", length);
+        return;
+    }
+    if (assembledHeader) {
+        std::memcpy(pkt + pos, assembled, static_cast<size_t>(assembledHeader));
+        pos += assembledHeader;
+    }
+    if (length > 0)
+        std::memcpy(pkt + pos, payload, static_cast<size_t>(length));
+    pos += length;
+
+    const bool silent = m_protocol == kProtoSilentA || m_protocol == kProtoSilentB;
+    if (m_repeatSlots > 0) {
+        pkt[4] = static_cast<unsigned char>((m_repeatDelay / 20) * 4);
+        sendDatagram(pkt, pos);
+        unsigned char *slot
+            = m_repeatData.get() + static_cast<size_t>(m_repeatIndex) * kPacketBufferBytes;
+        if (m_repeatLength[m_repeatIndex] > 0)
+            sendDatagram(slot, m_repeatLength[m_repeatIndex]);
+        pkt[4] |= 1;
+        std::memcpy(slot, pkt, static_cast<size_t>(pos));
+        m_repeatLength[m_repeatIndex] = pos;
+        m_repeatIndex = (m_repeatIndex + 1) % m_repeatSlots;
+    } else if (!silent) {
+        sendDatagram(pkt, pos);
+    }
+    ++m_sequence;
+    m_timestamp += advance;
+}
+
+void livemic::SendRTPStopMsg()
+{
+    if (!m_init)
+        return;
+    if (m_mayah) {
+        for (int b = 0; b < 2; ++b) {
+            unsigned char pkt[56] = {};
+            pkt[0] = 0x90;
+            pkt[1] = 0x0E;
+            putBE16(pkt + 2, m_sequence & 0xFFFFU);
+            putBE32(pkt + 4, m_timestamp);
+            putLE32(pkt + 8, m_ssrc);
+            std::memcpy(pkt + 12, m_mayahBlock[b], 40);
+            pkt[12 + 8] = 0xFF;
+            pkt[12 + 9] = 0xFF;
+            sendDatagram(pkt, sizeof pkt);
+        }
+        return;
+    }
+    if (isPasswordSsrcProtocol(m_protocol))
+        SendRTPAudioMsg(nullptr, 0, 0, 0);
+}

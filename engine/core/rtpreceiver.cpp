@@ -1,0 +1,596 @@
+// The receiver's datagram path: checks, RTP header and extension parsing, SSRC handling,
+// duplicates, the packet store with its ordered take-out, and the receive state.
+#include "engine/core/rtpreceiver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "engine/codecs/samplerate.h"
+#include "foundation/engineutil.h"
+#include "foundation/log/tracelog.h"
+
+namespace {
+
+int64_t wallClockUs(void *)
+{
+    timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// a is older than b in serial order of tags.
+bool olderTag(int a, int b)
+{
+    const int d = a - b;
+    return (d >= -32767 && d <= -1) || d >= 32769;
+}
+
+int be16(const unsigned char *p)
+{
+    return (p[0] << 8) | p[1];
+}
+
+} // namespace
+
+liveudp::liveudp(initlive *record)
+    : m_slots(new Slot[kSlots])
+    , m_record(record)
+    , m_packet(new unsigned char[kSlotBytes + 16])
+    , m_src(new srcconvinst)
+    , m_srcIn(new int[kSrcInputSamples])
+    , m_conceal(new int[kHistorySamples])
+{
+    std::memset(m_src.get(), 0, sizeof(srcconvinst));
+    std::memset(m_conceal.get(), 0, sizeof(int) * kHistorySamples);
+    for (int i = 0; i < kSlots; ++i) {
+        m_slots[i].size = 0;
+        m_slots[i].tag = 0;
+        m_slots[i].arrival = 0;
+    }
+    std::srand(unsigned(std::time(nullptr)));
+    m_clock = wallClockUs;
+    m_timeBase = m_clock(nullptr);
+    if (m_record) {
+        m_protocol = m_record->protocol;
+        m_outChannels = std::clamp(int(m_record->outputChannels), 1, 8);
+        m_outRate = m_record->outputSampleRate > 0 ? int(m_record->outputSampleRate) : 48000;
+        m_latencyMs = m_record->jitterBuffer & 0xFFFF;
+        m_rangeMs = int(m_record->jitterBuffer) >> 16;
+        if (m_record->webCode)
+            SafeStrCopy(m_webCode, m_record->webCode, sizeof m_webCode);
+    }
+    enterPrefill();
+    m_totalLatencyMs = 50;
+    resetDecoderState();
+    ResetReceiver(-1);
+    m_hold = false;
+    if (receiveState() != 4) {
+        setState(1);
+        m_firstDropTime = 0;
+    }
+    if (m_record) {
+        m_record->incomingSampleRate = 0;
+        m_record->receiveFlags &= ~1u;
+    }
+}
+
+liveudp::~liveudp()
+{
+    AllMPDecExit();
+}
+
+void liveudp::setClock(ReceiveClock clock, void *context)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    m_clock = clock ? clock : wallClockUs;
+    m_clockContext = clock ? context : nullptr;
+    m_timeBase = m_clock(m_clockContext);
+}
+
+int64_t liveudp::nowUs()
+{
+    const int64_t t = m_clock(m_clockContext);
+    if (t < m_timeBase)
+        m_timeBase = t;
+    return t - m_timeBase;
+}
+
+bool liveudp::sipProtocol() const
+{
+    return m_protocol == 34 || m_protocol == 39 || m_protocol == 44;
+}
+
+bool liveudp::rtpProtocol() const
+{
+    return m_protocol == 32 || m_protocol == 34 || m_protocol == 35 || m_protocol == 36
+        || (m_protocol >= 38 && m_protocol <= 47);
+}
+
+bool liveudp::rtpOutsideSip() const
+{
+    return rtpProtocol() && !sipProtocol();
+}
+
+int liveudp::receiveState() const
+{
+    return m_record ? int(m_record->receiveState) & 7 : 1;
+}
+
+void liveudp::setState(int value)
+{
+    if (m_record)
+        m_record->receiveState = (m_record->receiveState & ~7) | (value & 7);
+}
+
+int liveudp::slotTag(int slot) const
+{
+    return slot >= 0 && slot < kSlots ? m_slots[slot].tag : 0;
+}
+
+int liveudp::storedPackets() const
+{
+    int n = 0;
+    for (int i = 0; i < kSlots; ++i)
+        n += m_slots[i].tag != 0 ? 1 : 0;
+    return n;
+}
+
+void liveudp::setExpectedSource(const char *address, int port)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    if (!address || !*address) {
+        m_expectedAddress[0] = 0;
+        m_expectedPort = 0;
+        return;
+    }
+    SafeStrCopy(m_expectedAddress, address, sizeof m_expectedAddress);
+    m_expectedPort = port;
+}
+
+int liveudp::ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_storeLock);
+        if (m_expectedAddress[0]
+            && (!address || std::strcmp(address, m_expectedAddress) != 0
+                || (m_expectedPort > 0 && port != m_expectedPort))) {
+            ++m_wrongSource;
+            TraceL(
+                4, "datagram from %s:%d is not the call's source", address ? address : "?", port);
+            return kWrongSource;
+        }
+    }
+    return ReceiveUDP(data, length);
+}
+
+int liveudp::ReceiveUDP(const unsigned char *data, int length)
+{
+    if (!data || length < 12)
+        return kTooShort;
+    uint32_t ssrc = 0;
+    std::memcpy(&ssrc, data + 8, 4);
+    const uint32_t peer = m_record ? uint32_t(m_record->peerSsrc) : 0;
+    TraceL(4, "1.rtph->SSRC=%d,netinputSSRC=%d", int(ssrc), int(peer));
+    if (m_ssrcFilter) {
+        TraceL(4, "2.rtph->SSRC=%d,netinputSSRC=%d", int(ssrc), int(peer));
+        if (ssrc != peer)
+            return kWrongSource;
+    }
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    return receiveLocked(data, length);
+}
+
+int liveudp::receiveLocked(const unsigned char *data, int length)
+{
+    uint32_t ssrc = 0;
+    std::memcpy(&ssrc, data + 8, 4);
+    // In a call, a packet of another SSRC is not allowed to empty the store: the call follows a
+    // new SSRC only after several packets in a row show it (a restarted sender), so one stray or
+    // forged packet costs nothing.
+    if (sipProtocol() && rtpProtocol() && m_record && m_record->peerSsrc != 0
+        && ssrc != uint32_t(m_record->peerSsrc) && (data[0] >> 6) == 2) {
+        if (ssrc != m_pendingSsrc) {
+            m_pendingSsrc = ssrc;
+            m_pendingSsrcCount = 0;
+        }
+        if (++m_pendingSsrcCount < kSsrcSwitchPackets) {
+            ++m_wrongSource;
+            return kWrongSource;
+        }
+        TraceL(3, "ResetReceiver :%d", 2);
+        clearStore();
+        m_record->peerSsrc = int32_t(ssrc);
+        m_pendingSsrcCount = 0;
+    } else if (sipProtocol()) {
+        m_pendingSsrcCount = 0;
+    }
+
+    int n = freeSlot();
+    if (n < 0) {
+        for (int i = 0; i < kSlots && n < 0; ++i)
+            if (m_slots[i].tag < 0)
+                n = i;
+    }
+    if (n < 0)
+        n = oldestSlot();
+    if (n < 0)
+        n = 0;
+    Slot &slot = m_slots[n];
+    slot.tag = 0;
+    slot.size = length;
+    if (length <= kMaxDatagram)
+        std::memcpy(slot.data, data, size_t(length));
+    const int r = CheckNewRTP(n);
+    if (r != 0) {
+        TraceL(3, "ResetReceiver :%d", 2);
+        clearStore();
+        TraceL(3, "CheckNewRTP error:%d", r);
+        return r;
+    }
+    TraceL(4, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", m_payloadType, length,
+        m_lastSequence, slot.size);
+    const int result = slot.size == 0 && slot.tag > 0 ? kBadVersionOrEmpty : kAccepted;
+    if (result == kAccepted && m_record)
+        m_record->peerSsrc = int32_t(m_lastSsrc);
+    // The prefill step runs once the datagram's own result is known: it may decode and free
+    // the very slot just filled.
+    if (m_prefill || m_warnResync)
+        WomDoneMsg();
+    return result;
+}
+
+int liveudp::CheckNewRTP(int n)
+{
+    Slot &slot = m_slots[n];
+    slot.arrival = nowUs();
+    if (rtpProtocol()) {
+        if (slot.size > kMaxDatagram) {
+            TraceL(3, "Error, recsize=%d,n=%d", slot.size, n);
+            return kTooLong;
+        }
+        unsigned char *p = slot.data;
+        int size = slot.size;
+        if (p[0] & 0x20)
+            size -= p[size - 1];
+        std::memcpy(&m_lastSsrc, p + 8, 4);
+        if ((p[0] >> 6) != 2)
+            return kBadVersionOrEmpty;
+        m_payloadType = p[1] & 0x7F;
+        int header = 12 + 4 * (p[0] & 0x0F);
+        if (p[0] & 0x10) {
+            // The extension header itself must lie inside the datagram before it is read.
+            if (header + 4 > size)
+                return kShortPayload;
+            const unsigned char *ext = p + header;
+            const int words = be16(ext + 2);
+            const int bytes = 4 * words;
+            const unsigned char *d = ext + 4;
+            // Fields are read only when the extension's stated length holds them and the
+            // datagram holds the whole extension.
+            const bool whole = header + 4 + bytes <= size;
+            if (whole) {
+                if (ext[0] == 'T' && ext[1] == 'K' && bytes >= 4) {
+                    m_peerA = be16(d + 2);
+                    m_peerB = be16(d);
+                } else if (ext[0] == 'R' && ext[1] == 'X' && bytes >= 8) {
+                    m_peerA = be16(d + 6);
+                    m_peerB = be16(d + 4);
+                } else if (ext[0] == 'L' && ext[1] == 'F' && m_record) {
+                    const size_t take = std::min<size_t>(
+                        std::min(bytes, 8), sizeof(m_record->receivedRemoteFlags));
+                    std::memcpy(&m_record->receivedRemoteFlags, d, take);
+                } else if (ext[0] == 'L' && ext[1] == 'R' && bytes >= 4) {
+                    m_peerByte = d[3];
+                } else if (ext[0] == 'S' && ext[1] == 'E' && bytes >= 1) {
+                    m_peerByte = d[0];
+                }
+            }
+            header += 4 + bytes;
+        }
+        if (m_payloadType == 14)
+            header += 4;
+        if (size < header)
+            return kShortPayload;
+        const int payload = size - header;
+        const int sequence = be16(p + 2);
+        std::memmove(p, p + header, size_t(payload));
+        slot.size = payload;
+        m_lastSequence = sequence;
+        bool duplicate = false;
+        for (int i = 0; i < kSlots; ++i) {
+            if (i != n && m_slots[i].tag == sequence + 1) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (duplicate) {
+            if (sequence + 1 == m_sampledTag)
+                ++m_duplicates;
+            m_lastSequence = -1;
+            slot.tag = 0;
+        } else {
+            const int before = m_repeatCountdown--;
+            if (before <= 1) {
+                const int previous = m_duplicates;
+                m_repeatResult = m_duplicates;
+                m_sampledTag = sequence + 1;
+                m_duplicates = 0;
+                m_repeatCountdown = previous * m_pps * 2;
+            }
+            slot.tag = sequence + 1;
+        }
+    } else {
+        if (slot.size > kMaxDatagram) {
+            TraceL(3, "Error, recsize=%d,n=%d", slot.size, n);
+            return kTooLong;
+        }
+        slot.tag = m_rawCounter + 1;
+        m_rawCounter = (m_rawCounter + 1) % 65535;
+    }
+    return 0;
+}
+
+int liveudp::freeSlot() const
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (m_slots[i].tag == 0)
+            return i;
+    return -1;
+}
+
+int liveudp::oldestSlot() const
+{
+    int best = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        const int tag = m_slots[i].tag;
+        if (tag <= 0)
+            continue;
+        if (best < 0 || olderTag(tag, m_slots[best].tag))
+            best = i;
+    }
+    return best;
+}
+
+int liveudp::chooseSlotForTake() const
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (m_slots[i].tag < 0)
+            return i;
+    return oldestSlot();
+}
+
+void liveudp::clearStore()
+{
+    for (int i = 0; i < kSlots; ++i) {
+        m_slots[i].tag = 0;
+        m_slots[i].size = 0;
+    }
+    std::fill(std::begin(m_playHistory), std::end(m_playHistory), 0);
+}
+
+int liveudp::ResetReceiver(int reason)
+{
+    TraceL(3, "ResetReceiver :%d", reason);
+    clearStore();
+    return 0;
+}
+
+int liveudp::takeSlot(int n, unsigned char *destination)
+{
+    Slot &slot = m_slots[n];
+    int size = slot.size;
+    if (size > kSlotBytes) {
+        TraceL(3, "Error, RecMsg size=%d", size);
+        size = kSlotBytes;
+    }
+    if (size < 0)
+        size = 0;
+    if (destination)
+        std::memcpy(destination, slot.data, size_t(size));
+    CheckJitterOnly(n);
+    slot.tag = 0;
+    slot.size = 0;
+    return size;
+}
+
+int liveudp::RecMsg(unsigned char *destination)
+{
+    int n = chooseSlotForTake();
+    if (n < 0)
+        return 0;
+    if (m_slots[n].tag < 0) {
+        m_slots[n].tag = 0;
+        m_slots[n].size = 0;
+        return -2;
+    }
+    const int chosen = m_slots[n].tag - 1;
+    const int h = m_playHistory[0];
+    bool consecutive = true;
+    for (int i = 1; i < 5; ++i)
+        consecutive = consecutive && m_playHistory[i] == ((h + i) & 0xFFFF);
+    const int expected = (h + 5) & 0xFFFF;
+    std::memmove(m_playHistory, m_playHistory + 1, sizeof(int) * 4);
+    if (consecutive && chosen != expected) {
+        m_playHistory[4] = expected;
+        int candidate = n;
+        for (;;) {
+            const int seq = m_slots[candidate].tag - 1;
+            if (seq == expected)
+                return takeSlot(candidate, destination);
+            const int d = seq - expected;
+            if ((d >= 0 && d <= 32768) || d <= -32768)
+                return -1; // the expected packet is missing
+            // Late: it was played around already.
+            m_slots[candidate].tag = 0;
+            m_slots[candidate].size = 0;
+            ++m_lateDropped;
+            candidate = chooseSlotForTake();
+            if (candidate < 0)
+                return -1;
+            if (m_slots[candidate].tag < 0)
+                return -1;
+        }
+    }
+    m_playHistory[4] = chosen;
+    return takeSlot(n, destination);
+}
+
+void liveudp::SetError(int code)
+{
+    const int64_t now = nowMs();
+    const int state = receiveState();
+    if (code == 1 && state == 4)
+        return;
+    if (code == 0 && m_hold) {
+        TraceL(4, "diff=%d", int(now - m_holdTime));
+        if (now - m_holdTime < 500)
+            return;
+        setState(0);
+        m_hold = false;
+        m_firstDropTime = 0;
+        return;
+    }
+    if (code == 2 && m_hold) {
+        if (m_firstDropTime == 0)
+            m_firstDropTime = now;
+        setState(now - m_firstDropTime <= 500 ? 2 : 6);
+        m_holdTime = now;
+        return;
+    }
+    setState(code);
+    if (code == 2 || code == 3 || code == 6) {
+        m_hold = true;
+        m_holdTime = now;
+    } else {
+        m_hold = false;
+    }
+    if (code != 2 && code != 6)
+        m_firstDropTime = 0;
+}
+
+void liveudp::enterPrefill()
+{
+    m_newStream = true;
+    m_prefill = true;
+    m_warnResync = false;
+    m_targetPlayout = 3;
+    m_targetStored = 3;
+    m_pps = 20;
+}
+
+void liveudp::resetDecoderState()
+{
+    m_decoderCodec = -1;
+    m_averageFrames = 1024;
+    m_decodedChannels = 1;
+    m_lastPacketFrames = 1024;
+    m_lost = false;
+    m_consecutiveLosses = 0;
+    m_srcPending = 0;
+    m_srcActive = false;
+}
+
+void liveudp::ReInitPayload()
+{
+    AllMPDecExit();
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    m_ssrcFilter = false;
+    m_pendingSsrcCount = 0;
+    m_sequenceErrors = 0;
+    m_lossCount = 0;
+    m_peerA = -1;
+    m_peerB = 0;
+    m_lastArrival = 0;
+    m_duplicates = 0;
+    m_repeatCountdown = 0;
+    m_repeatResult = 0;
+    m_sampledTag = -1;
+    enterPrefill();
+    m_averageFrames = 1024;
+    m_decodedChannels = 1;
+    m_playoutStarted = false;
+    m_decoderCodec = -1;
+    m_lost = false;
+    m_consecutiveLosses = 0;
+    m_srcPending = 0;
+    m_srcActive = false;
+    m_lastPacketFrames = 1024;
+    if (m_record) {
+        m_latencyMs = m_record->jitterBuffer & 0xFFFF;
+        m_rangeMs = int(m_record->jitterBuffer) >> 16;
+        m_outRate = m_record->outputSampleRate > 0 ? int(m_record->outputSampleRate) : 48000;
+    }
+    ResetReceiver(-1);
+    m_holdTime = nowMs();
+    m_hold = false;
+    if (m_record) {
+        m_record->peerSsrc = 0;
+        m_record->receiveState = 0;
+        m_record->receiveFlags &= ~1u;
+    }
+    setState(1);
+    m_firstDropTime = 0;
+    std::memset(m_conceal.get(), 0, sizeof(int) * kHistorySamples);
+    m_pool.InitWavBuf();
+}
+
+void liveudp::setOption(int id, int value)
+{
+    switch (id) {
+    case 3:
+        m_receiveTimeout = value;
+        break;
+    case 14:
+        m_ssrcFilter = value != 0;
+        break;
+    case 16: {
+        std::lock_guard<std::mutex> lock(m_storeLock);
+        m_latencyCounter = 2 * m_pps;
+        const int newLatency = value & 0xFFFF;
+        const int delta = newLatency - m_latencyMs;
+        if (m_currentDecoder != -1 && delta > 0 && int64_t(delta) * m_pps >= 1000)
+            addPlaceholders(int(int64_t(delta) * m_pps / 1000));
+        m_latencyMs = newLatency;
+        m_rangeMs = value >> 16;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void liveudp::setNegotiatedFormat(const NegotiatedReceiveFormat *format)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    m_haveNegotiated = format != nullptr;
+    if (format) {
+        m_negotiated = *format;
+        m_negotiated.encoding[sizeof m_negotiated.encoding - 1] = 0;
+        m_negotiated.frameLength[sizeof m_negotiated.frameLength - 1] = 0;
+        m_negotiated.config[sizeof m_negotiated.config - 1] = 0;
+    }
+}
+
+int liveudp::addPlaceholders(int count)
+{
+    int added = 0;
+    for (; added < count; ++added) {
+        const int n = freeSlot();
+        if (n < 0)
+            break;
+        m_slots[n].tag = kPlaceholderTag;
+        m_slots[n].size = 0;
+    }
+    m_placeholders += added;
+    return added;
+}
+
+void liveudp::dropPackets(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        RecMsg(nullptr);
+        ++m_skipped;
+    }
+}

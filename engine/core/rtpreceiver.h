@@ -1,0 +1,275 @@
+// The engine's RTP receiver `liveudp`: datagram checks and header parsing, the 512-slot packet
+// store, ordered take-out, the receive state, the jitter buffer control and the decoders that
+// turn stored packets into play-out blocks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/initlive.h"
+#include "engine/core/playoutmix.h"
+#include "engine/core/wavbufpool.h"
+
+struct srcconvinst;
+
+// The stream format a SIP call negotiated for what we receive (filled by the engine core from
+// the call controller's answer). An empty encoding name means nothing was negotiated.
+struct NegotiatedReceiveFormat
+{
+    int payloadType = -2; // -2: none agreed
+    char encoding[32] = {}; // e.g. "L16", "PCMA"
+    int channels = 1;
+    int clockRate = 8000;
+    int surround = 0; // non-zero: the surround variant of L16/L24/XLDC24
+    int clearMode = 0; // non-zero: the stream is in the record's own format
+    char frameLength[16] = {}; // AAC frame-length parameter as text
+    char config[64] = {}; // AAC configuration as hex text
+    int bitRate = 0; // MPA bit-rate parameter, bit/s
+};
+
+// Microseconds on some fixed scale; the receiver only looks at differences.
+using ReceiveClock = int64_t (*)(void *context);
+
+class liveudp
+{
+public:
+    static constexpr int kSlots = 512;
+    static constexpr int kSlotBytes = 16384;
+    static constexpr int kMaxDatagram = 16383;
+    static constexpr int kHistorySamples = 16384;
+    static constexpr int kSrcInputSamples = 32768;
+    static constexpr int kPlaceholderTag = -2;
+    // Packets of a new SSRC in a row before a SIP call follows a sender that changed its SSRC.
+    static constexpr int kSsrcSwitchPackets = 4;
+
+    // ReceiveUDP results.
+    enum : int {
+        kAccepted = 0,
+        kTooShort = -1,
+        kBadVersionOrEmpty = 1,
+        kShortPayload = 2,
+        kTooLong = 3,
+        kWrongSource = 5,
+    };
+
+    explicit liveudp(initlive *record);
+    ~liveudp();
+    liveudp(const liveudp &) = delete;
+    liveudp &operator=(const liveudp &) = delete;
+
+    // The time source (default: the wall clock). Set before the first datagram.
+    void setClock(ReceiveClock clock, void *context);
+
+    // --- datagram path (receive thread) ---
+    int ReceiveUDP(const unsigned char *data, int length);
+    // As ReceiveUDP, for a datagram that came from address:port. Once an expected source is set,
+    // datagrams from anywhere else are refused with kWrongSource and change nothing.
+    int ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port);
+    // The one source a call negotiated; a null or empty address clears it (any source).
+    void setExpectedSource(const char *address, int port);
+
+    // --- ordered take-out (store lock held) ---
+    int RecMsg(unsigned char *destination);
+
+    void SetError(int code);
+    int ResetReceiver(int reason);
+    void ReInitPayload();
+    void setOption(int id, int value);
+    void setNegotiatedFormat(const NegotiatedReceiveFormat *format);
+
+    // --- jitter buffer control ---
+    void WomDoneMsg();
+    int SendAudio(WavBuf **out);
+    void CheckJitterOnly(int slot);
+    void CheckLatency(int frames);
+
+    // --- decoding (store lock held) ---
+    int WavLoadUdp(WavBuf *block);
+    int AllMPDecInit(int codec, int channels, int firstSize, unsigned char *first);
+    void AllMPDecExit();
+    int AllDoMPDec(int *output, int size, unsigned char *payload);
+    void CheckDynamicPayload();
+
+    // --- figures read by the quality report and the tests (may be one update stale) ---
+    int storedPackets() const;
+    int targetStoredPackets() const { return m_targetStored; }
+    int targetPlayoutBuffers() const { return m_targetPlayout; }
+    int totalLatencyMs() const { return m_totalLatencyMs; }
+    int totalBuffered() const { return m_totalBuffered; }
+    int buffersInUse() const { return m_buffersInUse; }
+    int packetsPerSecond() const { return m_pps; }
+    int averagePacketFrames() const { return m_averageFrames; }
+    int64_t smoothedJitterUs() const { return m_jitter; }
+    int64_t peakJitterUs() const { return m_peakJitter; }
+    int64_t dynamicLatencyUs() const { return m_dynLatency; }
+    int latencyMs() const { return m_latencyMs; }
+    int latencyCounter() const { return m_latencyCounter; }
+    int rangeMs() const { return m_rangeMs; }
+    int sequenceErrors() const { return m_sequenceErrors; }
+    int lossCount() const { return m_lossCount; }
+    int concealedPackets() const { return m_concealed; }
+    int skippedPackets() const { return m_skipped; }
+    int placeholdersAdded() const { return m_placeholders; }
+    int lateDropped() const { return m_lateDropped; }
+    int resyncCount() const { return m_resyncs; }
+    int oversizePackets() const { return m_oversize; }
+    int wrongSourcePackets() const { return m_wrongSource; }
+    int repeatResult() const { return m_repeatResult; }
+    int peerFigureA() const { return m_peerA; }
+    int peerFigureB() const { return m_peerB; }
+    int peerByteFigure() const { return m_peerByte; }
+    int decoderCodec() const { return m_decoderCodec; }
+    int currentDecoder() const { return m_currentDecoder; }
+    int decodedChannels() const { return m_decodedChannels; }
+    int networkSampleRate() const { return m_netRate; }
+    int streamBitRate() const { return m_streamBitRate; }
+    int mpegFrameBytes() const { return m_mpegFrameBytes; }
+    int lastSequence() const { return m_lastSequence; }
+    int receiveTimeoutSeconds() const { return m_receiveTimeout; }
+    bool newStream() const { return m_newStream; }
+    bool prefilling() const { return m_prefill; }
+    bool warnResync() const { return m_warnResync; }
+    bool playoutStarted() const { return m_playoutStarted; }
+    void clearPlayoutStarted() { m_playoutStarted = false; }
+    int receiveState() const;
+    int slotTag(int slot) const;
+    int historyEntry(int i) const { return m_playHistory[i]; }
+    WavBufPool &pool() { return m_pool; }
+    // The play-out side's ring of fetched blocks (play-out thread only).
+    PlayoutMix &playout() { return m_playout; }
+    std::mutex &storeLock() { return m_storeLock; }
+
+private:
+    struct Slot
+    {
+        unsigned char data[kSlotBytes];
+        int32_t size;
+        int32_t tag;
+        int64_t arrival;
+    };
+
+    int64_t nowUs();
+    int64_t nowMs() { return nowUs() / 1000; }
+    int receiveLocked(const unsigned char *data, int length);
+    int CheckNewRTP(int n);
+    void clearStore();
+    int chooseSlotForTake() const;
+    int oldestSlot() const;
+    int freeSlot() const;
+    int takeSlot(int n, unsigned char *destination);
+    int addPlaceholders(int count);
+    void dropPackets(int count);
+    void setState(int value);
+    void enterPrefill();
+    void resetDecoderState();
+    bool sipProtocol() const;
+    bool rtpProtocol() const;
+    bool rtpOutsideSip() const;
+    int detectFormat(int size);
+    // Recognises an MPEG audio, ADTS or LOAS header: 1 found, 0 none, -1 a reserved or bad value.
+    int detectMpegHeader(unsigned char *payload, int &channels);
+    int decodeLimitFrames(int channels) const;
+    int conceal(int *output);
+    void crossfade(int *output, int frames);
+    int mapChannels(int *data, int frames, int outChannels) const;
+
+    std::mutex m_storeLock;
+    std::mutex m_decoderLock;
+    std::unique_ptr<Slot[]> m_slots;
+    initlive *m_record;
+    int m_protocol = 32;
+    uint32_t m_lastSsrc = 0;
+    int m_payloadType = 0;
+
+    // decoders and format
+    int m_decoderCodec = -1;
+    int m_currentDecoder = -1;
+    int m_streamBitRate = 0;
+    int m_mpegFrameBytes = 0; // frame length of an MPEG audio stream, bytes
+    int m_decodedChannels = 1;
+    int m_netRate = 48000;
+    int m_outRate = 48000;
+    int m_outChannels = 2;
+    std::unique_ptr<unsigned char[]> m_packet;
+    std::unique_ptr<srcconvinst> m_src;
+    std::unique_ptr<int[]> m_srcIn;
+    int m_srcPending = 0;
+    bool m_srcActive = false;
+    std::unique_ptr<int[]> m_conceal; // the last decoded or concealed packet
+    int m_lastPacketFrames = 1024;
+    bool m_lost = false;
+    int m_consecutiveLosses = 0;
+    int m_decodeLimit = 0; // frames the current decode may produce
+
+    NegotiatedReceiveFormat m_negotiated;
+    bool m_haveNegotiated = false;
+
+    bool m_ssrcFilter = false;
+    uint32_t m_pendingSsrc = 0;
+    int m_pendingSsrcCount = 0;
+    char m_expectedAddress[64] = {};
+    int m_expectedPort = 0;
+
+    int m_peerA = -1;
+    int m_peerB = 0;
+    int m_peerByte = 0;
+    int m_sequenceErrors = 0;
+    int m_lossCount = 0;
+
+    // latency control
+    int m_latencyMs = 100;
+    int m_rangeMs = 0;
+    int64_t m_dynLatency = 0;
+    int m_averageFrames = 1024;
+    int m_pps = 20;
+    int m_targetPlayout = 3;
+    int m_targetStored = 3;
+    int m_totalLatencyMs = 50;
+    int m_buffersInUse = 0;
+    int m_totalBuffered = 0;
+    int m_latencyCounter = 0;
+    bool m_newStream = true;
+    bool m_prefill = true;
+    bool m_warnResync = false;
+    std::atomic<bool> m_playoutStarted { false }; // read by the play-out thread without the lock
+    int64_t m_lastArrival = 0;
+    int m_lastTag = 0;
+    int64_t m_lastInterval = 0;
+    bool m_haveInterval = false;
+    int64_t m_jitter = 0;
+    int64_t m_peakJitter = 0;
+    int64_t m_peakTime = 0;
+    int64_t m_decayTime = 0;
+
+    int m_lastSequence = -1;
+    int64_t m_timeBase = 0;
+    bool m_hold = false;
+    int64_t m_holdTime = 0;
+    int64_t m_firstDropTime = 0;
+
+    int m_duplicates = 0;
+    int m_repeatCountdown = 0;
+    int m_repeatResult = 0;
+    int m_sampledTag = -1;
+    int m_rawCounter = 0;
+    int m_playHistory[5] = {}; // the last sequence numbers handed to the decoder, [4] newest
+    int m_receiveTimeout = 0;
+    char m_webCode[25] = {};
+
+    // counters for reports and tests
+    int m_concealed = 0;
+    int m_skipped = 0;
+    int m_placeholders = 0;
+    int m_lateDropped = 0;
+    int m_resyncs = 0;
+    int m_oversize = 0;
+    int m_wrongSource = 0;
+
+    WavBufPool m_pool;
+    PlayoutMix m_playout;
+
+    ReceiveClock m_clock = nullptr;
+    void *m_clockContext = nullptr;
+};

@@ -1,0 +1,454 @@
+// Tests of the receiver's decoder dispatch: format detection from payload types and the format
+// byte, PCM, G.711 and G.722 decoding with rate conversion and channel mapping, concealment and
+// crossfade, re-detection after a loss run, and packets too large for the fixed buffers.
+#include <QtTest>
+#include <cmath>
+
+#include "engine/codecs/g711.h"
+#include "engine/codecs/g722.h"
+#include "engine/core/rtpreceiver.h"
+#include "tests/engine/core/receivefixture.h"
+#include "tests/support/audiocheck.h"
+
+using namespace tk::test;
+
+namespace {
+
+constexpr uint32_t kSsrc = 0x31323334;
+
+// A receiver fed one packet at a time and decoded by hand, so the prefill never takes part.
+struct Decoding
+{
+    std::unique_ptr<initlive> record;
+    std::unique_ptr<liveudp> rx;
+    ManualClock clock;
+    int seq = 10;
+
+    explicit Decoding(int protocol = 32, int outRate = 48000, int outChannels = 2)
+    {
+        record = receiveRecord(protocol, outRate, outChannels);
+        rx = std::make_unique<liveudp>(record.get());
+        rx->setClock(&ManualClock::read, &clock);
+    }
+    int send(int pt, const std::vector<uint8_t> &payload, int atSeq = -1)
+    {
+        clock.advanceMs(20);
+        return deliver(*rx, rtpPacket(atSeq >= 0 ? atSeq : seq++, 0, kSsrc, pt, payload));
+    }
+    // Decodes the next packet into pool block k; returns its frames.
+    int decode(int k = 0)
+    {
+        std::lock_guard<std::mutex> lock(rx->storeLock());
+        return rx->WavLoadUdp(rx->pool().block(k));
+    }
+    const int32_t *data(int k = 0) { return rx->pool().block(k)->data; }
+};
+
+std::vector<uint8_t> withFormatByte(uint8_t format, const std::vector<uint8_t> &body)
+{
+    std::vector<uint8_t> p { format };
+    p.insert(p.end(), body.begin(), body.end());
+    return p;
+}
+
+std::vector<uint8_t> be16Samples(const std::vector<int> &v)
+{
+    std::vector<uint8_t> p;
+    for (int x : v) {
+        p.push_back(uint8_t(uint16_t(x) >> 8));
+        p.push_back(uint8_t(x));
+    }
+    return p;
+}
+
+std::vector<uint8_t> be24Samples(const std::vector<int> &v)
+{
+    std::vector<uint8_t> p;
+    for (int x : v) {
+        p.push_back(uint8_t(uint32_t(x) >> 16));
+        p.push_back(uint8_t(uint32_t(x) >> 8));
+        p.push_back(uint8_t(x));
+    }
+    return p;
+}
+
+std::vector<double> channel(const std::vector<int32_t> &v, int channels, int which)
+{
+    std::vector<double> out;
+    for (size_t i = size_t(which); i < v.size(); i += size_t(channels))
+        out.push_back(double(v[i]));
+    return out;
+}
+
+} // namespace
+
+class TstDecoderDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void detection_data();
+    void detection();
+    void pcmBitExact_data();
+    void pcmBitExact();
+    void g711AtNetworkRate_data();
+    void g711AtNetworkRate();
+    void telephoneCodecsToFortyEightKilohertz_data();
+    void telephoneCodecsToFortyEightKilohertz();
+    void rateConversionKeepsPace();
+    void concealmentAndCrossfade();
+    void lossRunRestartsDetection();
+    void sipNegotiatedFormat();
+    void oversizePacketsAreBounded_data();
+    void oversizePacketsAreBounded();
+};
+
+void TstDecoderDispatch::detection_data()
+{
+    QTest::addColumn<int>("pt");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("kbps");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("22 L16 stereo 48k") << 22 << 0xC9 << 10 << 2 << 48000 << 1536 << true;
+    QTest::newRow("22 L16-SURR 6 ch") << 22 << 0xCC << 11 << 6 << 48000 << 4608 << true;
+    QTest::newRow("22 L24 stereo 48k") << 22 << 0x89 << 23 << 2 << 48000 << 2304 << true;
+    QTest::newRow("22 L24 mono 96k") << 22 << 0x98 << 23 << 1 << 96000 << 2304 << true;
+    // 384 kHz is beyond the rate converter: not played rather than played at the wrong speed.
+    QTest::newRow("22 L16 stereo 384k") << 22 << 0xF1 << 10 << 2 << 384000 << 12288 << false;
+    QTest::newRow("22 XLDC-24 stereo") << 22 << 0x49 << 13 << 2 << 48000 << -1 << false;
+    QTest::newRow("22 XLDC-s") << 22 << 0x0A << 18 << 1 << 9600 << 51 << false;
+    // MPEG audio, ADTS and LOAS headers behind the RFC 2250 header of payload type 14 (the
+    // decoders of these come with their codecs, so nothing plays yet).
+    QTest::newRow("14 ADTS LC stereo 44.1k")
+        << 14 << int(0xFFF15080u) << 25 << 2 << 44100 << 64 << false;
+    QTest::newRow("14 ADTS at 16k is HE at 32k")
+        << 14 << int(0xFFF16080u) << 3 << 2 << 32000 << 64 << false;
+    QTest::newRow("14 MP2 256k 48k stereo")
+        << 14 << int(0xFFFCC400u) << 0 << 2 << 48000 << 256 << false;
+    QTest::newRow("14 MP2 dual channel")
+        << 14 << int(0xFFFCC480u) << 31 << 2 << 48000 << 256 << false;
+    QTest::newRow("14 MP2 mono") << 14 << int(0xFFFDC4C0u) << 0 << 1 << 48000 << 256 << false;
+    QTest::newRow("14 MPEG-2 LSF 64k 24k")
+        << 14 << int(0xFFF48400u) << 0 << 2 << 24000 << 64 << false;
+    QTest::newRow("97 LOAS") << 97 << int(0x56E00000u) << 26 << 1 << 48000 << 64 << false;
+    QTest::newRow("14 reserved rate") << 14 << int(0xFFFCCC00u) << -1 << 1 << 48000 << -1 << false;
+    QTest::newRow("14 bad bit rate") << 14 << int(0xFFFCF400u) << -1 << 1 << 48000 << -1 << false;
+    QTest::newRow("0 PCMU") << 0 << -1 << 8 << 1 << 8000 << 64 << true;
+    QTest::newRow("8 PCMA") << 8 << -1 << 7 << 1 << 8000 << 64 << true;
+    QTest::newRow("9 G722") << 9 << -1 << 9 << 1 << 16000 << 64 << true;
+    QTest::newRow("10 L16 stereo 44.1k") << 10 << -1 << 10 << 2 << 44100 << 1410 << true;
+    QTest::newRow("11 L16 mono 44.1k") << 11 << -1 << 10 << 1 << 44100 << 705 << true;
+}
+
+void TstDecoderDispatch::detection()
+{
+    QFETCH(int, pt);
+    QFETCH(int, format);
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, kbps);
+    QFETCH(bool, decodes);
+    Decoding d;
+    std::vector<uint8_t> body(size_t(6 * 2 * 24 * 8), 0x11);
+    if (pt == 14 || pt == 97) {
+        // A 4-byte header word; payload type 14 carries the RFC 2250 header in front of it.
+        const uint32_t h = uint32_t(format);
+        std::vector<uint8_t> p;
+        if (pt == 14)
+            p = { 0, 0, 0, 0 };
+        for (int s = 24; s >= 0; s -= 8)
+            p.push_back(uint8_t(h >> s));
+        p.insert(p.end(), body.begin(), body.end());
+        d.send(pt, p);
+    } else {
+        d.send(pt, format >= 0 ? withFormatByte(uint8_t(format), body) : body);
+    }
+    const int frames = d.decode();
+    QCOMPARE(d.rx->decoderCodec(), codec);
+    if (codec < 0)
+        return; // not a stream: nothing else is taken from the header
+    QCOMPARE(d.rx->decodedChannels(), channels);
+    QCOMPARE(d.rx->networkSampleRate(), rate);
+    if (kbps >= 0)
+        QCOMPARE(d.rx->streamBitRate(), kbps);
+    if (codec == 0 || codec == 31) // 256 kbit/s at 48 kHz: 768 bytes
+        QCOMPARE(d.rx->mpegFrameBytes(), int(int64_t(kbps) * 1000 * 1152 / rate) / 8);
+    QCOMPARE(d.rx->newStream(), !decodes);
+    QCOMPARE(frames > 0, decodes);
+    if (decodes) {
+        QCOMPARE(d.record->incomingCodec, codec);
+        QCOMPARE(d.record->incomingChannels, channels);
+        QCOMPARE(d.record->incomingSampleRate, rate);
+        QCOMPARE(d.record->incomingBitRate, kbps * 1000);
+        QCOMPARE(d.record->receiveFlags & 1u, 1u);
+    } else {
+        // Not decodable yet: nothing is played and the next packet is examined again.
+        QCOMPARE(d.record->receiveFlags & 1u, 0u);
+        QCOMPARE(d.rx->currentDecoder(), -1);
+    }
+}
+
+void TstDecoderDispatch::pcmBitExact_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("inChannels");
+    QTest::addColumn<int>("outChannels");
+    QTest::addColumn<bool>("l24");
+    QTest::newRow("L16 stereo to stereo") << 0xC9 << 2 << 2 << false;
+    QTest::newRow("L24 stereo to stereo") << 0x89 << 2 << 2 << true;
+    QTest::newRow("L16 mono to stereo") << 0xC8 << 1 << 2 << false;
+    QTest::newRow("L24 stereo to mono") << 0x89 << 2 << 1 << true;
+    QTest::newRow("L16 6 ch to stereo") << 0xCC << 6 << 2 << false;
+    QTest::newRow("L24 stereo to 4 ch") << 0x89 << 2 << 4 << true;
+    QTest::newRow("L16 8 ch to 8 ch") << 0xCE << 8 << 8 << false;
+}
+
+void TstDecoderDispatch::pcmBitExact()
+{
+    QFETCH(int, format);
+    QFETCH(int, inChannels);
+    QFETCH(int, outChannels);
+    QFETCH(bool, l24);
+    Decoding d(32, 48000, outChannels);
+    const int frames = 240;
+    std::vector<int> v(size_t(frames * inChannels));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = int((i * 2654435761u) >> (l24 ? 8 : 16)) - (l24 ? 0x800000 : 0x8000);
+    d.send(22, withFormatByte(uint8_t(format), l24 ? be24Samples(v) : be16Samples(v)));
+    QCOMPARE(d.decode(), frames);
+    QCOMPARE(d.rx->pool().block(0)->channels, outChannels);
+    const int32_t *out = d.data();
+    const int shift = l24 ? 8 : 16;
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < outChannels; ++c) {
+            int32_t want = 0;
+            if (inChannels == 2 && outChannels == 1)
+                want = (int32_t(uint32_t(v[size_t(f * 2)]) << shift) >> 1)
+                    + (int32_t(uint32_t(v[size_t(f * 2 + 1)]) << shift) >> 1);
+            else if (inChannels == 1 && outChannels == 2)
+                want = int32_t(uint32_t(v[size_t(f)]) << shift);
+            else if (c < inChannels)
+                want = int32_t(uint32_t(v[size_t(f * inChannels + c)]) << shift);
+            QCOMPARE(out[f * outChannels + c], want);
+        }
+    }
+}
+
+void TstDecoderDispatch::g711AtNetworkRate_data()
+{
+    QTest::addColumn<int>("pt");
+    QTest::newRow("PCMU") << 0;
+    QTest::newRow("PCMA") << 8;
+}
+
+void TstDecoderDispatch::g711AtNetworkRate()
+{
+    QFETCH(int, pt);
+    Decoding d(32, 8000, 1);
+    std::vector<uint8_t> codes(256);
+    for (int i = 0; i < 256; ++i)
+        codes[size_t(i)] = uint8_t(i);
+    d.send(pt, codes);
+    QCOMPARE(d.decode(), 256);
+    for (int i = 0; i < 256; ++i) {
+        const int lin = pt == 0 ? tk::muLawToLinear(uint8_t(i)) : tk::aLawToLinear(uint8_t(i));
+        QCOMPARE(d.data()[i], int32_t(lin * 65536));
+    }
+}
+
+void TstDecoderDispatch::telephoneCodecsToFortyEightKilohertz_data()
+{
+    QTest::addColumn<int>("pt");
+    QTest::addColumn<double>("minSnr");
+    // Measured about 38 dB (G.711) and 36 dB (G.722) for this tone.
+    QTest::newRow("PCMU") << 0 << 30.0;
+    QTest::newRow("PCMA") << 8 << 30.0;
+    QTest::newRow("G722") << 9 << 25.0;
+}
+
+void TstDecoderDispatch::telephoneCodecsToFortyEightKilohertz()
+{
+    QFETCH(int, pt);
+    QFETCH(double, minSnr);
+    Decoding d(32, 48000, 2);
+    const int rate = pt == 9 ? 16000 : 8000;
+    const int perPacket = rate / 50;
+    tk::G722Encoder g722;
+    std::vector<int32_t> out;
+    for (int p = 0; p < 100; ++p) {
+        std::vector<int16_t> pcm(static_cast<size_t>(perPacket));
+        for (int i = 0; i < perPacket; ++i)
+            pcm[size_t(i)] = int16_t(
+                std::lround(10000.0 * std::sin(2 * kPi * 1000.0 * (p * perPacket + i) / rate)));
+        std::vector<uint8_t> payload;
+        if (pt == 9) {
+            payload.resize(size_t(perPacket / 2));
+            g722.encode(pcm.data(), perPacket, payload.data());
+        } else {
+            for (int16_t x : pcm)
+                payload.push_back(pt == 0 ? tk::linearToMuLaw(x) : tk::linearToALaw(x));
+        }
+        d.send(pt, payload);
+        const int frames = d.decode(p % 4);
+        out.insert(out.end(), d.data(p % 4), d.data(p % 4) + 2 * std::max(frames, 0));
+    }
+    // 100 packets of 20 ms at 48 kHz, less what the converter holds back.
+    QVERIFY(out.size() / 2 > 95 * 960);
+    const ToneFit left = fitTone(channel(out, 2, 0), 1000.0, 48000.0, 4800);
+    const ToneFit right = fitTone(channel(out, 2, 1), 1000.0, 48000.0, 4800);
+    QVERIFY2(left.snrDb >= minSnr, qPrintable(QString::number(left.snrDb)));
+    QCOMPARE(right.snrDb, left.snrDb); // mono doubled
+    QVERIFY(left.amplitude > 0.2 * 2147483648.0);
+}
+
+void TstDecoderDispatch::rateConversionKeepsPace()
+{
+    Decoding d(32, 48000, 2);
+    int total = 0;
+    int smallest = 1 << 30;
+    int largest = 0;
+    for (int p = 0; p < 200; ++p) {
+        // PT 10: L16 stereo at 44.1 kHz, 441 frames (10 ms) per packet.
+        d.send(10, std::vector<uint8_t>(441 * 4, 0));
+        const int frames = d.decode(p % 8);
+        total += frames;
+        if (p > 0) {
+            smallest = std::min(smallest, frames);
+            largest = std::max(largest, frames);
+        }
+    }
+    // 2 s of input gives 2 s of output less the converter's hold-back.
+    QVERIFY(total > 96000 - 100);
+    QVERIFY(total <= 96000);
+    QVERIFY(smallest >= 479);
+    QVERIFY(largest <= 481);
+}
+
+void TstDecoderDispatch::concealmentAndCrossfade()
+{
+    Decoding d(32, 48000, 2);
+    const int frames = 960;
+    auto packet = [&](int base, int step) {
+        std::vector<int> v;
+        for (int i = 0; i < frames; ++i) {
+            v.push_back(base + step * i);
+            v.push_back(-(base + step * i));
+        }
+        return withFormatByte(0xC9, be16Samples(v));
+    };
+    // Five packets in order make the take-out expect the sixth.
+    for (int i = 0; i < 5; ++i) {
+        d.send(22, packet(100 * i, 7), 10 + i);
+        QCOMPARE(d.decode(), frames);
+    }
+    const std::vector<int32_t> last(d.data(), d.data() + 2 * frames);
+    d.send(22, packet(2000, 3), 16); // 15 is missing
+    QCOMPARE(d.decode(1), frames); // concealed: the last packet backwards
+    QCOMPARE(d.rx->concealedPackets(), 1);
+    QCOMPARE(d.rx->lossCount(), 1);
+    QCOMPARE(d.rx->receiveState(), 2);
+    for (int i = 0; i < frames; ++i) {
+        QCOMPARE(d.data(1)[2 * i], last[size_t(2 * (frames - 1 - i))]);
+        QCOMPARE(d.data(1)[2 * i + 1], last[size_t(2 * (frames - 1 - i) + 1)]);
+    }
+    QCOMPARE(d.decode(2), frames); // 16, faded in from the end of the concealed audio
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const int64_t fresh
+                = int64_t(int32_t(uint32_t(c ? -(2000 + 3 * i) : 2000 + 3 * i) << 16));
+            // The concealed audio read backwards from its end is the last packet forwards.
+            const int64_t old = last[size_t(2 * i + c)];
+            const int32_t want = int32_t(fresh * i / frames + old * (frames - i) / frames);
+            QCOMPARE(d.data(2)[2 * i + c], want);
+        }
+    }
+    QCOMPARE(d.data(2)[0], last[0]); // the first frame continues the concealed audio
+}
+
+void TstDecoderDispatch::lossRunRestartsDetection()
+{
+    Decoding d(32, 48000, 2);
+    for (int i = 0; i < 5; ++i) {
+        d.send(22, withFormatByte(0xC9, std::vector<uint8_t>(960 * 4, 0)), 10 + i);
+        d.decode();
+    }
+    QCOMPARE(d.rx->packetsPerSecond(), 50);
+    QVERIFY(!d.rx->newStream());
+    d.send(22, withFormatByte(0xC9, std::vector<uint8_t>(960 * 4, 0)), 40);
+    for (int i = 1; i <= 12; ++i) {
+        d.decode();
+        QCOMPARE(d.rx->lossCount(), i);
+        QCOMPARE(d.rx->newStream(), i == 12); // max(50, 20) / 4 = 12 losses in a row
+    }
+    QVERIFY(d.rx->prefilling());
+    QCOMPARE(d.rx->storedPackets(), 0);
+}
+
+void TstDecoderDispatch::sipNegotiatedFormat()
+{
+    Decoding d(34, 48000, 2);
+    NegotiatedReceiveFormat f;
+    f.payloadType = 97;
+    std::strcpy(f.encoding, "L24");
+    f.channels = 2;
+    f.clockRate = 48000;
+    d.rx->setNegotiatedFormat(&f);
+    std::vector<int> v;
+    for (int i = 0; i < 2 * 48; ++i)
+        v.push_back(i * 40000 - 1900000);
+    d.send(97, be24Samples(v)); // no format byte in a call
+    QCOMPARE(d.decode(), 48);
+    QCOMPARE(d.rx->decoderCodec(), 23);
+    for (size_t i = 0; i < v.size(); ++i)
+        QCOMPARE(d.data()[i], int32_t(uint32_t(v[i]) << 8));
+}
+
+void TstDecoderDispatch::oversizePacketsAreBounded_data()
+{
+    QTest::addColumn<int>("pt");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("outChannels");
+    QTest::addColumn<int>("maxFrames");
+    // 16 KB payloads whose decoded audio would not fit the 32768-sample blocks.
+    QTest::newRow("PCMA 16 KB to 48 kHz") << 8 << -1 << 2 << 16384;
+    QTest::newRow("PCMU 16 KB to 48 kHz, 8 ch") << 0 << -1 << 8 << 4096;
+    QTest::newRow("G722 16 KB to 48 kHz") << 9 << -1 << 2 << 16384;
+    QTest::newRow("L16 mono 16 KB to 8 ch") << 22 << 0xC8 << 8 << 4096;
+    QTest::newRow("L16 mono 16 KB to 8 ch at 44.1k") << 11 << -1 << 8 << 4096;
+}
+
+void TstDecoderDispatch::oversizePacketsAreBounded()
+{
+    QFETCH(int, pt);
+    QFETCH(int, format);
+    QFETCH(int, outChannels);
+    QFETCH(int, maxFrames);
+    Decoding d(32, 48000, outChannels);
+    std::vector<uint8_t> body(16300, 0x5A);
+    // Such packets make the targets tiny, so the prefill decodes them as they come; every block
+    // filled by either path must stay inside its buffer.
+    int largest = 0;
+    for (int p = 0; p < 6; ++p) {
+        QCOMPARE(d.send(pt, format >= 0 ? withFormatByte(uint8_t(format), body) : body), 0);
+        d.decode(p);
+        for (int k = 0; k < WavBufPool::kBlocks; ++k) {
+            const WavBuf *b = d.rx->pool().block(k);
+            QVERIFY(b->frames <= maxFrames);
+            QVERIFY(b->frames * std::max(b->channels, 1) <= WavBufPool::kBlockSamples);
+            largest = std::max(largest, int(b->frames));
+        }
+    }
+    QVERIFY(largest > 0);
+    QVERIFY(d.rx->oversizePackets() >= 1);
+    // A loss after such a packet conceals within the same bounds.
+    d.send(pt, format >= 0 ? withFormatByte(uint8_t(format), body) : body, 200);
+    const int concealed = d.decode(7);
+    QVERIFY(concealed * outChannels <= WavBufPool::kBlockSamples);
+}
+
+QTEST_GUILESS_MAIN(TstDecoderDispatch)
+#include "tst_decoderdispatch.moc"

@@ -1,0 +1,378 @@
+// Tests of the receiver's datagram path: result codes, header parsing and extensions, the packet
+// store (duplicates, overflow across the sequence wrap, ordered take-out), SSRC handling in and
+// out of calls, and the receive-state hold.
+#include <QtTest>
+
+#include "engine/core/rtpreceiver.h"
+#include "tests/engine/core/receivefixture.h"
+
+using namespace tk::test;
+
+namespace {
+
+constexpr uint32_t kSsrc = 0x01020304;
+
+std::vector<uint8_t> pcmuPayload(int n, uint8_t v = 0xFF)
+{
+    return std::vector<uint8_t>(size_t(n), v);
+}
+
+// A receiver whose prefill has completed on a first stream, with its store and history emptied
+// again: datagrams then stay in the store until something takes them out.
+struct Primed
+{
+    std::unique_ptr<initlive> record;
+    std::unique_ptr<liveudp> rx;
+    ManualClock clock;
+
+    explicit Primed(int protocol = 32)
+    {
+        record = receiveRecord(protocol);
+        rx = std::make_unique<liveudp>(record.get());
+        rx->setClock(&ManualClock::read, &clock);
+        for (int seq = 40000; rx->prefilling() && seq < 40100; ++seq) {
+            clock.advanceMs(20);
+            deliver(*rx, rtpPacket(seq, 0, kSsrc, 22, l16Payload22(960, 7)));
+        }
+        rx->ResetReceiver(2);
+    }
+    int send(int seq, int pt = 0, uint32_t ssrc = kSsrc, int bytes = 160)
+    {
+        clock.advanceMs(20);
+        return deliver(*rx, rtpPacket(seq, 0, ssrc, pt, pcmuPayload(bytes)));
+    }
+    int take(unsigned char *dst = nullptr)
+    {
+        std::lock_guard<std::mutex> lock(rx->storeLock());
+        return rx->RecMsg(dst);
+    }
+};
+
+} // namespace
+
+class TstRtpReceiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void primedReceiverKeepsPackets();
+    void resultCodes_data();
+    void resultCodes();
+    void extensionFigures_data();
+    void extensionFigures();
+    void remoteFlagsExtension();
+    void duplicatesAndRepeatResult();
+    void fullStoreReplacesOldestAcrossWrap();
+    void takeOutFollowsHistory();
+    void lateAndPlaceholderTakeOut();
+    void ssrcFilterRefusesOthers();
+    void callStraySsrcDoesNotClearStore();
+    void callFollowsRestartedSender();
+    void onlyTheCallsSourceIsPlayed();
+    void receiveStateHold();
+};
+
+void TstRtpReceiver::primedReceiverKeepsPackets()
+{
+    Primed p;
+    QVERIFY(!p.rx->prefilling());
+    QCOMPARE(p.rx->storedPackets(), 0);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(p.send(100 + i), 0);
+    QCOMPARE(p.rx->storedPackets(), 20);
+    QCOMPARE(p.record->peerSsrc, int32_t(qFromBigEndian(kSsrc)));
+}
+
+void TstRtpReceiver::resultCodes_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("storeCleared");
+    QTest::addColumn<int>("added"); // slots the datagram itself occupies afterwards
+
+    auto bytes = [](const std::vector<uint8_t> &v) {
+        return QByteArray(reinterpret_cast<const char *>(v.data()), int(v.size()));
+    };
+    const auto good = rtpPacket(7, 0, kSsrc, 0, pcmuPayload(160));
+    QTest::newRow("accepted") << bytes(good) << 0 << false << 1;
+    QTest::newRow("11 bytes") << bytes(good).left(11) << -1 << false << 0;
+    QTest::newRow("header only") << bytes(good).left(12) << 1 << false << 1;
+    QByteArray v1 = bytes(good);
+    v1[0] = char(0x40);
+    QTest::newRow("version 1") << v1 << 1 << true << 0;
+    QByteArray pad = bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(20), 0, nullptr, 4));
+    pad[pad.size() - 1] = char(200);
+    QTest::newRow("padding past start") << pad << 2 << true << 0;
+    QByteArray csrc = bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(8)));
+    csrc[0] = char(0x8F);
+    QTest::newRow("csrc count past end") << csrc << 2 << true << 0;
+    RtpExtension cut;
+    cut.id[0] = 'T';
+    cut.id[1] = 'K';
+    QByteArray extHead = bytes(rtpPacket(7, 0, kSsrc, 0, {}, 0, &cut)).left(14);
+    QTest::newRow("extension header cut") << extHead << 2 << true << 0;
+    RtpExtension longer;
+    longer.id[0] = 'L';
+    longer.id[1] = 'N';
+    longer.data = { 1, 2, 3, 4 };
+    longer.statedWords = 300;
+    QTest::newRow("extension longer than datagram")
+        << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16), 0, &longer)) << 2 << true << 0;
+    QTest::newRow("16384 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16372))) << 3
+                                 << true << 0;
+    QTest::newRow("16383 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16371))) << 0
+                                 << false << 1;
+}
+
+void TstRtpReceiver::resultCodes()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(int, result);
+    QFETCH(bool, storeCleared);
+    QFETCH(int, added);
+    Primed p;
+    QCOMPARE(p.send(1), 0);
+    QCOMPARE(p.send(2), 0);
+    const int r = p.rx->ReceiveUDP(
+        reinterpret_cast<const unsigned char *>(datagram.constData()), int(datagram.size()));
+    QCOMPARE(r, result);
+    QCOMPARE(p.rx->storedPackets(), (storeCleared ? 0 : 2) + added);
+}
+
+void TstRtpReceiver::extensionFigures_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("statedWords");
+    QTest::addColumn<int>("figureA");
+    QTest::addColumn<int>("figureB");
+    QTest::addColumn<int>("byteFigure");
+    const QByteArray d8 = QByteArray::fromHex("0102030405060708");
+    QTest::newRow("TK") << QByteArray("TK") << d8 << -1 << 0x0304 << 0x0102 << 0;
+    QTest::newRow("RX") << QByteArray("RX") << d8 << -1 << 0x0708 << 0x0506 << 0;
+    QTest::newRow("LR") << QByteArray("LR") << d8 << -1 << -1 << 0 << 4;
+    QTest::newRow("SE") << QByteArray("SE") << d8 << -1 << -1 << 0 << 1;
+    QTest::newRow("LN ignored") << QByteArray("LN") << d8 << -1 << -1 << 0 << 0;
+    // A stated length too short for the fields: nothing is read past it.
+    QTest::newRow("RX shorter than its fields") << QByteArray("RX") << d8 << 1 << -1 << 0 << 0;
+    QTest::newRow("TK of no words") << QByteArray("TK") << d8 << 0 << -1 << 0 << 0;
+}
+
+void TstRtpReceiver::extensionFigures()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QByteArray, data);
+    QFETCH(int, statedWords);
+    QFETCH(int, figureA);
+    QFETCH(int, figureB);
+    QFETCH(int, byteFigure);
+    Primed p;
+    RtpExtension ext;
+    ext.id[0] = id[0];
+    ext.id[1] = id[1];
+    ext.data.assign(data.begin(), data.end());
+    ext.statedWords = statedWords;
+    auto d = rtpPacket(9, 0, kSsrc, 0, pcmuPayload(40), 0, &ext);
+    QCOMPARE(deliver(*p.rx, d), 0);
+    QCOMPARE(p.rx->peerFigureA(), figureA);
+    QCOMPARE(p.rx->peerFigureB(), figureB);
+    QCOMPARE(p.rx->peerByteFigure(), byteFigure);
+    // The payload starts right after the whole extension, whatever its stated length says.
+    unsigned char out[liveudp::kSlotBytes];
+    const int extBytes = 4 + 4 * (statedWords >= 0 ? statedWords : 2);
+    QCOMPARE(p.take(out), 40 + 8 - (extBytes - 4));
+}
+
+void TstRtpReceiver::remoteFlagsExtension()
+{
+    Primed p;
+    RtpExtension lf;
+    lf.id[0] = 'L';
+    lf.id[1] = 'F';
+    lf.data = { 0x81, 0, 0, 0x05, 0x10, 0x20, 0x30, 0x40, 0xEE, 0xEE, 0xEE, 0xEE };
+    QCOMPARE(deliver(*p.rx, rtpPacket(20, 0, kSsrc, 0, pcmuPayload(16), 0, &lf)), 0);
+    const uint8_t want[8] = { 0x81, 0, 0, 0x05, 0x10, 0x20, 0x30, 0x40 };
+    QCOMPARE(std::memcmp(p.record->receivedRemoteFlags, want, 8), 0);
+    // One word only: four bytes are copied, the rest stays as it was.
+    lf.data = { 0x01, 0x02, 0x03, 0x04 };
+    QCOMPARE(deliver(*p.rx, rtpPacket(21, 0, kSsrc, 0, pcmuPayload(16), 0, &lf)), 0);
+    const uint8_t after[8] = { 0x01, 0x02, 0x03, 0x04, 0x10, 0x20, 0x30, 0x40 };
+    QCOMPARE(std::memcmp(p.record->receivedRemoteFlags, after, 8), 0);
+}
+
+void TstRtpReceiver::duplicatesAndRepeatResult()
+{
+    Primed p;
+    // Every packet twice: the copies are dropped and the sampler sees one copy per packet.
+    for (int seq = 10; seq < 200; ++seq) {
+        QCOMPARE(p.send(seq), 0);
+        QCOMPARE(p.send(seq), 0);
+        if (seq % 10 == 0) {
+            while (p.rx->storedPackets() > 0)
+                p.take();
+        }
+    }
+    QCOMPARE(p.rx->repeatResult(), 1);
+    QVERIFY(p.rx->storedPackets() <= 10);
+}
+
+void TstRtpReceiver::fullStoreReplacesOldestAcrossWrap()
+{
+    Primed p;
+    // 512 packets up to 65535, then 0 and 1: each new one replaces the oldest in serial order.
+    const int first = 65536 - liveudp::kSlots;
+    for (int i = 0; i < liveudp::kSlots; ++i)
+        QCOMPARE(p.send(first + i), 0);
+    QCOMPARE(p.rx->storedPackets(), liveudp::kSlots);
+    QCOMPARE(p.send(0), 0);
+    QCOMPARE(p.send(1), 0);
+    QCOMPARE(p.rx->storedPackets(), liveudp::kSlots);
+    std::vector<int> order;
+    while (p.take() > 0)
+        order.push_back(p.rx->historyEntry(4));
+    QCOMPARE(int(order.size()), liveudp::kSlots);
+    QCOMPARE(order.front(), first + 2);
+    QCOMPARE(order[order.size() - 3], 65535);
+    QCOMPARE(order[order.size() - 2], 0);
+    QCOMPARE(order.back(), 1);
+}
+
+void TstRtpReceiver::takeOutFollowsHistory()
+{
+    Primed p;
+    for (int seq = 10; seq <= 14; ++seq)
+        QCOMPARE(p.send(seq), 0);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(p.take(), 160);
+    QCOMPARE(p.send(16), 0);
+    QCOMPARE(p.take(), -1); // 15 is missing
+    QCOMPARE(p.rx->historyEntry(4), 15);
+    QCOMPARE(p.rx->storedPackets(), 1);
+    QCOMPARE(p.take(), 160); // then 16
+    QCOMPARE(p.rx->historyEntry(4), 16);
+    QCOMPARE(p.take(), 0); // empty
+}
+
+void TstRtpReceiver::lateAndPlaceholderTakeOut()
+{
+    Primed p;
+    for (int seq = 10; seq <= 14; ++seq)
+        p.send(seq);
+    for (int i = 0; i < 5; ++i)
+        p.take();
+    // 13 again (late, not a duplicate any more since it left the store) and 15.
+    p.send(13, 0, kSsrc, 100);
+    p.send(15, 0, kSsrc, 120);
+    QCOMPARE(p.take(), 120);
+    QCOMPARE(p.rx->lateDropped(), 1);
+    QCOMPARE(p.rx->storedPackets(), 0);
+    // A placeholder comes out before any stored packet.
+    p.send(16);
+    p.rx->setOption(LIBOPT_JITTER, 100); // the same latency: no placeholders
+    QCOMPARE(p.rx->placeholdersAdded(), 0);
+    QCOMPARE(p.rx->currentDecoder(), 10);
+    QCOMPARE(p.rx->packetsPerSecond(), 50);
+    p.rx->setOption(LIBOPT_JITTER, 200); // +100 ms at 50 packets per second
+    QCOMPARE(p.rx->placeholdersAdded(), 5);
+    QCOMPARE(p.rx->latencyMs(), 200);
+    QCOMPARE(p.take(), -2);
+    QCOMPARE(p.rx->storedPackets(), 5);
+}
+
+void TstRtpReceiver::ssrcFilterRefusesOthers()
+{
+    auto record = receiveRecord(32);
+    liveudp rx(record.get());
+    rx.setOption(LIBOPT_SSRC_FILTER, 1);
+    QCOMPARE(deliver(rx, rtpPacket(1, 0, kSsrc, 0, pcmuPayload(160))), 5);
+    QCOMPARE(rx.storedPackets(), 0);
+    record->peerSsrc = int32_t(qFromBigEndian(kSsrc));
+    QCOMPARE(deliver(rx, rtpPacket(1, 0, kSsrc, 0, pcmuPayload(160))), 0);
+    QCOMPARE(deliver(rx, rtpPacket(2, 0, 0x0BADF00D, 0, pcmuPayload(160))), 5);
+    QCOMPARE(rx.storedPackets(), 1);
+}
+
+void TstRtpReceiver::callStraySsrcDoesNotClearStore()
+{
+    Primed p(34);
+    for (int seq = 100; seq < 110; ++seq)
+        QCOMPARE(p.send(seq), 0);
+    QCOMPARE(p.rx->storedPackets(), 10);
+    // Stray packets of other SSRCs, even several, interleaved with the peer's own.
+    QCOMPARE(p.send(5000, 0, 0xDEADBEEF), 5);
+    QCOMPARE(p.send(110), 0);
+    QCOMPARE(p.send(5001, 0, 0xDEADBEEF), 5);
+    QCOMPARE(p.send(5002, 0, 0xCAFEBABE), 5);
+    QCOMPARE(p.send(111), 0);
+    QCOMPARE(p.rx->storedPackets(), 12);
+    QCOMPARE(p.record->peerSsrc, int32_t(qFromBigEndian(kSsrc)));
+    QCOMPARE(p.rx->wrongSourcePackets(), 3);
+}
+
+void TstRtpReceiver::callFollowsRestartedSender()
+{
+    Primed p(34);
+    for (int seq = 100; seq < 110; ++seq)
+        p.send(seq);
+    const uint32_t fresh = 0x55667788;
+    for (int i = 0; i < liveudp::kSsrcSwitchPackets - 1; ++i)
+        QCOMPARE(p.send(7000 + i, 0, fresh), 5);
+    QCOMPARE(p.rx->storedPackets(), 10);
+    QCOMPARE(p.send(7000 + liveudp::kSsrcSwitchPackets - 1, 0, fresh), 0);
+    QCOMPARE(p.rx->storedPackets(), 1); // the old stream went, the new one is stored
+    QCOMPARE(p.record->peerSsrc, int32_t(qFromBigEndian(fresh)));
+    QCOMPARE(p.send(7010, 0, fresh), 0);
+    QCOMPARE(p.rx->storedPackets(), 2);
+}
+
+void TstRtpReceiver::onlyTheCallsSourceIsPlayed()
+{
+    Primed p(34);
+    p.rx->setExpectedSource("192.0.2.7", 5004);
+    const auto d = rtpPacket(100, 0, kSsrc, 0, pcmuPayload(160));
+    QCOMPARE(p.rx->ReceiveUDPFrom(d.data(), int(d.size()), "192.0.2.7", 5004), 0);
+    const auto other = rtpPacket(101, 0, kSsrc, 0, pcmuPayload(160));
+    QCOMPARE(p.rx->ReceiveUDPFrom(other.data(), int(other.size()), "198.51.100.9", 5004), 5);
+    QCOMPARE(p.rx->ReceiveUDPFrom(other.data(), int(other.size()), "192.0.2.7", 6000), 5);
+    QCOMPARE(p.rx->storedPackets(), 1);
+    p.rx->setExpectedSource(nullptr, 0);
+    QCOMPARE(p.rx->ReceiveUDPFrom(other.data(), int(other.size()), "198.51.100.9", 5004), 0);
+    QCOMPARE(p.rx->storedPackets(), 2);
+}
+
+void TstRtpReceiver::receiveStateHold()
+{
+    auto record = receiveRecord(32);
+    liveudp rx(record.get());
+    ManualClock clock;
+    rx.setClock(&ManualClock::read, &clock);
+    QCOMPARE(rx.receiveState(), 1);
+    rx.SetError(2);
+    QCOMPARE(rx.receiveState(), 2);
+    clock.advanceMs(499);
+    rx.SetError(0);
+    QCOMPARE(rx.receiveState(), 2); // held
+    clock.advanceMs(1);
+    rx.SetError(0);
+    QCOMPARE(rx.receiveState(), 0);
+    // Drops that go on for more than 500 ms turn into state 6.
+    rx.SetError(2);
+    for (int i = 0; i < 7; ++i) {
+        clock.advanceMs(100);
+        rx.SetError(2);
+    }
+    QCOMPARE(rx.receiveState(), 6);
+    clock.advanceMs(400);
+    rx.SetError(0);
+    QCOMPARE(rx.receiveState(), 6);
+    clock.advanceMs(100);
+    rx.SetError(0);
+    QCOMPARE(rx.receiveState(), 0);
+    // A time-out is not overwritten by "no input".
+    rx.SetError(4);
+    rx.SetError(1);
+    QCOMPARE(rx.receiveState(), 4);
+}
+
+QTEST_GUILESS_MAIN(TstRtpReceiver)
+#include "tst_rtpreceiver.moc"

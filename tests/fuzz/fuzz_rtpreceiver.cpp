@@ -1,0 +1,131 @@
+// libFuzzer harness: datagrams into the RTP receiver with its prefill, play-out pulls and
+// decoding in between, on a clock the input drives. Checks the result codes and that no block
+// ever holds more than its buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/initlive.h"
+#include "engine/core/playoutmix.h"
+#include "engine/core/rtpreceiver.h"
+
+namespace {
+
+void check(bool promise)
+{
+    if (!promise)
+        std::abort();
+}
+
+struct Clock
+{
+    int64_t us = 1000000;
+    static int64_t read(void *self) { return static_cast<Clock *>(self)->us; }
+};
+
+struct Receiver
+{
+    initlive record {};
+    std::unique_ptr<liveudp> rx;
+    Clock clock;
+
+    Receiver(int protocol, int outChannels)
+    {
+        std::memset(&record, 0, sizeof record);
+        record.protocol = protocol;
+        record.outputSampleRate = 48000;
+        record.outputChannels = outChannels;
+        record.outputLatencyMs = 20;
+        record.jitterBuffer = (200 << 16) | 40;
+        record.codec = 10;
+        record.sampleRate = 48000;
+        record.channels = 2;
+        rx = std::make_unique<liveudp>(&record);
+        rx->setClock(&Clock::read, &clock);
+    }
+};
+
+// Built once: a receiver is large, and its re-initialisation is what a new stream gets anyway.
+Receiver &receiver(int which)
+{
+    static Receiver plain(32, 2);
+    static Receiver call(34, 8);
+    return which ? call : plain;
+}
+
+void fetch(void *self)
+{
+    auto *rx = static_cast<liveudp *>(self);
+    WavBuf *list[WavBufPool::kBlocks];
+    const int n = rx->SendAudio(list);
+    check(n >= 0 && n <= WavBufPool::kBlocks);
+    for (int i = 0; i < n; ++i) {
+        check(list[i] != nullptr);
+        check(list[i]->frames > 0);
+        check(int64_t(list[i]->frames) * list[i]->channels <= WavBufPool::kBlockSamples);
+        rx->playout().push(list[i]);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    Receiver &r = receiver(data[0] & 1);
+    liveudp &rx = *r.rx;
+    rx.ReInitPayload();
+    rx.playout().reset();
+    rx.setOption(LIBOPT_SSRC_FILTER, (data[0] & 2) ? 1 : 0);
+    if (data[0] & 4)
+        rx.setOption(LIBOPT_JITTER, int(data[0]) << 6);
+    const int k = r.record.outputChannels;
+    static int32_t out[256 * 8], received[256 * 8];
+    size_t pos = 1;
+    // Records: a 16-bit length, that many datagram bytes, then one control byte (low 6 bits:
+    // milliseconds to advance; bit 6: pull a play-out block; bit 7: take a packet out directly).
+    while (pos + 2 <= size) {
+        const size_t len = size_t(data[pos]) << 8 | data[pos + 1];
+        pos += 2;
+        const size_t take = len < size - pos ? len : size - pos;
+        const int result = rx.ReceiveUDP(data + pos, int(take));
+        check(result == -1 || result == 0 || result == 1 || result == 2 || result == 3
+            || result == 5);
+        pos += take;
+        const uint8_t control = pos < size ? data[pos++] : 0x54;
+        r.clock.us += int64_t(control & 0x3F) * 1000;
+        if (control & 0x40) {
+            bool later = false;
+            std::memset(out, 0, sizeof out);
+            rx.playout().mix(
+                out, received, 256, k, 0, 0, kUnityGain24, kUnityGain24, &fetch, &rx, &later);
+            if (later)
+                fetch(&rx);
+            if (rx.playoutStarted()) {
+                rx.clearPlayoutStarted();
+                fetch(&rx);
+            }
+        }
+        if (control & 0x80) {
+            std::lock_guard<std::mutex> lock(rx.storeLock());
+            WavBuf *b = rx.pool().block(127);
+            if (!rx.pool().isLoaded(127)) {
+                const int frames = rx.WavLoadUdp(b);
+                check(frames >= 0);
+                check(int64_t(frames) * k <= WavBufPool::kBlockSamples);
+            }
+        }
+        check(rx.storedPackets() <= liveudp::kSlots);
+        check(rx.receiveState() >= 0 && rx.receiveState() <= 6);
+        for (int i = 0; i < WavBufPool::kBlocks; ++i) {
+            const WavBuf *b = rx.pool().block(i);
+            check(int64_t(b->frames) * b->channels <= WavBufPool::kBlockSamples);
+        }
+    }
+    // Blocks still in the ring go back before the next input re-initialises the pool.
+    rx.playout().reset();
+    return 0;
+}
