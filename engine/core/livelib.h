@@ -20,6 +20,7 @@ class liveudp;
 class livemic;
 class shoutlib;
 class NACIP;
+struct NegotiatedReceiveFormat;
 class liveplay;
 struct WavBuf;
 struct SIPMessage;
@@ -142,6 +143,10 @@ public:
     void CreateReceiver();
     void DeleteReceiver();
     int ReceiveUDP(const unsigned char *data, int length);
+    // As ReceiveUDP for a datagram from address:port; in a call only the negotiated source plays.
+    int ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port);
+    // The format the SIP answer negotiated for what we receive; null clears it.
+    void ReceiverSetNegotiatedFormat(const NegotiatedReceiveFormat *format);
     int SendMeAudio(WavBuf **list);
     int *ASIOAudioOut(int *block, int frames);
     int GetCurrentJitterBuffer();
@@ -312,6 +317,10 @@ public:
     int ReceiveUDP(const unsigned char *data, int length)
     {
         return m_core->ReceiveUDP(data, length);
+    }
+    int ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port)
+    {
+        return m_core->ReceiveUDPFrom(data, length, address, port);
     }
     int ReceiveAudio(int *block, int frames) { return m_core->ReceiveAudio(block, frames); }
     int Register() { return m_core->Register(); }

@@ -108,6 +108,17 @@ int live2lib::ReceiveUDP(const unsigned char *data, int length)
     return m_receiver ? m_receiver->ReceiveUDP(data, length) : -1;
 }
 
+int live2lib::ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port)
+{
+    return m_receiver ? m_receiver->ReceiveUDPFrom(data, length, address, port) : -1;
+}
+
+void live2lib::ReceiverSetNegotiatedFormat(const NegotiatedReceiveFormat *format)
+{
+    if (m_receiver)
+        m_receiver->setNegotiatedFormat(format);
+}
+
 int live2lib::SendMeAudio(WavBuf **list)
 {
     if (!m_receiver)
