@@ -1,0 +1,288 @@
+// The call sockets: send path, receive tick, server-mode adoption, stop datagram, TOS marks.
+#include <QMutexLocker>
+
+#include "app/controller/clivelib.h"
+#include "foundation/timerthread.h"
+
+namespace {
+
+constexpr int kRingSlots = 32;
+constexpr int kSlotBytes = 16384;
+// Datagrams read per tick at most; the rest wait for the next tick, so a flood cannot keep the
+// socket lock (and with it the send path) for long.
+constexpr int kMaxReadsPerTick = 64;
+// Accepted packets in a row from a new source before the return stream moves to it.
+constexpr int kRebindPackets = 8;
+constexpr int kAnswerAccepted = 0;
+constexpr int kAnswerRefused = 5;
+constexpr int kAnswerRestartDecoder = 2;
+
+} // namespace
+
+void SSendUDP(const unsigned char *data, int length)
+{
+    if (CLiveLib *c = ControlLiveLib.load())
+        c->SendUDP(data, length);
+}
+
+void CLiveLib::SendUDP(const unsigned char *data, int length)
+{
+    if (connectState.load() != 10 || !data || length <= 0)
+        return;
+    QMutexLocker lock(&socketLock());
+    for (UdpSocketEntry &e : udpSocketList)
+        for (const UdpDestination &d : e.destinations)
+            e.socket->writeDatagram(data, length, d.address, d.port);
+}
+
+int CLiveLib::addSocket(
+    std::unique_ptr<UdpSocket> socket, const QList<UdpDestination> &destinations)
+{
+    QMutexLocker lock(&socketLock());
+    SetQOS(socket.get());
+    UdpSocketEntry e;
+    e.socket = std::move(socket);
+    e.destinations = destinations;
+    udpSocketList.push_back(std::move(e));
+    return static_cast<int>(udpSocketList.size()) - 1;
+}
+
+QList<QList<UdpDestination>> CLiveLib::socketDestinations()
+{
+    QMutexLocker lock(&socketLock());
+    QList<QList<UdpDestination>> out;
+    for (const UdpSocketEntry &e : udpSocketList)
+        out.append(e.destinations);
+    return out;
+}
+
+void CLiveLib::fillRtpDestinations()
+{
+    rtpDestinations.clear();
+    for (int i = 0; i < kRtpPathCount; ++i) {
+        const RtpPath &p = engineRecord.sipDestination[i];
+        if (p.port == 0)
+            break;
+        const QString text
+            = QString::fromLatin1(p.address, static_cast<qsizetype>(strnlen(p.address, 64)));
+        if (p.port < 1 || p.port > 65535)
+            continue;
+        rtpDestinations.append({ QHostAddress(text), static_cast<quint16>(p.port) });
+    }
+}
+
+void CLiveLib::createRtpSockets(bool create, int)
+{
+    if (!create) {
+        StopQOS();
+        clearSockets();
+        remotePartyText.clear();
+        emit UpdateCall(QString(), 51);
+        return;
+    }
+    clearSockets();
+    QMutexLocker lock(&socketLock());
+    qInfo() << "creating sc-sip udpsocket(s)";
+    for (int i = 0; i < rtpDestinations.size() && i < kRtpPathCount; ++i) {
+        const RtpPath &local = engineRecord.sourcePaths[i];
+        if (local.port == 0)
+            break;
+        auto socket = std::make_unique<UdpSocket>();
+        const QHostAddress bindAddress(
+            QString::fromLatin1(local.address, static_cast<qsizetype>(strnlen(local.address, 64))));
+        // A socket that cannot take its port would send from another one than the SDP names:
+        // the path is left out and the failure logged.
+        if (local.port < 1 || local.port > 65535
+            || !socket->bind(bindAddress, static_cast<quint16>(local.port))) {
+            qWarning() << "UDP socket error: cannot bind" << bindAddress.toString() << local.port
+                       << socket->errorText();
+            continue;
+        }
+        qInfo() << "sending to" << rtpDestinations.at(i).address.toString();
+        SetQOS(socket.get());
+        UdpSocketEntry e;
+        e.socket = std::move(socket);
+        e.destinations = { rtpDestinations.at(i) };
+        udpSocketList.push_back(std::move(e));
+    }
+}
+
+void CLiveLib::StartSendingUDP(int)
+{
+    connectState = 10;
+    if (isSipProtocol(engineRecord.protocol) && engineRecord.sipDestination[0].port > 0) {
+        fillRtpDestinations();
+        if (!rtpDestinations.isEmpty())
+            qInfo() << "StartSendingUDP" << rtpDestinations.first().address.toString()
+                    << rtpDestinations.first().port;
+        createRtpSockets(true);
+    }
+    emit UpdateCall(QString(), 50);
+}
+
+void CLiveLib::clearSockets()
+{
+    QMutexLocker lock(&socketLock());
+    std::vector<UdpSocketEntry> audio;
+    audio.swap(udpSocketList);
+    if (!audio.empty()) {
+        qInfo() << "deleting old sockets";
+        if (engineRecord.protocol == 35) {
+            for (UdpSocketEntry &e : audio)
+                if (!e.destinations.isEmpty())
+                    e.socket->leaveGroup(e.destinations.first().address, selectedInterfaceIndex);
+        }
+    }
+    audio.clear();
+    std::vector<UdpSocketEntry> video;
+    video.swap(videoSocketList);
+    video.clear();
+    m_candidateCount = 0;
+}
+
+void CLiveLib::StopServerReturnStream()
+{
+    qInfo() << "Stop return stream";
+    if (connectState.load() != 10)
+        return;
+    emit UpdateCall(QString(), 51);
+    {
+        QMutexLocker lock(&socketLock());
+        for (UdpSocketEntry &e : udpSocketList)
+            e.destinations.clear();
+        for (UdpSocketEntry &e : videoSocketList)
+            e.destinations.clear();
+        m_candidateCount = 0;
+        if (stationProfile.encoder == 32)
+            engineRecord.codec = 32;
+        connectState = 9;
+    }
+    // The encoder restart waits for the encoder thread: never under the socket lock.
+    Startlivelib(2);
+    if (micOn)
+        emit UpdateCall(QString(), 0);
+}
+
+void CLiveLib::SendStop(const QHostAddress &address, quint16 port)
+{
+    static const unsigned char stop[12] = { 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    for (UdpSocketEntry &e : udpSocketList)
+        for (int i = 0; i < e.destinations.size(); ++i)
+            e.socket->writeDatagram(stop, sizeof(stop), address, port);
+}
+
+void CLiveLib::SetQOS(UdpSocket *socket)
+{
+    if (!socket)
+        return;
+    const int tos = tosForQos(stationProfile.qos);
+    if (tos == 0)
+        return;
+    socket->setTrafficClass(tos);
+}
+
+void CLiveLib::readPendingDatagrams()
+{
+    QMutexLocker lock(&socketLock());
+    const int protocol = engineRecord.protocol;
+    if (protocol == kProtoSilentA || protocol == kProtoSilentB) {
+        // RTP over SRT: the engine reads its own transport; poll it once per tick.
+        EngineApi *e = engine.load();
+        if (connectState.load() != 0 && e && !engineBusy) {
+            for (int guard = 0; guard < 8; ++guard) {
+                const int answer = e->receiveUdp(nullptr, 0);
+                if (answer == kAnswerRestartDecoder) {
+                    Startlivelib(1);
+                    break;
+                }
+                if (answer != 0)
+                    break;
+            }
+        }
+        return;
+    }
+    std::array<ReceiveSlot, kRingSlots> &ring = *receiveRing;
+    receiveRingIndex = 0;
+    for (ReceiveSlot &s : ring)
+        s.size = 0;
+    int reads = 0;
+    for (size_t i = 0; i < udpSocketList.size() && reads < kMaxReadsPerTick; ++i) {
+        UdpSocket *socket = udpSocketList[i].socket.get();
+        while (reads < kMaxReadsPerTick) {
+            ReceiveSlot &slot = ring[static_cast<size_t>(receiveRingIndex)];
+            const qint64 n
+                = socket->readDatagram(slot.data, kSlotBytes, &slot.sender, &slot.senderPort);
+            if (n < 0)
+                break;
+            ++reads;
+            slot.size = n > kSlotBytes ? kSlotBytes : static_cast<int>(n);
+            slot.socketIndex = static_cast<int>(i);
+            receiveRingIndex = (receiveRingIndex + 1) % kRingSlots;
+        }
+    }
+    for (int k = 0; k < kRingSlots; ++k) {
+        ReceiveSlot &slot = ring[static_cast<size_t>(receiveRingIndex)];
+        receiveRingIndex = (receiveRingIndex + 1) % kRingSlots;
+        if (slot.size <= 0 || slot.size >= kSlotBytes)
+            continue;
+        EngineApi *e = engine.load();
+        if (!e || engineBusy)
+            continue;
+        const bool live = micOn || playOn || serverMode || receiveOnly;
+        if (slot.size >= 24 && !live)
+            continue;
+        const int answer = e->receiveUdp(slot.data, slot.size);
+        if (!serverMode)
+            continue;
+        if (answer == kAnswerAccepted) {
+            adoptSender(slot);
+        } else if (answer == kAnswerRefused) {
+            if (m_stopThrottle < 0) {
+                SendStop(slot.sender, slot.senderPort);
+                m_stopThrottle = 5;
+            }
+            continue;
+        }
+        if (m_stopThrottle >= 0)
+            --m_stopThrottle;
+    }
+}
+
+void CLiveLib::adoptSender(const ReceiveSlot &slot)
+{
+    if (slot.socketIndex < 0 || static_cast<size_t>(slot.socketIndex) >= udpSocketList.size())
+        return;
+    UdpSocketEntry &entry = udpSocketList[static_cast<size_t>(slot.socketIndex)];
+    const UdpDestination from { slot.sender, slot.senderPort };
+    if (!entry.destinations.isEmpty()) {
+        const UdpDestination &peer = entry.destinations.first();
+        if (peer.address == from.address && peer.port == from.port) {
+            m_candidateCount = 0;
+            return;
+        }
+        // Another source with the peer's stream: the return stream goes to one peer only and
+        // moves to the new source once it has clearly taken over (a NAT rebinding).
+        if (m_candidateCount > 0 && m_candidate.address == from.address
+            && m_candidate.port == from.port) {
+            ++m_candidateCount;
+        } else {
+            m_candidate = from;
+            m_candidateCount = 1;
+        }
+        if (m_candidateCount >= kRebindPackets) {
+            entry.destinations = { from };
+            m_candidateCount = 0;
+            remotePartyText = QStringLiteral("%1:%2").arg(from.address.toString()).arg(from.port);
+        }
+        return;
+    }
+    if (EngineApi *e = engine.load())
+        e->setOption(LIBOPT_SSRC_FILTER, 1);
+    entry.destinations.append(from);
+    remotePartyText = QStringLiteral("%1:%2").arg(from.address.toString()).arg(from.port);
+    connectedTimeMs = 0;
+    longDropCount = 0;
+    if (!micOn)
+        emit UpdateCall(from.address.toString(), 19);
+    connectState = 10;
+}

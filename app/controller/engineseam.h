@@ -1,0 +1,45 @@
+// The engine functions the controller calls, behind one small interface so the controller can
+// run over the real engine or over a recording stand-in.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/initlive.h"
+
+// One running engine. Every method is called with the engine fully built; the controller
+// keeps set-up calls (init, reInit, restart*, set*) off the audio threads and guards the
+// audio calls itself.
+class EngineApi
+{
+public:
+    virtual ~EngineApi() = default;
+
+    // --- set-up: GUI thread (restartDecoder also on the receive thread)
+    virtual int init(initlive *record) = 0;
+    virtual int reInit() = 0;
+    virtual int restartEncoder() = 0;
+    virtual void restartDecoder() = 0;
+    virtual void setOption(int option, int value) = 0;
+    virtual void setProcessing(const InputEQ &eq, double leftDb, double rightDb, int xtalk) = 0;
+    virtual void setCueLevel(double dB) = 0;
+    virtual void setInputGain(double leftDb, double rightDb) = 0;
+    virtual void setHpLevel(double leftDb, double rightDb) = 0;
+    virtual void setPlayLevel(double leftDb, double rightDb, int hpMode) = 0;
+
+    // --- receive timer thread, socket lock held
+    // Answer 0: accepted; 5: refused (other source); negative: not an RTP packet.
+    virtual int receiveUdp(const unsigned char *data, int length) = 0;
+
+    // --- audio threads
+    virtual RecordTap *audioIn(int *block, int frames, bool live) = 0;
+    virtual int *audioOut(int *block, int frames) = 0;
+
+    // Call signalling (register, place, take, hang up, status poll) is not reached through
+    // this interface yet: the SIP user agent the engine will carry is wired in later.
+};
+
+using EngineFactory = std::function<std::unique_ptr<EngineApi>()>;
+
+// The engine of engine/core (livelib).
+std::unique_ptr<EngineApi> makeLiveEngine();

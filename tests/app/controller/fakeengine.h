@@ -1,0 +1,204 @@
+// A stand-in engine that records every call the controller makes, answers received datagrams
+// like the engine's source filter, and (optionally) runs an encoder thread that calls the send
+// callback every millisecond until it is deleted, as the real engine does.
+#pragma once
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/controller/engineseam.h"
+
+struct FakeLog
+{
+    QMutex mutex;
+    QStringList calls; // "init", "option 1=0", "reInit", "restartEncoder", "cue -100", ...
+    std::vector<QByteArray> received; // datagrams handed to receiveUdp, in order
+    std::atomic<int> created { 0 };
+    std::atomic<int> destroyed { 0 };
+    std::atomic<int> audioInFrames { 0 };
+    std::atomic<bool> lastLive { false };
+
+    void add(const QString &s)
+    {
+        QMutexLocker l(&mutex);
+        calls.append(s);
+    }
+    QStringList take()
+    {
+        QMutexLocker l(&mutex);
+        QStringList out = calls;
+        calls.clear();
+        return out;
+    }
+    QStringList options()
+    {
+        QMutexLocker l(&mutex);
+        QStringList out;
+        for (const QString &c : calls)
+            if (c.startsWith(QLatin1String("option ")))
+                out.append(c.mid(7));
+        return out;
+    }
+    std::vector<QByteArray> takeReceived()
+    {
+        QMutexLocker l(&mutex);
+        std::vector<QByteArray> out;
+        out.swap(received);
+        return out;
+    }
+};
+
+class FakeEngine final : public EngineApi
+{
+public:
+    FakeEngine(FakeLog &log, bool encoderThread, bool recordReceived = true)
+        : m_log(log)
+        , m_runEncoder(encoderThread)
+        , m_recordReceived(recordReceived)
+    {
+        m_log.created.fetch_add(1);
+    }
+    ~FakeEngine() override
+    {
+        {
+            std::lock_guard<std::mutex> l(m_stopMutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_encoder.joinable())
+            m_encoder.join();
+        m_log.destroyed.fetch_add(1);
+    }
+
+    int init(initlive *record) override
+    {
+        m_record = record;
+        m_log.add(QStringLiteral("init"));
+        if (m_runEncoder)
+            m_encoder = std::thread([this] { encodeLoop(); });
+        return 1;
+    }
+    int reInit() override
+    {
+        m_log.add(QStringLiteral("reInit"));
+        return 1;
+    }
+    int restartEncoder() override
+    {
+        m_log.add(QStringLiteral("restartEncoder"));
+        return 1;
+    }
+    void restartDecoder() override { m_log.add(QStringLiteral("restartDecoder")); }
+    void setOption(int option, int value) override
+    {
+        if (option == LIBOPT_SSRC_FILTER)
+            m_filter = value != 0;
+        m_log.add(QStringLiteral("option %1=%2").arg(option).arg(value));
+    }
+    void setProcessing(const InputEQ &eq, double, double, int xtalk) override
+    {
+        m_log.add(QStringLiteral("processing type0=%1 xtalk=%2").arg(eq.type[0]).arg(xtalk));
+    }
+    void setCueLevel(double dB) override { m_log.add(QStringLiteral("cue %1").arg(dB)); }
+    void setInputGain(double l, double r) override
+    {
+        m_log.add(QStringLiteral("gain %1 %2").arg(l).arg(r));
+    }
+    void setHpLevel(double l, double r) override
+    {
+        m_log.add(QStringLiteral("hp %1 %2").arg(l).arg(r));
+    }
+    void setPlayLevel(double l, double r, int mode) override
+    {
+        m_log.add(QStringLiteral("play %1 %2 %3").arg(l).arg(r).arg(mode));
+    }
+
+    // RTP version 2 is accepted; with the source filter on, only the first SSRC seen.
+    int receiveUdp(const unsigned char *data, int length) override
+    {
+        if (m_recordReceived) {
+            QMutexLocker l(&m_log.mutex);
+            m_log.received.emplace_back(reinterpret_cast<const char *>(data), length);
+        }
+        if (length < 12 || (data[0] >> 6) != 2)
+            return -1;
+        const quint32 ssrc
+            = quint32(data[8]) << 24 | quint32(data[9]) << 16 | quint32(data[10]) << 8 | data[11];
+        if (!m_haveSsrc) {
+            m_haveSsrc = true;
+            m_ssrc = ssrc;
+        }
+        if (m_filter && ssrc != m_ssrc)
+            return 5;
+        return 0;
+    }
+
+    RecordTap *audioIn(int *block, int frames, bool live) override
+    {
+        m_log.audioInFrames.fetch_add(frames);
+        m_log.lastLive = live;
+        if (block && frames > 0)
+            lastIn.assign(block, block + frames * 2);
+        // The processed send block: the captured block itself, as two channels.
+        m_tap.data = lastIn.empty() ? nullptr : lastIn.data();
+        m_tap.channels = 2;
+        m_tap.frames = frames;
+        return &m_tap;
+    }
+    // Writes a ramp: sample i of the block is i + 1 (left) and -(i + 1) (right).
+    int *audioOut(int *block, int frames) override
+    {
+        const int channels
+            = m_record && m_record->outputChannels > 0 ? m_record->outputChannels : 2;
+        outFrames = frames;
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                block[f * channels + c] = (c % 2 == 0) ? f + 1 : -(f + 1);
+        return block;
+    }
+
+    std::vector<int> lastIn;
+    std::atomic<int> outFrames { 0 };
+
+private:
+    void encodeLoop()
+    {
+        static const unsigned char packet[172] = { 0x80, 96 };
+        std::unique_lock<std::mutex> l(m_stopMutex);
+        while (!m_stop) {
+            l.unlock();
+            if (m_record && m_record->sendCallback)
+                m_record->sendCallback(packet, sizeof(packet));
+            l.lock();
+            m_wake.wait_for(l, std::chrono::milliseconds(1), [this] { return m_stop; });
+        }
+    }
+
+    FakeLog &m_log;
+    RecordTap m_tap {};
+    bool m_runEncoder;
+    bool m_recordReceived;
+    initlive *m_record = nullptr;
+    bool m_filter = false;
+    bool m_haveSsrc = false;
+    quint32 m_ssrc = 0;
+    std::thread m_encoder;
+    std::mutex m_stopMutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+};
+
+inline EngineFactory fakeFactory(
+    FakeLog &log, bool encoderThread = false, bool recordReceived = true)
+{
+    return [&log, encoderThread, recordReceived] {
+        return std::unique_ptr<EngineApi>(new FakeEngine(log, encoderThread, recordReceived));
+    };
+}
