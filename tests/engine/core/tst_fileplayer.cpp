@@ -1,0 +1,193 @@
+// The file player: rendered blocks into two readers at the engine's rate, files longer than the
+// renderer's block pool, closing silence and the end report.
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/fileplayer.h"
+#include "engine/core/filepublish.h"
+#include "engine/core/initlive.h"
+
+namespace {
+
+FileToPublish record(const QString &path)
+{
+    FileToPublish f;
+    const QByteArray p = path.toLocal8Bit();
+    std::memcpy(f.path, p.constData(), std::min<size_t>(size_t(p.size()), sizeof f.path - 1));
+    return f;
+}
+
+double goertzelShare(const std::vector<int> &x, size_t from, size_t count, double hz, double rate)
+{
+    const double w = 2 * M_PI * hz / rate;
+    const double c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, power = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const double v = x[i] / 2147483648.0;
+        power += v * v;
+        const double s0 = v + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    power /= double(count);
+    const double tone = (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(count) * double(count) / 4.0);
+    return power > 0 ? tone / power : 0;
+}
+
+} // namespace
+
+class TestFilePlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resampledTone();
+    void longFilePlaysToEnd();
+    void idleRunFlagWritesNothing();
+
+private:
+    QString makeFile(const QString &name, const std::vector<std::int32_t> &s, int rate, int bits);
+    QTemporaryDir m_tmp;
+};
+
+QString TestFilePlayer::makeFile(
+    const QString &name, const std::vector<std::int32_t> &s, int rate, int bits)
+{
+    const QString path = m_tmp.filePath(name);
+    renderfile::PcmWaveWriter w;
+    if (!w.Open(path.toStdString(), 1, rate, bits, false) || !w.Write(s.data(), int(s.size()))
+        || !w.Finish())
+        return {};
+    return path;
+}
+
+void TestFilePlayer::resampledTone()
+{
+    // Three seconds of 1 kHz at 44.1 kHz, played by a 48 kHz engine in 480-frame blocks.
+    std::vector<std::int32_t> tone(44100 * 3);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::int32_t(
+            std::lround(0.5 * 2147483647.0 * std::sin(2 * M_PI * 1000.0 * double(i) / 44100)));
+    std::vector<FileToPublish> files { record(makeFile("tone.wav", tone, 44100, 16)) };
+    initlive engine {};
+    engine.inputSampleRate = 48000;
+    engine.channels = 1;
+    engine.outputChannels = 1;
+    initplay play;
+    play.sampleRate = 44100;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    liveplay player;
+    player.Init(play, &engine);
+    player.SetRun(true);
+    QCOMPARE(player.queued(0), 2);
+    std::vector<int> out;
+    std::vector<int> block(480);
+    int ends = 0;
+    for (int tick = 0; tick < 2000 && ends == 0; ++tick) {
+        // One timer tick: keep fed, then about 50 ms of audio.
+        const int r = player.CheckBuffers(false);
+        if (r == 0)
+            ends = tick;
+        for (int k = 0; k < 5; ++k) {
+            std::fill(block.begin(), block.end(), 0);
+            player.GetAudio(block.data(), 480, 1, 0);
+            out.insert(out.end(), block.begin(), block.end());
+        }
+    }
+    QVERIFY2(ends > 0, "the player never reported its end");
+    // The tone lasts 3 s at 48 kHz (within one 480-frame block and the converter's window).
+    size_t last = out.size();
+    while (last > 0 && std::abs(out[last - 1]) < (1 << 20))
+        --last;
+    QVERIFY2(std::abs(int(last) - 144000) < 600, qPrintable(QString::number(last)));
+    const double share = goertzelShare(out, 48000, 48000, 1000, 48000);
+    QVERIFY2(share > 0.95, qPrintable(QString::number(share)));
+    QVERIFY(goertzelShare(out, 48000, 48000, 1030, 48000) < 0.05);
+    const initplay *st = player.Status();
+    QVERIFY(st != nullptr);
+    QCOMPARE(st->framesToPlay, 44100 * 3);
+    QCOMPARE(st->framesPlayed, 44100 * 3);
+}
+
+void TestFilePlayer::longFilePlaysToEnd()
+{
+    // Longer than the renderer's 32 blocks of 16384 frames; each sample holds its own index, so
+    // a lost, repeated or recycled block shows. The send-path reader stays idle.
+    const int frames = 40 * 16384 + 1000;
+    std::vector<std::int32_t> ramp(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        ramp[size_t(i)] = i << 8;
+    std::vector<FileToPublish> files { record(makeFile("long.wav", ramp, 48000, 24)) };
+    initlive engine {};
+    engine.inputSampleRate = 48000;
+    engine.channels = 1;
+    initplay play;
+    play.sampleRate = 48000;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    liveplay player;
+    player.Init(play, &engine);
+    player.SetRun(true);
+    std::vector<int> out;
+    std::vector<int> block(4800);
+    int result = 1;
+    for (int tick = 0; tick < 5000 && result != 0; ++tick) {
+        result = player.CheckBuffers(false);
+        player.GetAudio(block.data(), 4800, 1, 0);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    QCOMPARE(result, 0);
+    QVERIFY(out.size() >= size_t(frames));
+    for (int i = 0; i < frames; ++i)
+        if (out[size_t(i)] != i << 8)
+            QFAIL(qPrintable(QStringLiteral("frame %1 holds %2").arg(i).arg(out[size_t(i)] >> 8)));
+    // Then the closing silence.
+    for (size_t i = size_t(frames); i < out.size(); ++i)
+        QCOMPARE(out[i], 0);
+    // The idle reader kept at most its ring.
+    QVERIFY(player.queued(1) <= liveplay::kRing);
+}
+
+void TestFilePlayer::idleRunFlagWritesNothing()
+{
+    std::vector<std::int32_t> s(48000, 1 << 28);
+    std::vector<FileToPublish> files { record(makeFile("dc.wav", s, 48000, 16)) };
+    initlive engine {};
+    engine.inputSampleRate = 48000;
+    engine.channels = 2;
+    initplay play;
+    play.sampleRate = 48000;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = 0;
+    play.startMs = 500;
+    liveplay player;
+    player.Init(play, &engine);
+    std::vector<int> out(960, 12345);
+    player.GetAudio(out.data(), 480, 2, 0);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](int v) { return v == 12345; }));
+    // Running: the render starts at 500 ms and the mono file plays on both channels.
+    player.SetRun(true);
+    player.GetAudio(out.data(), 480, 2, 0);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](int v) { return v == 1 << 28; }));
+    QCOMPARE(player.Status()->framesToPlay, 24000);
+    // Without files nothing is rendered or written.
+    liveplay none;
+    initplay empty;
+    none.Init(empty, &engine);
+    none.SetRun(true);
+    QCOMPARE(none.CheckBuffers(false), 0);
+    none.GetAudio(out.data(), 480, 2, 0);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](int v) { return v == 1 << 28; }));
+}
+
+QTEST_GUILESS_MAIN(TestFilePlayer)
+#include "tst_fileplayer.moc"
