@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <cstring>
 
+#include "engine/codecs/codectables.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/timerthread.h"
 
@@ -26,22 +27,7 @@ bool isScProtocol(int p)
 
 bool isNonSipRestartProtocol(int p)
 {
-    switch (p) {
-    case 32:
-    case 35:
-    case 36:
-    case 38:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 45:
-    case 46:
-    case 47:
-        return true;
-    default:
-        return false;
-    }
+    return Protocol::isRtpWithoutSip(p);
 }
 
 // Codecs decoded with little delay: the receive tick runs every millisecond for them.

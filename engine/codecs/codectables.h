@@ -65,6 +65,28 @@ inline constexpr ProtocolId ScSip = 44;
 inline constexpr ProtocolId WebTcp = 45;
 inline constexpr ProtocolId WebClient = 46;
 inline constexpr ProtocolId Rooms = 47;
+
+// The protocols that carry plain RTP with no call signalling (direct, multicast, SRT, web and
+// rooms links): they send straight to their destinations and restart like one another.
+constexpr bool isRtpWithoutSip(ProtocolId p)
+{
+    switch (p) {
+    case Rtp:
+    case RtpMulticastReceiver:
+    case RtpMulticastSource:
+    case ScRtp:
+    case AvRtp:
+    case ScAvRtp:
+    case SrtTransmitter:
+    case SrtReceiver:
+    case WebTcp:
+    case WebClient:
+    case Rooms:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace Protocol
 
 // The edition code every caller passes; 0 selects the default table (the station file writer

@@ -651,21 +651,9 @@ void livemic::dispatch(const unsigned char *bytes, int length, int samples)
     case kProtoIcecast:
     case kProtoShoutcast:
         break; // the Icecast source plugs in here
-    case 32:
-    case 35:
-    case 36:
-    case 38:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 45:
-    case 46:
-    case 47:
-        if (length > 0)
-            SendRTPAudioMsg(bytes, length, samples, -1); // MPEG-TS plugs in before this
-        break;
     default:
+        if (Protocol::isRtpWithoutSip(m_protocol) && length > 0)
+            SendRTPAudioMsg(bytes, length, samples, -1); // MPEG-TS plugs in before this
         break;
     }
 }
