@@ -1,0 +1,232 @@
+// Retransmissions on UDP seen from a bare socket: INVITE (Timer A), non-INVITE (Timer E) and our
+// 2xx until its ACK. Only lower bounds on the gaps are checked (a loaded machine only delays).
+#include <QElapsedTimer>
+#include <QSet>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include "engine/signalling/ua/useragent.h"
+#include "tests/engine/signalling/ua/uatestutil.h"
+
+using namespace tk::sipua;
+
+namespace {
+
+struct Copy
+{
+    qint64 atMs;
+    QByteArray bytes;
+};
+
+// Everything that reaches socket within ms.
+std::vector<Copy> collect(QUdpSocket &socket, int ms, QElapsedTimer &clock)
+{
+    std::vector<Copy> out;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(50))
+            continue;
+        while (socket.hasPendingDatagrams()) {
+            QByteArray b(int(socket.pendingDatagramSize()), 0);
+            socket.readDatagram(b.data(), b.size());
+            out.push_back(Copy { clock.elapsed(), b });
+        }
+    }
+    return out;
+}
+
+QByteArray branchOf(const QByteArray &m)
+{
+    const int i = m.indexOf("branch=");
+    return i < 0 ? QByteArray() : m.mid(i, m.indexOf("\r\n", i) - i);
+}
+
+bool startAgent(UserAgent &ua, int &port)
+{
+    if (ua.init() != 0)
+        return false;
+    ua.lock();
+    const int r = ua.listen(Transport::Udp, "127.0.0.1", 0, FamilyV4, false);
+    port = ua.listeningPort(Transport::Udp, false);
+    ua.unlock();
+    return r == 0 && port > 0;
+}
+
+// The gaps between copies grow as T1, 2*T1, 4*T1 ... (at least; minus a little clock slack).
+void checkDoubling(const std::vector<Copy> &copies, int count)
+{
+    QVERIFY2(int(copies.size()) >= count, qPrintable(QString::number(copies.size())));
+    qint64 expected = 500;
+    for (int i = 1; i < count; ++i) {
+        const qint64 gap = copies[size_t(i)].atMs - copies[size_t(i - 1)].atMs;
+        QVERIFY2(gap >= expected - 60, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        expected *= 2;
+    }
+}
+
+} // namespace
+
+class SipUaTimers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clientRequestsRepeated_data();
+    void clientRequestsRepeated();
+    void answerRepeatedUntilAck();
+    void floodOfCallsIsBounded();
+};
+
+void SipUaTimers::clientRequestsRepeated_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("INVITE (Timer A)") << QStringLiteral("INVITE");
+    QTest::newRow("OPTIONS (Timer E)") << QStringLiteral("OPTIONS");
+}
+
+void SipUaTimers::clientRequestsRepeated()
+{
+    QFETCH(QString, method);
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    UserAgent ua;
+    int port = 0;
+    QVERIFY(startAgent(ua, port));
+    const std::string to = "<sip:bob@127.0.0.1:" + std::to_string(peer.localPort()) + '>';
+    const std::string from = "<sip:alice@127.0.0.1:" + std::to_string(port) + '>';
+    QElapsedTimer clock;
+    clock.start();
+    ua.lock();
+    osip_message_t *m = nullptr;
+    if (method == QLatin1String("INVITE")) {
+        QCOMPARE(ua.callBuildInitialInvite(&m, to, from, std::string(), std::string()), 0);
+        QVERIFY(ua.callSendInitialInvite(m) > 0);
+    } else {
+        QCOMPARE(ua.messageBuildRequest(&m, method.toStdString(), to, from, std::string()), 0);
+        QVERIFY(ua.messageSendRequest(m) > 0);
+    }
+    ua.unlock();
+    const std::vector<Copy> copies = collect(peer, 4500, clock);
+    checkDoubling(copies, 4);
+    for (const Copy &c : copies) {
+        QVERIFY(c.bytes.startsWith(method.toLatin1() + ' '));
+        QCOMPARE(branchOf(c.bytes), branchOf(copies.front().bytes));
+    }
+}
+
+void SipUaTimers::answerRepeatedUntilAck()
+{
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    UserAgent ua;
+    int port = 0;
+    QVERIFY(startAgent(ua, port));
+    const QByteArray p = QByteArray::number(peer.localPort());
+    const QByteArray u = QByteArray::number(port);
+    const QByteArray invite = "INVITE sip:bob@127.0.0.1:" + u
+        + " SIP/2.0\r\n"
+          "Via: SIP/2.0/UDP 127.0.0.1:"
+        + p
+        + ";branch=z9hG4bKraw1\r\n"
+          "From: <sip:raw@127.0.0.1:"
+        + p + ">;tag=r1\r\nTo: <sip:bob@127.0.0.1:" + u
+        + ">\r\n"
+          "Call-ID: raw-call-1\r\nCSeq: 7 INVITE\r\nContact: <sip:raw@127.0.0.1:"
+        + p
+        + ">\r\n"
+          "Max-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+    peer.writeDatagram(invite, QHostAddress::LocalHost, quint16(port));
+    EventPtr in = tk::test::waitForEvent(ua, EventType::CallIncoming);
+    QVERIFY(in);
+    QElapsedTimer clock;
+    clock.start();
+    ua.lock();
+    QCOMPARE(ua.callSendAnswer(in->tid, 200, nullptr), 0);
+    ua.unlock();
+    std::vector<Copy> all = collect(peer, 2200, clock);
+    std::vector<Copy> oks;
+    QByteArray toTag;
+    for (const Copy &c : all) {
+        if (c.bytes.startsWith("SIP/2.0 200")) {
+            oks.push_back(c);
+            const int i = c.bytes.indexOf("To: ");
+            const QByteArray to = c.bytes.mid(i, c.bytes.indexOf("\r\n", i) - i);
+            toTag = to.mid(to.indexOf(";tag=") + 5);
+        }
+    }
+    checkDoubling(oks, 3);
+    QVERIFY(!toTag.isEmpty());
+    const QByteArray ack = "ACK sip:bob@127.0.0.1:" + u
+        + " SIP/2.0\r\n"
+          "Via: SIP/2.0/UDP 127.0.0.1:"
+        + p
+        + ";branch=z9hG4bKraw2\r\n"
+          "From: <sip:raw@127.0.0.1:"
+        + p + ">;tag=r1\r\nTo: <sip:bob@127.0.0.1:" + u + ">;tag=" + toTag
+        + "\r\nCall-ID: raw-call-1\r\nCSeq: 7 ACK\r\nMax-Forwards: 70\r\n"
+          "Content-Length: 0\r\n\r\n";
+    peer.writeDatagram(ack, QHostAddress::LocalHost, quint16(port));
+    EventPtr acked = tk::test::waitForEvent(ua, EventType::CallAck);
+    QVERIFY(acked);
+    QCOMPARE(acked->did, in->did);
+    // Once the ACK is in, no further copy: the next one would have been due within 4 s.
+    collect(peer, 200, clock);
+    const std::vector<Copy> after = collect(peer, 4500, clock);
+    for (const Copy &c : after)
+        QVERIFY2(!c.bytes.startsWith("SIP/2.0 200"), "2xx repeated after its ACK");
+}
+
+void SipUaTimers::floodOfCallsIsBounded()
+{
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    UserAgent ua;
+    int port = 0;
+    QVERIFY(startAgent(ua, port));
+    const QByteArray p = QByteArray::number(peer.localPort());
+    const QByteArray u = QByteArray::number(port);
+    // More unanswered calls than the stack keeps: the ones over the bound get 503.
+    const int total = 300;
+    for (int i = 0; i < total; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray invite = "INVITE sip:bob@127.0.0.1:" + u
+            + " SIP/2.0\r\n"
+              "Via: SIP/2.0/UDP 127.0.0.1:"
+            + p + ";branch=z9hG4bKflood" + n
+            + "\r\n"
+              "From: <sip:raw@127.0.0.1:"
+            + p + ">;tag=f" + n
+            + "\r\nTo: <sip:bob@127.0.0.1>\r\n"
+              "Call-ID: flood-"
+            + n
+            + "\r\nCSeq: 1 INVITE\r\nMax-Forwards: 70\r\n"
+              "Content-Length: 0\r\n\r\n";
+        peer.writeDatagram(invite, QHostAddress::LocalHost, quint16(port));
+        if (i % 20 == 19)
+            QTest::qWait(20); // keep within the socket buffers
+    }
+    QElapsedTimer clock;
+    clock.start();
+    // Counted by Call-ID: a 503 is repeated until its ACK, which this peer never sends.
+    QSet<QByteArray> refused;
+    QElapsedTimer t;
+    t.start();
+    while (refused.size() < total - 256 && t.elapsed() < 15000) {
+        for (const Copy &c : collect(peer, 100, clock)) {
+            if (!c.bytes.startsWith("SIP/2.0 503"))
+                continue;
+            const int i = c.bytes.indexOf("Call-ID: ");
+            refused.insert(c.bytes.mid(i, c.bytes.indexOf("\r\n", i) - i));
+        }
+    }
+    QCOMPARE(int(refused.size()), total - 256);
+    int incoming = 0;
+    while (EventPtr e = ua.pollEvent(100))
+        if (e->type == EventType::CallIncoming)
+            ++incoming;
+    QCOMPARE(incoming, 256);
+}
+
+QTEST_GUILESS_MAIN(SipUaTimers)
+#include "test_sipua_timers.moc"
