@@ -19,8 +19,8 @@
 #include "app/controller/engineseam.h"
 #include "app/controller/netinterfaces.h"
 #include "app/controller/udpsocket.h"
+#include "engine/codecs/initlive.h"
 #include "engine/codecs/stationprofile.h"
-#include "engine/core/initlive.h"
 
 class TimerThread;
 class CLiveLib;

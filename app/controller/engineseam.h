@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 
 // One running engine. Every method is called with the engine fully built; the controller
 // keeps set-up calls (init, reInit, restart*, set*) off the audio threads and guards the

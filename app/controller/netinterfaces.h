@@ -7,7 +7,7 @@
 #include <QNetworkInterface>
 #include <QString>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 
 struct NetAddressEntry
 {

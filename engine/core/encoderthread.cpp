@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/codecs/codectables.h"
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "engine/core/livemic.h"
 
 Threads::Threads()

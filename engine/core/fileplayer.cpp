@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "engine/core/wavbufpool.h"
 #include "foundation/log/tracelog.h"
 

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/codecs/initlive.h"
 #include "engine/codecs/playrecord.h"
 #include "engine/core/encoderthread.h"
-#include "engine/core/initlive.h"
 
 class liveudp;
 class livemic;

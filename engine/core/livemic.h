@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "foundation/crypto/messagescrambler.h"
 
 struct srcG;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 
 uint32_t MpegTS::crc32(const unsigned char *data, int length)
 {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/wavbufpool.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 
 struct shout;
 struct _util_dict;

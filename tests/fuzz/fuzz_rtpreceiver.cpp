@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/rtpreceiver.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/initlive.h"
+#include "engine/codecs/initlive.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/rtpreceiver.h"
 

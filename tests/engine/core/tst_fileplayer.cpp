@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/codecs/initlive.h"
 #include "engine/core/fileplayer.h"
 #include "engine/core/filepublish.h"
-#include "engine/core/initlive.h"
 
 namespace {
 
