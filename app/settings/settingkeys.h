@@ -147,6 +147,29 @@ namespace keys {
     // The inverse of the guest notification switch.
     inline const SettingKey<bool> kMuteBell { "Buttons/MuteBell", true };
 
+    // Audio I/O choice, owned by the audio I/O dialog. The device name defaults are the current
+    // names; the channel maps are settings arrays of entries {"Chn", "Name"}.
+    inline const SettingKey<int> kAudioMonoInput { "Audio/MonoInput", 0 };
+    inline const SettingKey<int> kAudioMonoOutput { "Audio/MonoOutput", 0 };
+    inline const SettingKey<QString> kAudioInterface { "Audio/Interface", "MacOS" };
+    inline const SettingKey<QString> kAudioInput { "Audio/Input", QString() };
+    inline const SettingKey<QString> kAudioOutput { "Audio/Output", QString() };
+    inline const SettingKey<int> kAudioUseInputsMode { "Audio/UseInputsMode", 0 };
+    inline const SettingKey<int> kAudioUseOutputsMode { "Audio/UseOutputsMode", 0 };
+    inline const char *const kAudioInputMChns = "Audio/InputMChns";
+    inline const char *const kAudioOutputMChns = "Audio/OutputMChns";
+    inline const char *const kAudioMChnsChn = "Chn";
+    inline const char *const kAudioMChnsName = "Name";
+    inline const SettingKey<int> kAudioWasapiLatency { "Audio/WasapiLatency", -10 };
+    inline const SettingKey<int> kAudioGeneratorType { "Audio/GeneratorType", 0 };
+    inline const SettingKey<QRect> kGeometryChooseAudioIO { "Geometry/ChooseAudioIO",
+        QRect(QPoint(0, 20), QPoint(800, 600)) };
+    // Older forms of the channel maps, removed on every save.
+    inline const char *const kAudioRetiredInputKeys[]
+        = { "Audio/InputChn1", "Audio/InputChn1Name", "Audio/InputChn2", "Audio/InputChn2Name" };
+    inline const char *const kAudioRetiredOutputKeys[] = { "Audio/OutputChn1",
+        "Audio/OutputChn1Name", "Audio/OutputChn2", "Audio/OutputChn2Name" };
+
     // Older plain forms, converted to the protected keys and removed.
     inline const SettingKey<QString> kLegacyDefaultUser { "Options/DefaultUser", QString() };
     inline const SettingKey<QString> kLegacyDefaultPassword { "Options/DefaultPassword",
@@ -169,6 +192,10 @@ namespace keys {
     // The retired phonebook account name in cloaked form; empty = nothing to purge.
     inline const SettingKey<QString> kRetiredPhonebookUser { "System/RetiredPhonebookUser",
         QString() };
+    // Web pages of the partner interfaces, opened when their controller application does not
+    // start; empty = none.
+    inline const SettingKey<QString> kOxelWebPage { "System/OxelWebPage", QString() };
+    inline const SettingKey<QString> kZunoWebPage { "System/ZunoWebPage", QString() };
     // The installation identity in "ids.ini", from which older files' scrambler key was made.
     inline const SettingKey<QString> kInstallationId { "System/InstallationId", QString() };
 
