@@ -85,8 +85,11 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
 
 CLiveLib::~CLiveLib()
 {
+    // The mappings made through the gateway are removed before the controller goes.
+    initNetUpnp(selectedInterface, false);
     // The receive thread ends (and is joined) before the engine goes, so no tick can be inside
     // the engine while it is deleted.
+    releaseAudioBackend(); // no audio callback runs from here on
     stopReceiveThread();
     audioIsOn = false;
     if (engine.load()) {
@@ -582,6 +585,8 @@ void CLiveLib::SetNIC(int index, bool upnpOn)
     m_upnpOn = upnpOn;
     selectedNicIndex = index;
     UpdateInterfaces();
+    selectedInterface = QNetworkInterface::interfaceFromIndex(selectedInterfaceIndex);
+    initNetUpnp(selectedInterface, upnpOn);
 }
 
 void CLiveLib::FillSourceIPs(bool answering)

@@ -16,11 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/controller/audio/audiobackend.h"
+#include "app/controller/audio/teskaudiodevice.h"
 #include "app/controller/engineseam.h"
 #include "app/controller/netinterfaces.h"
 #include "app/controller/udpsocket.h"
 #include "engine/codecs/initlive.h"
 #include "engine/codecs/stationprofile.h"
+#include "engine/signalling/upnpio.h"
 
 class TimerThread;
 class CLiveLib;
@@ -56,7 +59,31 @@ struct ReceiveSlot
     unsigned char data[16384];
 };
 
-class CLiveLib : public QObject
+// The format of one direction of the sound path as the controller derives it.
+struct ControllerAudioFormat
+{
+    int sampleFormat = 3; // 1: 8-bit, 2: 16-bit, 3: 32-bit integer
+    int channels = 0;
+    int reserved = 0;
+    int sampleRate = 0;
+    int sampleSize = 32; // bits
+};
+
+// A message for the user about the network (the interface shows it as a modal box).
+struct NetworkNotice
+{
+    enum class Kind { Information, Warning };
+    Kind kind = Kind::Information;
+    QString title;
+    QString text; // rich text; every part from the network is escaped
+    QString acceptButton; // an extra button beside Ok; empty when there is none
+};
+// Shows the notice and returns true when the user left it with the extra button.
+using NoticePresenter = std::function<bool(const NetworkNotice &)>;
+// Makes the port-mapping object of an interface, owned by parent.
+using UpnpFactory = std::function<UPnPio *(QNetworkInterface &, QObject *)>;
+
+class CLiveLib : public QObject, public AudioEntryPoints
 {
     Q_OBJECT
 
@@ -103,11 +130,23 @@ public:
 
     // --- network interfaces (GUI thread)
     void UpdateInterfaces();
-    // Stores the interface index and re-chooses the addresses. The port-mapping object of the
-    // interface (upnpOn) is not attached yet: the flag is kept for when it is.
+    // Stores the interface index, re-chooses the addresses and replaces the port-mapping object
+    // of the interface (removed when upnpOn is false).
     void SetNIC(int index, bool upnpOn = false);
     bool upnpRequested() const { return m_upnpOn; }
     void FillSourceIPs(bool answering);
+
+    // --- port mapping and reachability (GUI thread)
+    // Deletes the port-mapping object (its mappings are released) and makes a new one when on.
+    void initNetUpnp(QNetworkInterface &interface, bool on);
+    void discoverNetUpnp();
+    bool testWanIp();
+    // Starts the reachability test of a local port; the result is shown as a notice.
+    void testServerPort(int port, bool tcp);
+    void setUpnpFactory(UpnpFactory factory) { m_upnpFactory = std::move(factory); }
+    // Where the gateway searches go ("239.255.255.250" unless changed).
+    void setUpnpSearchAddress(const QString &address) { m_upnpSearchAddress = address; }
+    void setNoticePresenter(NoticePresenter presenter) { m_noticePresenter = std::move(presenter); }
 
     // --- UDP transport
     void SendUDP(const unsigned char *data, int length); // encoder thread
@@ -124,6 +163,42 @@ public:
     // Copies of the destinations of every socket, in list order (any thread).
     QList<QList<UdpDestination>> socketDestinations();
     QRecursiveMutex &socketLock();
+
+    // --- sound path (GUI thread)
+    // Stores the audio I/O choice and derives the formats; a running sound path keeps its devices
+    // until the next AudioOn.
+    void NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
+        const TeskAudioDevice &Output, int MonoInput, int MonoOutput, int wlatency, int type = 0);
+    QList<TeskAudioDevice> availableDevices(
+        int direction, const QString &driver, const QString &name);
+    void setAndTestAudioFormat();
+    // 0 running (or already running), 1 failure.
+    int AudioOn(int unused1 = 0, int unused2 = 0);
+    void AudioOff();
+    QString GetAudioInputName(bool withName) const;
+    QString GetAudioOutputName(bool withName) const;
+    // "no audio device" while no sound system can be reached (the sound path then runs on a
+    // clock of its own), else empty.
+    QString audioDeviceState() const;
+    // The JACK server and client name used from now on (empty server: the default one). Only
+    // while the sound path is off.
+    void setAudioServer(const QString &serverName, const QString &clientName);
+    // Replaces the back end (tests); only while the sound path is off.
+    void setAudioBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend *audioBackend();
+    TeskAudioDevice audioInputDevice() const { return m_inputDevice; }
+    TeskAudioDevice audioOutputDevice() const { return m_outputDevice; }
+    int audioLatency() const { return m_audioLatency; }
+    ControllerAudioFormat inputFormat, outputFormat;
+    int inputSampleSize = 32;
+    int outputSampleSize = 32;
+
+    // AudioEntryPoints, called by the back end on its real-time thread.
+    int audioInputBuffer(int *buff, int size, qint64 timestampUs) override
+    {
+        return AudioInputBuffer(buff, size, timestampUs);
+    }
+    int audioOutputBuffer(int *buff, int size) override { return AudioOutputBuffer(buff, size); }
 
     // --- audio back-end side
     // The sound path runs (set by the audio back end); switching it on resets the test tone.
@@ -210,6 +285,8 @@ public:
     QHostAddress ipv6BindAddress { QHostAddress::AnyIPv6 };
     QByteArray ipv4AddressText, ipv6AddressText;
     int selectedInterfaceIndex = -1;
+    QNetworkInterface selectedInterface;
+    UPnPio *upnp = nullptr; // child of the controller; null while UPnP is off
     QList<SourceAddress> ipv4SourceList, ipv6SourceList;
 
 signals:
@@ -238,7 +315,12 @@ public slots:
     void setWorkerPendingThread(bool on);
     QString getLastConnected() const { return remotePartyText; }
 
+private slots:
+    void slot_NewPortForwardRules(const QString &gateway, const QList<UPnPForward> &forwards);
+    void slot_testServerPortResult(bool ipv6, int port, bool reachable);
+
 private:
+    bool showNotice(const NetworkNotice &notice);
     void applyProcessing();
     void applyAudioSettings();
     void applyCue();
@@ -276,6 +358,9 @@ private:
 
     QString m_roomServiceBase;
     bool m_upnpOn = false;
+    UpnpFactory m_upnpFactory;
+    QString m_upnpSearchAddress { QStringLiteral("239.255.255.250") };
+    NoticePresenter m_noticePresenter;
 
     // Input tone oscillator.
     float m_toneF = 0.f, m_toneG = 0.f, m_toneD = 536870912.0f, m_toneE = 0.f;
@@ -295,4 +380,14 @@ private:
     qint64 m_remaining = 0;
     qint64 m_playStartOffset = 0;
     int m_playSecondsShown = -1;
+
+    // Sound path: the choice and the back end that runs it.
+    void releaseAudioBackend();
+    TeskAudioDevice m_inputDevice { true };
+    TeskAudioDevice m_outputDevice { true };
+    int m_audioLatency = -1;
+    QString m_audioServerName;
+    QString m_audioClientName { QStringLiteral("TeskStudio") };
+    std::unique_ptr<AudioBackend> m_audioBackend;
+    bool m_audioFallback = false; // the null back end stands in for an unreachable server
 };

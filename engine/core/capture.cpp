@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/fileplayer.h"
 #include "engine/core/livelib.h"
 #include "engine/core/livemic.h"
 #include "engine/core/playoutmix.h"
@@ -425,7 +426,38 @@ RecordTap *live2lib::ASIOAudioIn(int *block, int frames, bool sending)
         m_monitorWrite.store(w, std::memory_order_release);
     }
 
-    // The file player mixes in here once it exists (m_player with m_playRun).
+    // File player (reader 1, the send path). With play mode 1 the file replaces the input;
+    // otherwise the block is input at unity plus the file at the play levels.
+    m_playerUsers.fetch_add(1, std::memory_order_seq_cst);
+    if (m_playRun.load(std::memory_order_seq_cst) && m_player) {
+        const int32_t pL = m_playLeft.load(std::memory_order_relaxed);
+        const int32_t pR = m_playRight.load(std::memory_order_relaxed);
+        const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(ch);
+        int32_t *env = &m_capturePlayEnvelope;
+        if (m_playMode.load(std::memory_order_relaxed) == 1) {
+            // The microphone is not sent while a file plays, even where the file has a gap.
+            std::memset(buf, 0, sizeof(int32_t) * n);
+            m_player->GetAudio(buf, frames, ch, 1);
+            if (ch == 2)
+                StereoMixOutput(buf, nullptr, buf, frames, pL, pR, 0, 0, env);
+            else if (ch == 1)
+                MixOutput(buf, nullptr, buf, frames, pL, 0, env);
+            else
+                MChnMixOutput(buf, nullptr, buf, frames, pL, 0, ch, env);
+        } else {
+            int32_t *play = m_playBuffer.get();
+            std::memset(play, 0, sizeof(int32_t) * n);
+            m_player->GetAudio(play, frames, ch, 1);
+            constexpr int32_t unity = 1 << 24;
+            if (ch == 2)
+                StereoMixOutput(buf, play, buf, frames, unity, unity, pL, pR, env);
+            else if (ch == 1)
+                MixOutput(buf, play, buf, frames, unity, pL, env);
+            else
+                MChnMixOutput(buf, play, buf, frames, unity, pL, ch, env);
+        }
+    }
+    m_playerUsers.fetch_sub(1, std::memory_order_seq_cst);
 
     CalcAnyLevel(buf, ch, frames, m_sendMeters);
 

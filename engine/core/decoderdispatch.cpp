@@ -6,10 +6,15 @@
 
 #include <strings.h>
 
+#include "engine/codecs/aaccodec.h"
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
+#include "engine/codecs/mpegdec.h"
+#include "engine/codecs/opuscodec.h"
 #include "engine/codecs/samplerate.h"
+#include "engine/codecs/xldc.h"
+#include "engine/codecs/xldcspeech.h"
 #include "engine/core/rtpreceiver.h"
 #include "foundation/log/tracelog.h"
 
@@ -28,9 +33,25 @@ bool decoderAvailable(int codec)
     case 11: // L16-SURR
     case 23: // L24
     case 24: // L24-SURR
+    case 0: // MP2
+    case 31: // MP2-DM
+    case 20: // Opus
+    case 21:
+    case 22:
+    case 3: // AAC-HE
+    case 4: // AAC-HEv2
+    case 25: // AAC-LC
+    case 26: // AAC-LD
+    case 27:
+    case 28: // AAC-ELD
+    case 29:
+    case 30: // AAC-ELDv2
+    case 12: // XLDC
+    case 13: // XLDC-24 (one decoder for up to two channels)
+    case 18: // XLDC-s
         return true;
     default:
-        // MP2 (0, 31), AAC (3, 4, 25 to 30), XLDC (12, 13, 14, 18) and Opus (20 to 22) come
+        // XLDC24-SURR (14), the per-channel XLDC-24 form (12, 13, 14, 18) and Opus (20 to 22) come
         // with their codecs.
         return false;
     }
@@ -105,10 +126,8 @@ int liveudp::detectMpegHeader(unsigned char *p, int &channels)
         const int mode = p[3] >> 6;
         channels = mode == 3 ? 1 : 2;
         m_decoderCodec = mode == 2 ? 31 : 0;
-        // The MPEG decoder reads one header beyond a frame: the stream's first header follows
-        // the first frame, where the packet buffer has room for it.
-        if (m_mpegFrameBytes >= 4 && m_mpegFrameBytes + 4 <= kSlotBytes + 16)
-            std::memmove(p + m_mpegFrameBytes, p, 4);
+        // Each frame's own header gives its length when it is decoded (padded frames are one
+        // byte or slot longer), so nothing in the packet is rewritten here.
         return 1;
     }
     if (p[0] == 0x56 && (p[1] & 0xE0) == 0xE0) {
@@ -275,7 +294,10 @@ int liveudp::detectFormat(int size)
                 }
             }
         } else if (m_payloadType == 21) {
-            // Opus with its bit-rate byte is recognised together with the Opus decoder.
+            // Opus with its bit-rate byte: the decoder takes the channels from the packet.
+            m_decoderCodec = 22;
+            m_netRate = 48000;
+            m_streamBitRate = size > 0 ? p[0] * 4 : 0;
         } else if (m_payloadType == 0 || m_payloadType == 8) {
             m_decoderCodec = m_payloadType == 0 ? 8 : 7;
             channels = 1;
@@ -298,6 +320,8 @@ int liveudp::detectFormat(int size)
         m_decodedChannels = std::clamp(channels, 1, 8);
         TraceL(3, "init decoder: %d", m_decoderCodec);
         const int got = AllMPDecInit(m_decoderCodec, m_decodedChannels, size, p);
+        if (got > 0 && m_decoderCodec >= 20 && m_decoderCodec <= 22)
+            TraceL(3, "detected opus, %d channels, %d bitrate", got, m_streamBitRate);
         if (got > 0) {
             m_decodedChannels = std::clamp(got, 1, 8);
             m_srcPending = 0;
@@ -366,12 +390,15 @@ void liveudp::CheckDynamicPayload()
         m_decoderCodec = 12;
     } else if (!strcasecmp(name, "XLDC24")) {
         m_decoderCodec = f.surround ? 14 : 13;
+    } else if (!strcasecmp(name, "OPUS")) {
+        m_decoderCodec = 22;
+        m_netRate = 48000;
     } else if (!strcasecmp(name, "XLDCS")) {
         m_decoderCodec = 18;
         m_decodedChannels = 1;
         m_netRate = 9600;
     }
-    // "mpeg4-generic", "MPA" and "OPUS" are taken with their decoders.
+    // "mpeg4-generic" and "MPA" are taken with their decoders.
 }
 
 int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char *first)
@@ -384,8 +411,55 @@ int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char 
     m_lost = false;
     if (!decoderAvailable(codec))
         return 0;
-    const int c = std::clamp(channels, 1, 8);
+    int c = std::clamp(channels, 1, 8);
     switch (codec) {
+    case 20:
+    case 21:
+    case 22: {
+        const unsigned char *q = first;
+        int n = firstSize;
+        if (m_payloadType == 21 && q && n > 0) { // the bit-rate byte in front
+            ++q;
+            --n;
+        }
+        if (!q || n <= 0)
+            return 0;
+        if (!m_opusDec)
+            m_opusDec.reset(new tk::OpusStreamDecoder());
+        const int got = OpusDecInit(*m_opusDec, q, n);
+        if (got <= 0) {
+            m_opusDec.reset();
+            return 0;
+        }
+        c = got;
+        m_netRate = 48000;
+        break;
+    }
+    case 3:
+    case 4:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+        if (initAac(codec, firstSize, first, c) <= 0)
+            return 0;
+        break;
+    case 12:
+    case 13:
+    case 18:
+        XLDCDecExit(m_xldcDec);
+        m_xldcDec = nullptr;
+        if (codec == 18)
+            m_xldcDec = XLDCSpchDecInit();
+        else if (c <= 2)
+            m_xldcDec = XLDCDecInit(c, codec == 13 ? 24 : 16);
+        if (!m_xldcDec)
+            return 0;
+        if (!m_xldcPcm)
+            m_xldcPcm.reset(new short[WavBufPool::kBlockSamples]());
+        break;
     case 7:
     case 8:
         if (m_record)
@@ -396,6 +470,27 @@ int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char 
             m_record->incomingBitRate = 64000;
         G722DecInit();
         break;
+    case 0:
+    case 31: {
+        TraceL(3, "MP2 dec init, chns:%d", c);
+        const unsigned char *h = first;
+        int n = firstSize;
+        if (h && n >= 4 && h[0] == 0) { // an RFC 2250 header in front
+            h += 4;
+            n -= 4;
+        }
+        if (!h || n < 4)
+            return 0;
+        if (!m_mp2Dec)
+            m_mp2Dec.reset(new tk::MPDecoder());
+        if (!m_mp2Dec->isOpen() && !m_mp2Dec->MPDecInit(h)) {
+            m_mp2Dec.reset();
+            return 0;
+        }
+        std::memcpy(m_mp2FirstHeader, h, 4);
+        TraceL(3, "mp2framenrbyte=%d", m_mp2Dec->mp2framenrbyte);
+        break;
+    }
     default:
         break;
     }
@@ -418,6 +513,17 @@ void liveudp::AllMPDecExit()
     TraceL(3, "Decoder close:%d", m_currentDecoder);
     std::lock_guard<std::mutex> lock(m_decoderLock);
     // PCM, G.711 and G.722 keep no per-stream decoder to release.
+    if (m_mp2Dec)
+        m_mp2Dec->MPDecExit();
+    m_mp2Dec.reset();
+    if (m_opusDec)
+        OpusDecExit(*m_opusDec);
+    m_opusDec.reset();
+    if (m_aacDec)
+        FdkAACDecLibExit(*m_aacDec);
+    m_aacDec.reset();
+    XLDCDecExit(m_xldcDec);
+    m_xldcDec = nullptr;
     m_currentDecoder = -1;
 }
 
@@ -475,6 +581,35 @@ int liveudp::AllDoMPDec(int *output, int size, unsigned char *payload)
             playing = true;
             break;
         }
+        case 0:
+        case 31:
+            frames = decodeMp2(output, size, payload, limit);
+            playing = frames > 0;
+            break;
+        case 20:
+        case 21:
+        case 22:
+            TraceL(4, "Decoding opus, %d bytes,%d channels", size, c);
+            frames = m_opusDec ? OpusDecode(*m_opusDec, output, limit * c, size, c, payload) : 0;
+            playing = frames > 0;
+            break;
+        case 3:
+        case 4:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+            frames = decodeAac(output, size, payload, limit);
+            playing = frames > 0;
+            break;
+        case 12:
+        case 13:
+        case 18:
+            frames = decodeXldc(output, size, payload, limit);
+            playing = true;
+            break;
         default:
             frames = 0;
             break;
@@ -494,6 +629,232 @@ int liveudp::AllDoMPDec(int *output, int size, unsigned char *payload)
         std::memcpy(m_conceal.get(), output, sizeof(int) * samples);
         m_lastPacketFrames = frames;
         TraceL(4, "decoded %d samples", frames);
+    }
+    return frames;
+}
+
+int liveudp::initAac(int codec, int firstSize, const unsigned char *first, int &channels)
+{
+    if (m_record)
+        m_record->receiveFlags &= ~1u;
+    if (codec == 3 || codec == 4)
+        TraceL(3, "AAC-HE dec init");
+    else if (codec == 25)
+        TraceL(3, "AAC-LC dec init");
+    if (!m_aacOut)
+        m_aacOut.reset(new int[kAacOutSamples]());
+    if (!m_aacDec)
+        m_aacDec.reset(new tk::AacStreamDecoder());
+    const bool lowDelay = codec >= 26;
+    if (!m_aacDec->isOpen()) {
+        int r;
+        if (sipProtocol()) {
+            TraceL(3, "AAC-LD/ELD dec SIP init,ASC=%s", m_negotiated.config);
+            r = FdkAACDecLibInit(*m_aacDec, 2, m_negotiated.config);
+        } else {
+            r = FdkAACDecLibInit(*m_aacDec, lowDelay ? 1 : 0, nullptr);
+        }
+        if (r != 0) {
+            TraceL(3, "AAC-LD/ELD dec init ERROR %d", r);
+            m_aacDec.reset();
+            return 0;
+        }
+    }
+    if (!lowDelay || firstSize <= 0 || !first || sipProtocol())
+        return channels;
+    // A LOAS stream tells its format only when decoded: decode the first packet once.
+    const int got = FdkAACDecLibDec(*m_aacDec, m_aacOut.get(), kAacOutSamples, first, firstSize, 0);
+    if (got <= 0) {
+        TraceL(4, "FDK nothing decoded");
+        return channels;
+    }
+    int ch = 0, rate = 0, aot = 0, flags = 0, bitRate = 0;
+    FdkAACDecGetInfo(*m_aacDec, &ch, &rate, &aot, &flags, &bitRate);
+    TraceL(3, "FDK stream init info,chns:%d,Fs:%d,Aot:%d,flags:0x%x,bitrate:%d", ch, rate, aot,
+        flags, bitRate);
+    TraceL(3, "AAC-LD/ELD dec 1st decode Ok,size input:%d", firstSize);
+    m_streamBitRate = (bitRate + 500) / 1000;
+    if (aot == 39)
+        m_decoderCodec = ch >= 3 ? 29 : 28;
+    else if (aot == 23)
+        m_decoderCodec = ch >= 3 ? 27 : 26;
+    else
+        TraceL(3, "FDK unknown aot: %d", aot);
+    if (rate > 0)
+        m_netRate = rate;
+    if (ch >= 1 && ch <= 8)
+        channels = ch;
+    return channels;
+}
+
+int liveudp::decodeAacUnit(const unsigned char *unit, int length)
+{
+    const int n = FdkAACDecLibDec(*m_aacDec, m_aacOut.get(), kAacOutSamples, unit, length, 0);
+    if (n == -3)
+        TraceL(4, "FDK can not decode,err=%X", 0);
+    else if (n == -2)
+        TraceL(4, "FDK not enough bits");
+    else if (n == -1)
+        TraceL(4, "FDK can not fill");
+    else if (n == 0)
+        TraceL(4, "FDK nothing decoded");
+    return n;
+}
+
+int liveudp::decodeAac(int *output, int size, const unsigned char *payload, int limit)
+{
+    if (!m_aacDec || !m_aacOut || !payload || size <= 0)
+        return 0;
+    const int c = std::clamp(m_decodedChannels, 1, 8);
+    int frames = 0;
+    // Appends the last decoded unit (n frames) to output in the stream's channel layout mapped
+    // onto c channels.
+    auto append = [&](int n) {
+        if (n <= 0)
+            return;
+        int dc = 0;
+        FdkAACDecGetInfo(*m_aacDec, &dc, nullptr, nullptr, nullptr, nullptr);
+        dc = std::clamp(dc, 1, 8);
+        if (static_cast<int64_t>(n) * dc > kAacOutSamples)
+            return;
+        if (frames + n > limit) {
+            ++m_oversize;
+            return;
+        }
+        const int *in = m_aacOut.get();
+        int *o = output + static_cast<size_t>(frames) * c;
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < c; ++ch)
+                o[i * c + ch] = in[i * dc + std::min(ch, dc - 1)];
+        frames += n;
+    };
+    if (sipProtocol()) {
+        // RFC 3640 access units behind their AU-header section.
+        if (size >= 2 && payload[1] >= 16) {
+            const int headers = ((payload[0] << 8) | payload[1]) / 16;
+            const int start = 2 + 2 * headers;
+            int sum = 0;
+            for (int i = 0; i < headers && start <= size; ++i)
+                sum += ((payload[2 + 2 * i] << 8) | payload[3 + 2 * i]) >> 3;
+            if (start <= size && sum == size - start) {
+                int at = start;
+                for (int i = 0; i < headers; ++i) {
+                    const int len = ((payload[2 + 2 * i] << 8) | payload[3 + 2 * i]) >> 3;
+                    append(decodeAacUnit(payload + at, len));
+                    at += len;
+                }
+                return frames;
+            }
+        }
+        if (size == 2)
+            return 0;
+        TraceL(4, "Decoding raw without AU");
+        append(decodeAacUnit(payload, size));
+        return frames;
+    }
+    if (size >= 2 && payload[0] == 0xFF && payload[1] >= 0xF0) {
+        // ADTS frames one after another, each with its own length.
+        int at = 0;
+        while (at + 7 <= size) {
+            const unsigned char *h = payload + at;
+            if (h[0] != 0xFF || (h[1] & 0xF0) != 0xF0)
+                break;
+            const int len = ((h[3] & 3) << 11) | (h[4] << 3) | (h[5] >> 5);
+            if (len < 7 || at + len > size)
+                break;
+            const int n = decodeAacUnit(h, len);
+            TraceL(4, "Decoded %d samples of aac-lc/ld/eld", n);
+            append(n);
+            at += len;
+        }
+    } else {
+        append(decodeAacUnit(payload, size));
+    }
+    TraceL(4, "Decoded %d bytes of aac-lc/ld/eld to %d samples", size, frames);
+    return frames;
+}
+
+int liveudp::decodeXldc(int *output, int size, const unsigned char *payload, int limit)
+{
+    if (!m_xldcDec || !payload || size <= 0)
+        return 0;
+    const int c = std::clamp(m_decodedChannels, 1, 8);
+    const int skip = sipProtocol() ? 0 : 1; // the format byte of payload type 22
+    const unsigned char *p = payload + skip;
+    const int bytes = size - skip;
+    const int capacity = std::min(limit * c, int(WavBufPool::kBlockSamples));
+    int frames = 0;
+    if (m_currentDecoder == 13) {
+        frames = XLDC24Decode(p, output, bytes, m_xldcDec, capacity);
+        for (int i = 0; i < frames * c; ++i)
+            output[i] *= 16;
+    } else {
+        short *s = m_xldcPcm.get();
+        if (!s)
+            return 0;
+        if (m_currentDecoder == 18)
+            frames = XLDCSpchDecode(p, s, bytes, m_xldcDec, capacity);
+        else
+            frames = XLDCDecode(p, s, bytes, m_xldcDec, capacity);
+        for (int i = 0; i < frames * c; ++i)
+            output[i] = int(uint32_t(uint16_t(s[i])) << 16);
+    }
+    return std::max(frames, 0);
+}
+
+int liveudp::decodeMp2(int *output, int size, const unsigned char *payload, int limit)
+{
+    if (!m_mp2Dec || !payload || size <= 0)
+        return 0;
+    TraceL(4, "Decoding %d bytes of mp2", size);
+    int pos = 0;
+    if (size >= 4 && payload[0] == 0)
+        pos = 4; // an RFC 2250 header in front
+    const int c = std::clamp(m_decodedChannels, 1, 8);
+    tk::MPDecoder &d = *m_mp2Dec;
+    int16_t pcm[tk::MPDecoder::kMaxOutputSamples];
+    int frames = 0;
+    while (pos + 4 <= size) {
+        const unsigned char *f = payload + pos;
+        if (f[0] != 0xFF || (f[1] & 0xE0) != 0xE0)
+            break; // lost sync: the rest of this packet is not a frame
+        // This frame's own header gives its length (the padding bit included).
+        std::memcpy(d.mpdecinbuf, f, 4);
+        const int length = d.GetMfb();
+        if (length < 4 || length > tk::MPDecoder::kMaxFrameBytes)
+            break;
+        const int have = std::min(length, size - pos);
+        std::memcpy(d.mpdecinbuf, f, static_cast<size_t>(have));
+        std::memset(d.mpdecinbuf + have, 0, static_cast<size_t>(length - have));
+        // The next header: the following frame's where there is one, else the stream's first.
+        const int rest = size - pos - have;
+        if (rest >= tk::MPDecoder::kLookAhead) {
+            std::memcpy(d.mpdecinbuf + length, f + have, tk::MPDecoder::kLookAhead);
+        } else {
+            std::memset(d.mpdecinbuf + length, 0, tk::MPDecoder::kLookAhead);
+            std::memcpy(d.mpdecinbuf + length, m_mp2FirstHeader, 4);
+        }
+        pos += have;
+        if (have < length) {
+            ++m_oversize; // a cut frame is not decoded
+            break;
+        }
+        const int n = d.DoMPDec(pcm);
+        if (n <= 0)
+            continue;
+        const int dc = d.StereoMode == 0 ? 1 : 2;
+        if (frames + n > limit) {
+            ++m_oversize;
+            break;
+        }
+        int *o = output + static_cast<size_t>(frames) * c;
+        for (int i = 0; i < n; ++i) {
+            for (int ch = 0; ch < c; ++ch) {
+                const int from = dc == 1 ? 0 : std::min(ch, 1);
+                o[i * c + ch] = int(uint32_t(uint16_t(pcm[i * dc + from])) << 16);
+            }
+        }
+        frames += n;
     }
     return frames;
 }

@@ -33,9 +33,13 @@ void liveplay::release(int block)
     Block &b = m_blocks[static_cast<size_t>(block)];
     if (b.refs > 0)
         --b.refs;
+    if (b.refs == 0 && b.origin != nullptr) {
+        b.origin->inUse.store(0);
+        b.origin = nullptr;
+    }
 }
 
-void liveplay::queue(const int32_t *samples, int frames)
+void liveplay::queue(const int32_t *samples, int frames, WavBuf *origin)
 {
     int index = -1;
     {
@@ -48,8 +52,12 @@ void liveplay::queue(const int32_t *samples, int frames)
             }
         }
     }
-    if (index < 0)
-        return; // cannot happen: every ring is bounded and the pool holds them all
+    if (index < 0) {
+        // Cannot happen: every ring is bounded and the pool holds them all.
+        if (origin != nullptr)
+            origin->inUse.store(0);
+        return;
+    }
     Block &b = m_blocks[static_cast<size_t>(index)];
     const size_t samplesNeeded = static_cast<size_t>(frames) * static_cast<size_t>(m_channels);
     if (b.data.size() < samplesNeeded)
@@ -61,6 +69,7 @@ void liveplay::queue(const int32_t *samples, int frames)
     b.frames = frames;
     std::lock_guard<std::mutex> g(m_lock);
     b.refs = 0;
+    b.origin = origin;
     for (int r = 0; r < kActiveReaders; ++r) {
         Reader &rd = m_readers[r];
         if (rd.count == kRing) {
@@ -96,8 +105,12 @@ void liveplay::Init(const initplay &record, const initlive *engine)
             m_readers[r].position = 0;
             m_readers[r].pendingFrames = 0;
         }
-        for (Block &b : m_blocks)
+        for (Block &b : m_blocks) {
             b.refs = 0;
+            if (b.origin != nullptr)
+                b.origin->inUse.store(0);
+            b.origin = nullptr;
+        }
     }
     TraceL(3, "Init play,FileFs=%d,AudioFs=%d", m_fileRate, m_audioRate);
     for (int r = 0; r < kReaders; ++r)
@@ -266,7 +279,29 @@ void liveplay::SetRun(bool run)
     m_endCount = 0;
 }
 
-const initplay *liveplay::Status()
+void liveplay::AddBuf(WavBuf *buffer)
+{
+    if (buffer == nullptr || buffer->data == nullptr || buffer->frames <= 0)
+        return;
+    const int frames = std::min<int>(buffer->frames, kBlockFrames);
+    const int from = buffer->channels > 0 ? buffer->channels : m_channels;
+    buffer->inUse.store(1);
+    if (from == m_channels) {
+        queue(buffer->data, frames, buffer);
+        return;
+    }
+    // Another channel layout: the first channels are kept, missing ones repeat the last.
+    std::vector<int32_t> fitted(static_cast<size_t>(frames) * static_cast<size_t>(m_channels));
+    for (int f = 0; f < frames; ++f)
+        for (int k = 0; k < m_channels; ++k)
+            fitted[static_cast<size_t>(f) * static_cast<size_t>(m_channels)
+                + static_cast<size_t>(k)]
+                = buffer->data[static_cast<size_t>(f) * static_cast<size_t>(from)
+                    + static_cast<size_t>(std::min(k, from - 1))];
+    queue(fitted.data(), frames, buffer);
+}
+
+initplay *liveplay::Status()
 {
     if (!m_render)
         return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/codecs/playrecord.h"
 #include "engine/codecs/samplerate.h"
 #include "engine/core/filepublish.h"
+#include "engine/core/wavbufpool.h"
 
 struct initlive;
 
@@ -40,7 +41,10 @@ public:
     void SetRun(bool run);
     bool running() const { return m_run.load(); }
     // The play record with the render's progress.
-    const initplay *Status();
+    initplay *Status();
+    // Appends a caller's block (at the block channels, or converted to them) to the readers'
+    // rings; the block is marked in use until every reader has passed it.
+    void AddBuf(WavBuf *buffer);
     int blockChannels() const { return m_channels; }
     int queued(int reader) const;
 
@@ -50,6 +54,7 @@ private:
         std::vector<int32_t> data;
         int frames = 0;
         int refs = 0; // active readers that still hold it
+        WavBuf *origin = nullptr; // a caller's block this one copies (PlayAddBuf)
     };
     struct Reader
     {
@@ -63,7 +68,7 @@ private:
         std::vector<int32_t> converted;
     };
 
-    void queue(const int32_t *samples, int frames);
+    void queue(const int32_t *samples, int frames, WavBuf *origin = nullptr);
     void release(int block);
     void copyFrames(int *out, const int32_t *in, int frames, int channels) const;
 

@@ -9,7 +9,10 @@
 
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/stationprofile.h"
+#include "engine/core/fileplayer.h"
 #include "engine/core/livemic.h"
+#include "engine/core/shoutlib.h"
+#include "engine/core/wavbufpool.h"
 #include "foundation/log/tracelog.h"
 
 namespace {
@@ -42,6 +45,12 @@ int32_t dBToInt(double dB)
     if (g >= 2147483647.0)
         return INT32_MAX;
     return static_cast<int32_t>(g);
+}
+
+void SendToShout(shoutlib *source, const unsigned char *data, int length)
+{
+    if (source != nullptr && data != nullptr && length > 0)
+        source->ShoutSend(data, length);
 }
 
 void LevelAudio(const int32_t *in, int32_t *out, int count, int32_t gain)
@@ -231,15 +240,17 @@ int live2lib::Init(initlive *record)
         m_sender.reset(new livemic());
     m_sender->setCore(this);
 
-    // The file player, the Icecast source and the call controller are rebuilt by their owners
-    // here; none of them exists in this engine yet.
-    m_player = nullptr;
-    m_shout = nullptr;
+    // The file player and the Icecast source are rebuilt for the new record; the call
+    // controller belongs to the signalling side.
+    deletePlayer();
+    deleteShout();
     m_call = nullptr;
 
     applySenderOptions();
     m_init->frameSamples = 0;
     m_sender->Init(m_init);
+    // The source is in place before the encoder thread runs, so the thread never sees it change.
+    createShout();
     m_threadUsed = m_thread.init(m_sender.get(), m_init);
     reallocAccumulator();
     snapshotLayout();
@@ -267,8 +278,8 @@ int live2lib::ReInit()
         return 0;
     gateCapture();
     m_thread.stop();
-    m_player = nullptr;
-    m_shout = nullptr;
+    deletePlayer();
+    deleteShout();
     if (m_sender)
         m_sender->Exit();
     else
@@ -281,6 +292,7 @@ int live2lib::ReInit()
     m_alertCounter = 0;
     m_accumulatorFill = 0;
     m_sender->Init(m_init);
+    createShout();
     m_threadUsed = m_thread.init(m_sender.get(), m_init);
     reallocAccumulator();
     snapshotLayout();
@@ -349,13 +361,51 @@ int live2lib::Exit()
     m_accumulator.reset();
     m_accumulatorSize = 0;
     m_accumulatorFill = 0;
-    m_player = nullptr;
+    deletePlayer();
     DeleteReceiver();
     m_sender.reset();
-    m_shout = nullptr;
+    // The encoder thread (the only other user of the source) was joined above.
+    deleteShout();
     m_call = nullptr;
     ungateCapture();
     return 0;
+}
+
+void live2lib::waitPlayerIdle()
+{
+    // The audio callbacks count themselves in before they look at the play-run flag.
+    while (m_playerUsers.load(std::memory_order_seq_cst) > 0)
+        std::this_thread::yield();
+}
+
+void live2lib::deletePlayer()
+{
+    m_playRun.store(false, std::memory_order_seq_cst);
+    waitPlayerIdle();
+    delete m_player;
+    m_player = nullptr;
+}
+
+void live2lib::deleteShout()
+{
+    if (m_sender)
+        m_sender->setShout(nullptr);
+    if (m_shout) {
+        m_shout->ShoutStop();
+        delete m_shout;
+        m_shout = nullptr;
+    }
+}
+
+void live2lib::createShout()
+{
+    // Icecast and Shoutcast streams only; the source copies the completed record.
+    if (!m_init || (m_init->protocol != kProtoIcecast && m_init->protocol != kProtoShoutcast))
+        return;
+    if (!m_shout)
+        m_shout = new shoutlib(m_init);
+    if (m_sender)
+        m_sender->setShout(m_shout);
 }
 
 void live2lib::setOption(int id, int value)
@@ -575,9 +625,30 @@ int live2lib::ConnectOn()
         return 0;
     m_init->sipDestination[0].port = -1;
     m_init->sipDestination[1].port = 0;
-    if (p == kProtoIcecast || p == kProtoShoutcast)
-        return -1; // the Icecast source starts here once it exists
+    if (p == kProtoIcecast || p == kProtoShoutcast) {
+        if (!m_shout)
+            return -1;
+        // A source that is still connected is closed with the encoder held first.
+        if (m_shout->isConnected())
+            stopShoutHeld();
+        // The encoder may run meanwhile: it sends nothing until the connection is complete.
+        return m_shout->ShoutStart();
+    }
     return 0;
+}
+
+void live2lib::stopShoutHeld()
+{
+    // The encoder thread (or, for the inline codecs, the capture thread) may be inside
+    // ShoutSend: hold both while the connection is closed, then let the stream go on.
+    gateCapture();
+    const bool threaded = m_thread.alive();
+    m_thread.stop();
+    if (m_shout)
+        m_shout->ShoutStop();
+    if (threaded && m_sender)
+        m_threadUsed = m_thread.init(m_sender.get(), m_init);
+    ungateCapture();
 }
 
 int live2lib::ConnectOff()
@@ -588,8 +659,10 @@ int live2lib::ConnectOff()
         return 0;
     if (isSipProtocol(p) || p == kProtoSilentA || p == kProtoSilentB)
         return p;
-    if (m_shout)
+    if (m_shout) {
+        stopShoutHeld();
         return 0;
+    }
     TraceL(3, "Sending rtp stop");
     if (!m_sender)
         return 0;
@@ -653,24 +726,35 @@ int live2lib::SendSIPMesssage(const SIPMessage *)
 
 // ---------------------------------------------------------------------- file player
 
-void live2lib::PlayInit(initplay)
+void live2lib::PlayInit(initplay play)
 {
-    m_playRun.store(false, std::memory_order_release);
+    // The audio threads leave the player before it restarts its queue.
+    m_playRun.store(false, std::memory_order_seq_cst);
+    waitPlayerIdle();
+    if (!m_player)
+        m_player = new liveplay();
+    m_player->Init(play, m_init);
 }
 
 initplay *live2lib::PlayStatus()
 {
-    return nullptr;
+    return m_player ? m_player->Status() : nullptr;
 }
 
 void live2lib::PlayRun(bool run)
 {
-    m_playRun.store(run, std::memory_order_release);
+    if (m_player)
+        m_player->SetRun(run);
+    m_playRun.store(run, std::memory_order_seq_cst);
 }
 
-void live2lib::PlayAddBuf(WavBuf *) { }
-
-int live2lib::PlayCheck(bool)
+void live2lib::PlayAddBuf(WavBuf *buffer)
 {
-    return 0;
+    if (m_player && buffer)
+        m_player->AddBuf(buffer);
+}
+
+int live2lib::PlayCheck(bool peek)
+{
+    return m_player ? m_player->CheckBuffers(peek) : 0;
 }

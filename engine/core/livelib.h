@@ -45,6 +45,8 @@ struct ReceiverFigures
 
 // dB to a gain scaled by 2^24: below -99 dB 0, else trunc(10^(dB/20) × 2^24).
 int32_t dBToInt(double dB);
+// Hands encoded bytes to an Icecast/Shoutcast source; nothing without one (encoder thread).
+void SendToShout(shoutlib *source, const unsigned char *data, int length);
 // out[i] = (in[i] × gain) >> 24 with 64-bit products, saturated to the 32-bit range.
 void LevelAudio(const int32_t *in, int32_t *out, int count, int32_t gain);
 
@@ -178,6 +180,9 @@ public:
     shoutlib *m_shout = nullptr;
     NACIP *m_call = nullptr;
     liveplay *m_player = nullptr;
+    // Audio callbacks inside the file player; PlayInit and the player's deletion wait for 0.
+    std::atomic<int> m_playerUsers { 0 };
+    int32_t m_capturePlayEnvelope = 0; // limiter envelope of the capture-side player mix
 
     // The record's channel layout as the capture side uses it, taken while capture is gated
     // (Init, ReInit, RestartEncoder), so the controller may change the record before a restart.
@@ -281,6 +286,11 @@ public:
 
 private:
     void applySenderOptions();
+    void deletePlayer();
+    void deleteShout();
+    void createShout();
+    void waitPlayerIdle();
+    void stopShoutHeld();
     void reallocAccumulator();
     void gateCapture();
     void ungateCapture();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/fileplayer.h"
 #include "engine/core/livelib.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/rtpreceiver.h"
@@ -168,7 +169,7 @@ int *live2lib::ASIOAudioOut(int *block, int frames)
     int32_t g1 = 0, g2 = 0;
     const int32_t hpL = m_hpLeft.load(std::memory_order_relaxed);
     const int32_t hpR = m_hpRight.load(std::memory_order_relaxed);
-    if (!(m_player && m_playRun.load(std::memory_order_relaxed))) {
+    if (!(m_playRun.load(std::memory_order_acquire) && m_player)) {
         const int32_t level = m_pflCount.load(std::memory_order_relaxed) > 0
             ? m_pflGain.load(std::memory_order_relaxed)
             : m_cueGain.load(std::memory_order_relaxed);
@@ -201,7 +202,45 @@ int *live2lib::ASIOAudioOut(int *block, int frames)
     if (got < n)
         m_receiver->SetError(1);
 
-    // The file player's audio joins here once the player is part of the engine.
+    // File player (reader 0). Its levels are the headphone levels times the play levels (none
+    // in play mode 2); mode 1 puts the file in place of everything else. Otherwise the block,
+    // which already carries the headphone levels, stays at unity and the file is added.
+    m_playerUsers.fetch_add(1, std::memory_order_seq_cst);
+    if (m_playRun.load(std::memory_order_seq_cst) && m_player) {
+        const int mode = m_playMode.load(std::memory_order_relaxed);
+        const int64_t pL = m_playLeft.load(std::memory_order_relaxed);
+        const int64_t pR = m_playRight.load(std::memory_order_relaxed);
+        const int32_t q1 = mode == 2 ? 0 : static_cast<int32_t>((hpL * pL) >> 24);
+        const int32_t q2 = mode == 2 ? 0 : static_cast<int32_t>((hpR * pR) >> 24);
+        const size_t half = kWorkBufferSamples / 2;
+        const bool sending = __atomic_load_n(&m_lastSending, __ATOMIC_RELAXED);
+        if (static_cast<size_t>(n) * static_cast<size_t>(std::max(streamCh, k)) <= half) {
+            int32_t *play = m_outWork2.get();
+            std::memset(play, 0, sizeof(int32_t) * static_cast<size_t>(n) * k);
+            if (sending && streamCh != k) {
+                // While sending the file is taken in the stream's layout, as the capture side
+                // takes it, and fitted to the output.
+                int32_t *raw = play + half;
+                std::memset(raw, 0, sizeof(int32_t) * static_cast<size_t>(n) * streamCh);
+                m_player->GetAudio(raw, n, streamCh, 0);
+                CopyAudio(play, k, raw, streamCh, n);
+            } else {
+                m_player->GetAudio(play, n, k, 0);
+            }
+            int32_t *env = m_receiver->playout().playerEnvelope();
+            constexpr int32_t unity = 1 << 24;
+            const bool replace = mode == 1;
+            const int32_t *keep = replace ? nullptr : block;
+            const int32_t keepGain = replace ? 0 : unity;
+            if (k == 2)
+                StereoMixOutput(keep, play, block, n, keepGain, keepGain, q1, q2, env);
+            else if (k == 1)
+                MixOutput(keep, play, block, n, keepGain, q1, env);
+            else
+                MChnMixOutput(keep, play, block, n, keepGain, q1, k, env);
+        }
+    }
+    m_playerUsers.fetch_sub(1, std::memory_order_seq_cst);
 
     if (m_outputProcessing.load(std::memory_order_relaxed) != 0 && k == 2) {
         for (int i = 0; i < n; ++i)

@@ -8,11 +8,17 @@
 
 #include <sys/random.h>
 
+#include "engine/codecs/aaccodec.h"
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
+#include "engine/codecs/mpegenc.h"
+#include "engine/codecs/opuscodec.h"
 #include "engine/codecs/samplerate.h"
+#include "engine/codecs/xldc.h"
+#include "engine/codecs/xldcspeech.h"
 #include "engine/core/livelib.h"
+#include "engine/core/mpegts.h"
 #include "engine/core/playoutmix.h"
 #include "foundation/engineutil.h"
 #include "foundation/log/tracelog.h"
@@ -365,6 +371,7 @@ int livemic::Init(initlive *record)
     m_aggFrames = m_aggBytes = m_aggSamples = 0;
     m_sequence = 0;
     m_timestamp = 0;
+    m_clockRemainder = 0;
     m_mayah = record->compatMode == 1;
     if (m_mayah)
         TraceL(3, "mayah On");
@@ -384,30 +391,17 @@ int livemic::Init(initlive *record)
     switch (codec) {
     case Codec::MP2:
     case Codec::MP2DualMono:
-        frame = 1152; // the Layer II encoder plugs in here
+        frame = initMp2(record);
         break;
     case Codec::AacHe:
     case Codec::AacHeV2:
-        frame = 2048; // the AAC encoder plugs in here
-        break;
     case Codec::AacLc:
-        frame = 1024;
-        break;
     case Codec::AacLd:
     case Codec::AacLdSurr:
-        if (isSipProtocol(m_protocol))
-            frame = (record->frameSamples == 480 || record->frameSamples == 512)
-                ? record->frameSamples
-                : 480;
-        else
-            frame = m_optMpegTs ? 480 : 512;
-        break;
     case Codec::AacEld:
     case Codec::AacEldSurr:
-        frame = isSipProtocol(m_protocol) ? 480 : 512;
-        break;
     case Codec::AacEldV2:
-        frame = 512;
+        frame = initAac(record);
         break;
     case Codec::G711A:
     case Codec::G711U:
@@ -427,7 +421,7 @@ int livemic::Init(initlive *record)
         frame = 384 / ch;
         break;
     case Codec::Xldc:
-        // The XLDC encoders plug in here.
+        m_xldc = ch <= 2 ? XLDCEncInit(ch, 16) : nullptr;
         switch (record->framesPerPacket) {
         case 4:
             frame = 64;
@@ -444,24 +438,22 @@ int livemic::Init(initlive *record)
         }
         break;
     case Codec::Xldc24:
-        frame = ch > 2 ? (ch == 8 ? 224 : 256) : 512;
+        // One encoder for up to two channels (the per-channel form is not built here yet).
+        m_xldc = ch <= 2 ? XLDCEncInit(ch, 24) : nullptr;
+        frame = 512;
         break;
     case Codec::Xldc24Surr:
-        frame = ch == 8 ? 224 : 256;
+        frame = 0; // the channel-group encoders are not built here yet: refused
         break;
     case Codec::XldcS:
+        m_xldc = XLDCSpchEncInitL();
         frame = 960;
         break;
     case Codec::OpusLowDelay:
     case Codec::OpusVoice:
-    case Codec::OpusAudio: {
-        // The Opus encoder plugs in here.
-        const int def = codec == Codec::OpusAudio ? 960 : 480;
-        frame = record->ptime > 0 && record->sampleRate > 0
-            ? record->ptime * record->sampleRate / 1000
-            : def;
+    case Codec::OpusAudio:
+        frame = initOpus(record);
         break;
-    }
     case Codec::KeepAlive:
         m_keepAlive = 100000;
         frame = 4096;
@@ -471,11 +463,22 @@ int livemic::Init(initlive *record)
         frame = 1024;
         break;
     }
+    if ((codec == Codec::Xldc || codec == Codec::Xldc24 || codec == Codec::XldcS) && !m_xldc)
+        frame = 0; // channels the coder does not take
+    if (codec == Codec::Xldc && !m_pcm16)
+        m_pcm16.reset(new int16_t[kEncodeWorkSamples]());
     if (frame < 1 || static_cast<int64_t>(frame) * ch > kEncodeWorkSamples) {
-        // A frame that would not fit one ring slot or the work buffer: refuse to encode.
+        // A frame that would not fit one ring slot or the work buffer, or settings the codec
+        // does not take: refuse to encode.
         TraceL(3, "encoder frame refused,samples=%d,channels=%d", frame, ch);
         G711Exit(m_g7xx);
         m_g7xx = nullptr;
+        m_mp2.reset();
+        m_opus.reset();
+        m_aac.reset();
+        m_ts.reset();
+        XLDCEncExit(m_xldc);
+        m_xldc = nullptr;
         frame = std::max(1, std::min(1024, kEncodeWorkSamples / ch));
         m_codec = Codec::NoEncoding;
     } else {
@@ -514,10 +517,43 @@ int livemic::Init(initlive *record)
 
 void livemic::Exit()
 {
-    m_ts = nullptr; // the MPEG-TS packetiser plugs in here
+    m_ts.reset();
     if (!m_init)
         return;
     switch (m_codec) {
+    case Codec::MP2:
+    case Codec::MP2DualMono:
+        m_mp2Out = nullptr;
+        if (m_mp2)
+            m_mp2->MPegExit();
+        m_mp2.reset();
+        break;
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio:
+        if (m_opus)
+            OpusExit(*m_opus);
+        m_opus.reset();
+        break;
+    case Codec::AacHe:
+    case Codec::AacHeV2:
+    case Codec::AacLc:
+    case Codec::AacLd:
+    case Codec::AacLdSurr:
+    case Codec::AacEld:
+    case Codec::AacEldSurr:
+    case Codec::AacEldV2:
+        if (m_aac)
+            FdkAACEncLibExit(*m_aac);
+        m_aac.reset();
+        break;
+    case Codec::Xldc:
+    case Codec::Xldc24:
+    case Codec::Xldc24Surr:
+    case Codec::XldcS:
+        XLDCEncExit(m_xldc);
+        m_xldc = nullptr;
+        break;
     case Codec::G711A:
     case Codec::G711U:
         G711Exit(m_g7xx);
@@ -531,6 +567,244 @@ void livemic::Exit()
     m_g7xx = nullptr;
     m_init = nullptr;
     m_codec = Codec::NoEncoding;
+}
+
+// ------------------------------------------------------------------ codec rows
+
+namespace {
+
+// The Layer II bit-rate index (1..14) of the smallest table rate at least bitRate; 15 above.
+int mp2BitRateIndex(int bitRate, bool lowerRates)
+{
+    static const int mpeg1[14] = { 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384 };
+    static const int lower[14] = { 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 };
+    const int *table = lowerRates ? lower : mpeg1;
+    for (int i = 0; i < 14; ++i)
+        if (static_cast<int64_t>(table[i]) * 1000 >= bitRate)
+            return i + 1;
+    return 15;
+}
+
+} // namespace
+
+int16_t livemic::dither16(int32_t s)
+{
+    m_dither = m_dither * 1103515245U + 12345U;
+    const int64_t r = (m_dither >> 16) & 255U;
+    const int64_t v = (static_cast<int64_t>(s) + r * 512 + 32768) >> 16;
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+int livemic::initMp2(initlive *record)
+{
+    const int rate = record->sampleRate > 0 ? record->sampleRate : m_inputRate;
+    int rateIndex;
+    int encoderRate;
+    if (rate >= 32000) {
+        rateIndex = rate == 44100 ? 0 : (rate == 32000 ? 2 : 1);
+        encoderRate = rate == 44100 ? 44100 : (rate == 32000 ? 32000 : 48000);
+    } else {
+        rateIndex = rate == 22050 ? 3 : (rate == 16000 ? 5 : 4);
+        encoderRate = rate == 22050 ? 22050 : (rate == 16000 ? 16000 : 24000);
+    }
+    // The network runs at the encoder's rate: anything else is converted in front of it.
+    record->sampleRate = encoderRate;
+    int index = mp2BitRateIndex(record->bitRate, rate < 32000);
+    int mode = m_channels == 2 ? 1 : 0;
+    if (record->codec == Codec::MP2DualMono)
+        mode = 2;
+    if (rate >= 32000 && index < 15) {
+        // Layer II at the MPEG-1 rates has no mono mode above 192 kbit/s and no two-channel mode
+        // below 64 or at 80 kbit/s: decoders reject such frames, so the nearest allowed rate.
+        if (mode == 0)
+            index = std::min(index, 10);
+        else if (index < 4)
+            index = 4;
+        else if (index == 5)
+            index = 6;
+    }
+    TraceL(3, "mp2 Encode init,bitrate=%d,sf=%d", index - 1, rateIndex);
+    m_mp2.reset(new tk::MPegEncoder());
+    m_mp2Out = nullptr;
+    m_mp2Pos = 0;
+    const int r = m_mp2->MPegInit(
+        [this](const unsigned char *data, int count) {
+            if (!m_mp2Out || count <= 0)
+                return;
+            const int room = static_cast<int>(sizeof(int32_t)) * kEncodeWorkSamples - m_mp2Pos;
+            if (count > room)
+                return;
+            std::memcpy(m_mp2Out + m_mp2Pos, data, static_cast<size_t>(count));
+            m_mp2Pos += count;
+        },
+        rateIndex, index - 1, mode);
+    if (r != 0) {
+        TraceL(3, "mp2 encoder refused,bitrate=%d,sf=%d", record->bitRate, rate);
+        m_mp2.reset();
+        return 0;
+    }
+    // One frame of silence primes the encoder: from then on every frame delivers one.
+    std::memset(m_mp2->mpegCVinBuffers, 0, sizeof m_mp2->mpegCVinBuffers);
+    m_mp2->MPegConvert();
+    m_ts.reset(new MpegTS(record));
+    return tk::MPegEncoder::kFrameSamples;
+}
+
+int livemic::initAac(initlive *record)
+{
+    const int codec = record->codec;
+    const bool sip = isSipProtocol(m_protocol);
+    int type = 0;
+    int granule = 0;
+    int transport = sip ? 1 : 4;
+    int channels = m_channels;
+    bool ts = true;
+    bool asc = false;
+    switch (codec) {
+    case Codec::AacHe:
+        type = 2;
+        break;
+    case Codec::AacHeV2:
+        type = 3;
+        channels = 2;
+        break;
+    case Codec::AacLd:
+    case Codec::AacLdSurr:
+        type = 1;
+        ts = m_optMpegTs != 0;
+        if (sip) {
+            granule = (record->frameSamples == 480 || record->frameSamples == 512)
+                ? record->frameSamples
+                : 480;
+            transport = 1;
+        } else {
+            granule = m_optMpegTs ? 480 : 512;
+            transport = 2;
+        }
+        break;
+    case Codec::AacEld:
+    case Codec::AacEldSurr:
+        type = 4;
+        ts = false;
+        granule = sip ? 480 : 512;
+        transport = sip ? 1 : 2;
+        asc = sip;
+        break;
+    case Codec::AacEldV2:
+        type = 5;
+        ts = false;
+        granule = 512;
+        transport = sip ? 1 : 2;
+        asc = sip;
+        break;
+    default: // AAC-LC
+        type = 0;
+        break;
+    }
+    if (channels != m_channels) {
+        TraceL(3, "aac encoder refused,channels=%d", m_channels);
+        return 0;
+    }
+    const int rate = record->sampleRate > 0 ? record->sampleRate : m_inputRate;
+    record->sampleRate = rate;
+    m_aac.reset(new tk::AacStreamEncoder());
+    if (FdkAACEncLibInit(*m_aac, rate, static_cast<unsigned>(type), channels, record->bitRate,
+            granule, transport)
+            != 0
+        || m_aac->frameLength() <= 0) {
+        TraceL(3, "aac encoder refused,type=%d,rate=%d,bitrate=%d", type, rate, record->bitRate);
+        m_aac.reset();
+        return 0;
+    }
+    if (asc && record->ascText) {
+        const unsigned char *config = nullptr;
+        const int n = FdkAACEncGetASC(*m_aac, &config);
+        static const char hex[] = "0123456789ABCDEF";
+        int w = 0;
+        for (int i = 0; i < n && config && w + 2 < kAscTextBytes; ++i) {
+            record->ascText[w++] = hex[config[i] >> 4];
+            record->ascText[w++] = hex[config[i] & 15];
+            TraceL(3, "LD,asctxt:%c%c", record->ascText[w - 2], record->ascText[w - 1]);
+        }
+        record->ascText[w] = 0;
+        TraceL(3, codec == Codec::AacEldV2 ? "ELDV2,ascsize:%d,ASC:%s" : "ELD,ascsize:%d,ASC:%s", n,
+            record->ascText);
+    }
+    if (!m_pcm16)
+        m_pcm16.reset(new int16_t[kEncodeWorkSamples]());
+    if (ts)
+        m_ts.reset(new MpegTS(record));
+    // The encoder's own frame (with SBR at low rates the low-delay types code twice the
+    // granule).
+    return m_aac->frameLength();
+}
+
+int livemic::encodeAac(const int32_t *frame, const unsigned char **out)
+{
+    if (!m_aac)
+        return 0;
+    const int count = m_frameSamples * m_channels;
+    for (int i = 0; i < count; ++i)
+        m_pcm16[i] = dither16(frame[i]);
+    auto *w = reinterpret_cast<unsigned char *>(m_work.get());
+    const bool sip = isSipProtocol(m_protocol);
+    const int head = sip ? 4 : 0;
+    const int capacity = static_cast<int>(sizeof(int32_t)) * kEncodeWorkSamples - head;
+    const int n = FdkAACEncLibEnc(*m_aac, m_pcm16.get(), count, w + head, capacity);
+    *out = w;
+    if (n <= 0)
+        return 0;
+    if (sip) {
+        // One AU header: 16 bits of headers, the 13-bit size and index 0.
+        w[0] = 0x00;
+        w[1] = 0x10;
+        w[2] = static_cast<unsigned char>(n >> 5);
+        w[3] = static_cast<unsigned char>((n << 3) & 0xFF);
+    }
+    return n + head;
+}
+
+int livemic::initOpus(initlive *record)
+{
+    int rate = record->sampleRate > 0 ? record->sampleRate : m_inputRate;
+    if (rate != 8000 && rate != 12000 && rate != 16000 && rate != 24000 && rate != 48000)
+        rate = 48000; // the nearest rate Opus codes: the rest is converted in front
+    record->sampleRate = rate;
+    const int codec = record->codec;
+    const int def = (codec == Codec::OpusAudio ? 960 : 480) * rate / 48000;
+    // A packet time from a remote SDP is limited to a frame length Opus accepts.
+    const int frame = tk::OpusFrameLength(record->ptime, rate, def);
+    unsigned flags = static_cast<unsigned>(m_optOpusFlags.load()) | (record->opusCbr ? 1024U : 0U);
+    if (codec == Codec::OpusVoice)
+        flags |= 1U;
+    else if (codec == Codec::OpusAudio)
+        flags |= 2U;
+    m_opus.reset(new tk::OpusStreamEncoder());
+    OpusInit(*m_opus, rate, static_cast<unsigned>(std::max(record->bitRate, 0)), m_channels, flags);
+    if (!m_opus->isOpen()) {
+        TraceL(3, "opus encoder refused,rate=%d,channels=%d", rate, m_channels);
+        m_opus.reset();
+        return 0;
+    }
+    return frame;
+}
+
+int livemic::encodeMp2(const int32_t *frame, const unsigned char **out)
+{
+    if (!m_mp2)
+        return 0;
+    const int ch = m_channels;
+    const int second = ch >= 2 ? 1 : 0;
+    for (int i = 0; i < tk::MPegEncoder::kFrameSamples; ++i) {
+        m_mp2->mpegCVinBuffers[0][i] = dither16(frame[i * ch]);
+        m_mp2->mpegCVinBuffers[1][i] = dither16(frame[i * ch + second]);
+    }
+    m_mp2Out = reinterpret_cast<unsigned char *>(m_work.get());
+    m_mp2Pos = 0;
+    m_mp2->MPegConvert();
+    m_mp2Out = nullptr;
+    *out = reinterpret_cast<const unsigned char *>(m_work.get());
+    return m_mp2Pos;
 }
 
 // ------------------------------------------------------------------ encoding
@@ -627,8 +901,59 @@ int livemic::Convert(int32_t *frame)
         }
         break;
     }
+    case Codec::MP2:
+    case Codec::MP2DualMono:
+        bytes = encodeMp2(frame, &out);
+        a = 1152;
+        break;
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio: {
+        // The encoder writes its packet over its input: encode a copy.
+        int32_t *w = m_work.get();
+        std::memcpy(w, frame, sizeof(int32_t) * static_cast<size_t>(count));
+        const int n = m_opus ? OpusEncode(*m_opus, w, fs, m_channels) : -1;
+        bytes = n > 0 ? n : 0;
+        out = reinterpret_cast<const unsigned char *>(w);
+        break;
+    }
+    case Codec::AacHe:
+    case Codec::AacHeV2:
+    case Codec::AacLc:
+    case Codec::AacLd:
+    case Codec::AacLdSurr:
+    case Codec::AacEld:
+    case Codec::AacEldSurr:
+    case Codec::AacEldV2:
+        bytes = encodeAac(frame, &out);
+        break;
+    case Codec::Xldc: {
+        int16_t *w = m_pcm16.get();
+        for (int i = 0; i < count; ++i)
+            w[i] = static_cast<int16_t>(std::clamp<int64_t>(
+                (static_cast<int64_t>(frame[i]) + 32768) >> 16, INT16_MIN, INT16_MAX));
+        bytes = XLDCEncode(w, count, m_xldc);
+        out = reinterpret_cast<const unsigned char *>(w);
+        break;
+    }
+    case Codec::Xldc24: {
+        int32_t *w = m_work.get();
+        std::memcpy(w, frame, sizeof(int32_t) * static_cast<size_t>(count));
+        bytes = XLDC24Encode(w, count, m_xldc);
+        out = reinterpret_cast<const unsigned char *>(w);
+        break;
+    }
+    case Codec::XldcS: {
+        int32_t *w = m_work.get();
+        for (int i = 0; i < fs; ++i)
+            w[i] = frame[i * m_channels]; // the speech coder codes one channel
+        bytes = XLDCSpchEncodeL(w, fs, m_xldc);
+        out = reinterpret_cast<const unsigned char *>(w);
+        a = fs / 5;
+        break;
+    }
     default:
-        // MP2, AAC, XLDC and Opus rows plug in here; until then nothing is produced.
+        // Codecs without an encoder here produce nothing.
         bytes = 0;
         break;
     }
@@ -650,12 +975,37 @@ void livemic::dispatch(const unsigned char *bytes, int length, int samples)
     }
     case kProtoIcecast:
     case kProtoShoutcast:
-        break; // the Icecast source plugs in here
+        // The encoded frame goes to the streaming server as it is.
+        if (length > 0)
+            SendToShout(m_shout, bytes, length);
+        break;
     default:
-        if (Protocol::isRtpWithoutSip(m_protocol) && length > 0)
-            SendRTPAudioMsg(bytes, length, samples, -1); // MPEG-TS plugs in before this
+        if (Protocol::isRtpWithoutSip(m_protocol) && length > 0) {
+            if (m_optMpegTs && m_ts)
+                SendTSAudioMsg(bytes, length, samples);
+            else
+                SendRTPAudioMsg(bytes, length, samples, -1);
+        }
         break;
     }
+}
+
+void livemic::SendTSAudioMsg(const unsigned char *payload, int length, int samples)
+{
+    if (!m_init || !m_ts || length <= 0)
+        return;
+    unsigned char *pkt = m_packet;
+    std::memset(pkt + 12, 0, 2000);
+    pkt[0] = 0x80;
+    pkt[1] = m_sequence == 1 ? 0xA1 : 0x21;
+    putBE16(pkt + 2, m_sequence & 0xFFFFU);
+    putBE32(pkt + 4, m_timestamp);
+    putLE32(pkt + 8, m_ssrc);
+    ++m_sequence;
+    m_timestamp += timestampAdvance(samples, -1);
+    const int n = m_ts->getPayload(pkt, payload, length);
+    if (n > 0)
+        sendDatagram(pkt, 12 + n);
 }
 
 // ------------------------------------------------------------------ RTP
@@ -777,7 +1127,7 @@ int livemic::payloadTypeFor(int b) const
     }
 }
 
-uint32_t livemic::timestampAdvance(int a, int b) const
+uint32_t livemic::timestampAdvance(int a, int b)
 {
     switch (m_codec) {
     case Codec::G722:
@@ -790,16 +1140,24 @@ uint32_t livemic::timestampAdvance(int a, int b) const
     case Codec::Xldc24:
     case Codec::Xldc24Surr:
     case Codec::XldcS:
-    case Codec::OpusLowDelay:
-    case Codec::OpusVoice:
-    case Codec::OpusAudio:
     case Codec::L24:
     case Codec::L24Surr:
     case Codec::KeepAlive:
         return static_cast<uint32_t>(a);
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+    case Codec::OpusAudio:
+        // Opus timestamps count at 48 kHz whatever the coded rate.
+        return static_cast<uint32_t>(
+            static_cast<int64_t>(a) * 48000 / (m_netRate > 0 ? m_netRate : 48000));
     default:
-        if (b < 0 || (b >= 1 && b <= 95))
-            return static_cast<uint32_t>(static_cast<int64_t>(a) * 90 / 48);
+        if (b < 0 || (b >= 1 && b <= 95)) {
+            // The 90 kHz clock at any sample rate, the remainder carried to the next packet.
+            const int64_t rate = m_netRate > 0 ? m_netRate : 48000;
+            const int64_t scaled = static_cast<int64_t>(std::max(a, 0)) * 90000 + m_clockRemainder;
+            m_clockRemainder = scaled % rate;
+            return static_cast<uint32_t>(scaled / rate);
+        }
         return static_cast<uint32_t>(a);
     }
 }

@@ -12,10 +12,17 @@
 
 struct srcG;
 struct srcconvinst;
+struct xldcencoder;
 class live2lib;
 class shoutlib;
 class NACIP;
 class MpegTS;
+
+namespace tk {
+class MPegEncoder;
+class OpusStreamEncoder;
+class AacStreamEncoder;
+}
 
 // Constant of the keyed header extensions ("EK", "LK"), the same for every sender.
 inline constexpr uint32_t kKeyedExtensionConstant = 0x5445534BU;
@@ -71,6 +78,8 @@ public:
     // --- RTP (same thread as encoding; stop packets on the controller thread)
     void SendRTPAudioMsg(const unsigned char *payload, int length, int samples, int payloadType);
     void SendRTPStopMsg();
+    // One encoded frame as MPEG-TS over RTP (payload type 33).
+    void SendTSAudioMsg(const unsigned char *payload, int length, int samples);
     void MakeNewSSRC();
     void initMayah();
 
@@ -91,17 +100,24 @@ private:
     void recomputeGains();
     void sendDatagram(const unsigned char *data, int length);
     int payloadTypeFor(int b) const;
-    uint32_t timestampAdvance(int a, int b) const;
+    uint32_t timestampAdvance(int a, int b);
     int writeExtension(unsigned char *p, int spaceLeft);
     int writePrefix(unsigned char *p, int pt) const;
     void sizeRepeatRing();
     void dispatch(const unsigned char *bytes, int length, int samples);
+    // Codec rows of Init, Convert and Exit.
+    int initMp2(initlive *record);
+    int encodeMp2(const int32_t *frame, const unsigned char **out);
+    int16_t dither16(int32_t s);
+    int initOpus(initlive *record);
+    int initAac(initlive *record);
+    int encodeAac(const int32_t *frame, const unsigned char **out);
 
     initlive *m_init = nullptr;
     live2lib *m_core = nullptr;
     shoutlib *m_shout = nullptr;
     NACIP *m_call = nullptr;
-    MpegTS *m_ts = nullptr;
+    std::unique_ptr<MpegTS> m_ts;
     int m_codec = 33;
     int m_channels = 1;
     int m_inputRate = 48000;
@@ -114,6 +130,16 @@ private:
 
     // Encoders.
     srcG *m_g7xx = nullptr;
+    std::unique_ptr<tk::MPegEncoder> m_mp2;
+    std::unique_ptr<tk::OpusStreamEncoder> m_opus;
+    std::unique_ptr<tk::AacStreamEncoder> m_aac;
+    xldcencoder *m_xldc = nullptr;
+    std::unique_ptr<int16_t[]> m_pcm16; // kEncodeWorkSamples
+    unsigned char *m_mp2Out = nullptr; // where the Layer II output goes (null: dropped)
+    int m_mp2Pos = 0;
+    uint32_t m_dither = 1;
+    // The 90 kHz clock of MPEG and AAC: the part of a tick carried between packets.
+    int64_t m_clockRemainder = 0;
     int m_keepAlive = 0;
 
     // Sample-rate conversion in front of the encoder.

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/codecs/aaccodec.h"
+#include "engine/codecs/mpegdec.h"
+#include "engine/codecs/opuscodec.h"
 #include "engine/codecs/samplerate.h"
+#include "engine/codecs/xldc.h"
 #include "foundation/engineutil.h"
 #include "foundation/log/tracelog.h"
 

@@ -13,6 +13,13 @@
 #include "engine/core/wavbufpool.h"
 
 struct srcconvinst;
+struct xldcdecoder;
+
+namespace tk {
+class MPDecoder;
+class OpusStreamDecoder;
+class AacStreamDecoder;
+}
 
 // The stream format a SIP call negotiated for what we receive (filled by the engine core from
 // the call controller's answer). An empty encoding name means nothing was negotiated.
@@ -198,6 +205,20 @@ private:
     int m_srcPending = 0;
     bool m_srcActive = false;
     std::unique_ptr<int[]> m_conceal; // the last decoded or concealed packet
+    // Per-stream decoders (each receiver has its own).
+    std::unique_ptr<tk::MPDecoder> m_mp2Dec;
+    std::unique_ptr<tk::OpusStreamDecoder> m_opusDec;
+    std::unique_ptr<tk::AacStreamDecoder> m_aacDec;
+    xldcdecoder *m_xldcDec = nullptr;
+    std::unique_ptr<short[]> m_xldcPcm; // WavBufPool::kBlockSamples
+    int decodeXldc(int *output, int size, const unsigned char *payload, int limit);
+    std::unique_ptr<int[]> m_aacOut; // kAacOutSamples
+    static constexpr int kAacOutSamples = 65536;
+    int initAac(int codec, int firstSize, const unsigned char *first, int &channels);
+    int decodeAac(int *output, int size, const unsigned char *payload, int limit);
+    int decodeAacUnit(const unsigned char *unit, int length);
+    unsigned char m_mp2FirstHeader[4] = {};
+    int decodeMp2(int *output, int size, const unsigned char *payload, int limit);
     int m_lastPacketFrames = 1024;
     bool m_lost = false;
     int m_consecutiveLosses = 0;

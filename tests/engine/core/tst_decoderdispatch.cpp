@@ -118,10 +118,10 @@ void TstDecoderDispatch::detection_data()
     QTest::newRow("22 L24 mono 96k") << 22 << 0x98 << 23 << 1 << 96000 << 2304 << true;
     // 384 kHz is beyond the rate converter: not played rather than played at the wrong speed.
     QTest::newRow("22 L16 stereo 384k") << 22 << 0xF1 << 10 << 2 << 384000 << 12288 << false;
-    QTest::newRow("22 XLDC-24 stereo") << 22 << 0x49 << 13 << 2 << 48000 << -1 << false;
-    QTest::newRow("22 XLDC-s") << 22 << 0x0A << 18 << 1 << 9600 << 51 << false;
-    // MPEG audio, ADTS and LOAS headers behind the RFC 2250 header of payload type 14 (the
-    // decoders of these come with their codecs, so nothing plays yet).
+    QTest::newRow("22 XLDC-24 stereo") << 22 << 0x49 << 13 << 2 << 48000 << -1 << true;
+    QTest::newRow("22 XLDC-s") << 22 << 0x0A << 18 << 1 << 9600 << 51 << true;
+    // MPEG audio, ADTS and LOAS headers behind the RFC 2250 header of payload type 14: the
+    // header sets the decoder up (the filler behind it is no real frame).
     QTest::newRow("14 ADTS LC stereo 44.1k")
         << 14 << int(0xFFF15080u) << 25 << 2 << 44100 << 64 << false;
     QTest::newRow("14 ADTS at 16k is HE at 32k")
@@ -177,13 +177,20 @@ void TstDecoderDispatch::detection()
         QCOMPARE(d.rx->streamBitRate(), kbps);
     if (codec == 0 || codec == 31) // 256 kbit/s at 48 kHz: 768 bytes
         QCOMPARE(d.rx->mpegFrameBytes(), int(int64_t(kbps) * 1000 * 1152 / rate) / 8);
+    if (pt == 14 || pt == 97) {
+        QVERIFY(!d.rx->newStream());
+        QCOMPARE(d.rx->currentDecoder(), codec);
+        QCOMPARE(d.record->incomingCodec, codec);
+        return;
+    }
     QCOMPARE(d.rx->newStream(), !decodes);
     QCOMPARE(frames > 0, decodes);
     if (decodes) {
         QCOMPARE(d.record->incomingCodec, codec);
         QCOMPARE(d.record->incomingChannels, channels);
         QCOMPARE(d.record->incomingSampleRate, rate);
-        QCOMPARE(d.record->incomingBitRate, kbps * 1000);
+        if (kbps >= 0)
+            QCOMPARE(d.record->incomingBitRate, kbps * 1000);
         QCOMPARE(d.record->receiveFlags & 1u, 1u);
     } else {
         // Not decodable yet: nothing is played and the next packet is examined again.

@@ -1,6 +1,7 @@
 // The Icecast/Shoutcast source against a real icecast2 server on loopback: MPEG audio through
 // libshout, AAC through our own client as "audio/aacp", read back by ffmpeg and checked.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -379,11 +380,20 @@ void TestShoutlib::icyLoginUsesPortAbove()
                            .arg(codec)
                            .arg(rc)
                            .arg(server.log())));
+        // The server drops a source that sends nothing for its source time-out, so the source
+        // is kept fed while the test waits for the mount to be listed.
         QJsonObject st;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            !(st = mountStatus(server, QLatin1String(tk::test::IcecastServer::kIcyMount)))
-                 .isEmpty(),
-            qPrintable(server.log()), 15000);
+        const QByteArray keepFed(1024, '\0');
+        QElapsedTimer waited;
+        waited.start();
+        while (
+            (st = mountStatus(server, QLatin1String(tk::test::IcecastServer::kIcyMount))).isEmpty()
+            && waited.elapsed() < 15000) {
+            shout.ShoutSend(
+                reinterpret_cast<const unsigned char *>(keepFed.constData()), keepFed.size());
+            QTest::qWait(100);
+        }
+        QVERIFY2(!st.isEmpty(), qPrintable(server.log()));
         QCOMPARE(st.value(QStringLiteral("server_type")).toString(),
             codec == 3 ? QStringLiteral("audio/aacp") : QStringLiteral("audio/mpeg"));
         QCOMPARE(shout.ShoutStop(), 0);

@@ -1,0 +1,774 @@
+// The compressed codecs in the engine: one engine's datagrams go into another engine's receiver
+// on the test's clock and the played tone is measured; packets are dropped to exercise the
+// concealment; ffmpeg decodes our RTP through a hand-written SDP; a third party's padded Layer II
+// frames decode; MPEG timestamps run on the 90 kHz clock at every sample rate.
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/codecs/codectables.h"
+#include "engine/core/livemic.h"
+#include "engine/core/rtpreceiver.h"
+#include "tests/engine/core/enginebench.h"
+#include "tests/engine/core/receivefixture.h"
+#include "tests/support/audiocheck.h"
+#include "tests/support/testsupport.h"
+
+using namespace tk::test;
+
+namespace {
+
+constexpr double kToneHz = 1000.0;
+constexpr double kAmplitude = 0.4;
+
+uint32_t timestampOf(const QByteArray &d)
+{
+    return uint32_t(uint8_t(d[4])) << 24 | uint32_t(uint8_t(d[5])) << 16
+        | uint32_t(uint8_t(d[6])) << 8 | uint32_t(uint8_t(d[7]));
+}
+
+// Where the payload of an RTP datagram starts (after any header extension).
+int payloadOffset(const QByteArray &d)
+{
+    int at = 12;
+    if ((uint8_t(d[0]) & 0x10) && d.size() >= 16)
+        at += 4 + 4 * (uint8_t(d[14]) << 8 | uint8_t(d[15]));
+    return at;
+}
+
+// The sent datagrams with arrival times from their RTP timestamps at `clockRate`; every
+// `dropEvery`-th one of the 15th to the 50th left out when non-zero.
+std::vector<TimedDatagram> timed(
+    const QList<QByteArray> &datagrams, int clockRate, int dropEvery = 0)
+{
+    std::vector<TimedDatagram> out;
+    if (datagrams.isEmpty())
+        return out;
+    const uint32_t first = timestampOf(datagrams.front());
+    int i = 0;
+    for (const QByteArray &d : datagrams) {
+        ++i;
+        if (d.size() < 12)
+            continue;
+        if (dropEvery > 0 && i >= 15 && i < 50 && i % dropEvery == 0)
+            continue;
+        TimedDatagram t;
+        t.atUs = int64_t(uint32_t(timestampOf(d) - first)) * 1000000 / clockRate + 1000;
+        t.bytes.assign(d.begin(), d.end());
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// Plays datagrams through the receiving engine on the test's clock, pulling 256-frame play-out
+// blocks, and returns what it plays.
+std::vector<int32_t> playThroughEngine(EngineBench &rxBench, const std::vector<TimedDatagram> &in)
+{
+    ManualClock clock;
+    liveudp *rx = rxBench.core().m_receiver;
+    if (!rx)
+        return {};
+    rx->setClock(&ManualClock::read, &clock);
+    const int k = rxBench.record().outputChannels;
+    const int rate = rxBench.record().outputSampleRate;
+    std::vector<int32_t> block(size_t(256 * k)), played;
+    const int64_t end = in.empty() ? 0 : in.back().atUs + 600000;
+    size_t next = 0;
+    for (int64_t pull = 0;; ++pull) {
+        const int64_t at = pull * 256 * 1000000 / rate;
+        if (at > end)
+            break;
+        while (next < in.size() && in[next].atUs <= at) {
+            clock.us = std::max(clock.us, 1000000 + in[next].atUs);
+            rxBench.engine().ReceiveUDP(in[next].bytes.data(), int(in[next].bytes.size()));
+            ++next;
+        }
+        clock.us = std::max(clock.us, 1000000 + at);
+        const int *received = rxBench.engine().ASIOAudioOut(block.data(), 256);
+        if (received)
+            played.insert(played.end(), received, received + 256 * k);
+    }
+    return played;
+}
+
+std::vector<double> channelOf(
+    const std::vector<int32_t> &v, int channels, int which, size_t from, size_t frames)
+{
+    std::vector<double> out;
+    for (size_t f = from; f < from + frames && f * size_t(channels) + size_t(which) < v.size(); ++f)
+        out.push_back(double(v[f * size_t(channels) + size_t(which)]));
+    return out;
+}
+
+// The last frame of played (stereo) that is not silent.
+size_t lastSounding(const std::vector<int32_t> &played)
+{
+    size_t last = played.size() / 2;
+    while (last > 0 && played[2 * last - 2] == 0)
+        --last;
+    return last;
+}
+
+// Encodes two seconds of a stereo tone with the engine and returns the datagrams (at least
+// minDatagrams are waited for).
+QList<QByteArray> sendTone(int codec, int rate, int channels, int bitRate, int minDatagrams,
+    int ptime = 0, int *frameSamples = nullptr)
+{
+    EngineBench tx;
+    tx.configure(codec, rate, channels);
+    tx.record().bitRate = bitRate;
+    tx.record().inputChannels = 2;
+    tx.record().ptime = ptime;
+    tx.start();
+    if (frameSamples)
+        *frameSamples = tx.core().sender()->frameSamples();
+    const std::vector<int32_t> tone = sineSignal(48000 * 2, 2, kToneHz, 48000.0, kAmplitude);
+    tx.feed(tone, 480);
+    tx.waitForDatagrams(minDatagrams);
+    QTest::qWait(200);
+    return tx.datagrams();
+}
+
+bool portFree(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+// An even port with its odd neighbour free (RTP and RTCP), found by binding port 0.
+int freeRtpPort()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+        ::close(s);
+        const int p = ntohs(a.sin_port) & ~1;
+        if (p > 1024 && portFree(p) && portFree(p + 1))
+            return p;
+    }
+    return -1;
+}
+
+// Whether some socket is bound to the UDP port (read from /proc/net/udp).
+bool udpPortBound(int port)
+{
+    QFile f(QStringLiteral("/proc/net/udp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray want
+        = QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> cols = line.simplified().split(' ');
+        if (cols.size() > 2 && cols[1].endsWith(want))
+            return true;
+    }
+    return false;
+}
+
+// The length of the MPEG-1/2 Layer II frame whose header is at p (0 when not one).
+int layer2FrameBytes(const unsigned char *p)
+{
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0 || ((p[1] >> 1) & 3) != 2)
+        return 0;
+    static const int mpeg1[16]
+        = { 0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0 };
+    static const int lower[16]
+        = { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0 };
+    const bool id = (p[1] >> 3) & 1;
+    const int ri = (p[2] >> 2) & 3;
+    const int bi = p[2] >> 4;
+    if (ri == 3 || bi == 0 || bi == 15)
+        return 0;
+    const int rate = id ? (ri == 0     ? 44100
+                             : ri == 1 ? 48000
+                                       : 32000)
+                        : (ri == 0        ? 22050
+                                : ri == 1 ? 24000
+                                          : 16000);
+    const int kbps = id ? mpeg1[bi] : lower[bi];
+    return (id ? 144 : 72) * kbps * 1000 / rate + ((p[2] >> 1) & 1);
+}
+
+} // namespace
+
+class TstCodecRows : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs ffmpeg on the SDP, forwards the engine's stream of a tone to it and returns the
+    // decoded first channel (s16le at the stream's rate).
+    void throughFfmpeg(int codec, int rate, int channels, int bitRate, const QByteArray &media,
+        std::vector<double> &result, int protocol = 32, int negotiatedPt = -1, bool mpegTs = false)
+    {
+        const QString ffmpegPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const int port = freeRtpPort();
+        QVERIFY(port > 0);
+        EngineBench b;
+        b.configure(codec, rate, channels, protocol);
+        b.record().bitRate = bitRate;
+        b.record().inputChannels = 2;
+        b.start();
+        b.core().sender()->setNegotiatedPayloadType(negotiatedPt);
+        b.core().sender()->setOption(LIBOPT_MPEG_TS, mpegTs ? 1 : 0);
+        QByteArray sdp = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=codec test\r\nc=IN IP4 127.0.0.1\r\n"
+                         "t=0 0\r\nm=audio "
+            + QByteArray::number(port) + " " + media;
+        const QString sdpPath = dir.filePath(QStringLiteral("in.sdp"));
+        const QString outPath = dir.filePath(QStringLiteral("out.raw"));
+        {
+            QFile f(sdpPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(sdp);
+        }
+        QProcess ff;
+        ff.setProgram(ffmpegPath);
+        ff.setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+            QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
+            QStringLiteral("-reorder_queue_size"), QStringLiteral("0"), QStringLiteral("-i"),
+            sdpPath, QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-c:a"),
+            QStringLiteral("pcm_s16le"), QStringLiteral("-avioflags"), QStringLiteral("direct"),
+            QStringLiteral("-y"), outPath });
+        ff.start();
+        struct Stop
+        {
+            QProcess &p;
+            ~Stop()
+            {
+                if (p.state() != QProcess::NotRunning) {
+                    p.kill();
+                    p.waitForFinished(5000);
+                }
+            }
+        } stop { ff };
+        QVERIFY2(ff.waitForStarted(10000), "ffmpeg did not start");
+        QElapsedTimer t;
+        t.start();
+        while (!udpPortBound(port) && t.elapsed() < 15000)
+            QThread::msleep(10);
+        QVERIFY2(udpPortBound(port), "ffmpeg did not open its RTP port");
+        b.forwardTo(port);
+        const std::vector<int32_t> tone = sineSignal(48000 * 3, 2, kToneHz, 48000.0, kAmplitude);
+        std::vector<int32_t> block;
+        for (size_t f = 0; f < tone.size() / 2; f += 480) {
+            block.assign(tone.begin() + ptrdiff_t(2 * f), tone.begin() + ptrdiff_t(2 * (f + 480)));
+            b.feed(block, 480);
+            QThread::usleep(5000);
+        }
+        // ffmpeg writes in large chunks: more tone follows until two seconds are in the file.
+        const qint64 wantBytes = qint64(rate) * 2 * 2 * channels;
+        block.assign(tone.begin(), tone.begin() + 960);
+        t.restart();
+        while (t.elapsed() < 20000 && ff.state() == QProcess::Running
+            && QFileInfo(outPath).size() < wantBytes) {
+            b.feed(block, 480);
+            QThread::usleep(5000);
+        }
+        b.forwardTo(0);
+        ff.kill();
+        ff.waitForFinished(5000);
+        QFile out(outPath);
+        QVERIFY2(out.open(QIODevice::ReadOnly), ff.readAllStandardError().constData());
+        const QByteArray raw = out.readAll();
+        result.clear();
+        for (int i = 0; i + 1 < raw.size(); i += 2 * channels)
+            result.push_back(double(int16_t(uint8_t(raw[i]) | uint8_t(raw[i + 1]) << 8)));
+    }
+
+private slots:
+    void mp2EngineToEngine_data();
+    void mp2EngineToEngine();
+    void concealment_data();
+    void concealment();
+    void mp2ThirdPartyPaddedFrames();
+    void mp2RefusesRateAboveTable();
+    void ffmpegDecodesMp2();
+    void opusEngineToEngine_data();
+    void opusEngineToEngine();
+    void ffmpegDecodesOpus();
+    void mpegTsPackets_data();
+    void mpegTsPackets();
+    void ffmpegDecodesMpegTs();
+    void xldcEngineToEngine_data();
+    void xldcEngineToEngine();
+    void aacEngineToEngine_data();
+    void aacEngineToEngine();
+    void ffmpegDecodesAac();
+};
+
+void TstCodecRows::mp2EngineToEngine_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("48000 stereo") << 48000 << 2;
+    QTest::newRow("44100 stereo") << 44100 << 2;
+    QTest::newRow("32000 stereo") << 32000 << 2;
+    QTest::newRow("48000 mono") << 48000 << 1;
+}
+
+void TstCodecRows::mp2EngineToEngine()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    const QList<QByteArray> sent
+        = sendTone(Codec::MP2, rate, channels, 256000, 2 * rate / 1152 - 4);
+    QVERIFY2(sent.size() > 50, qPrintable(QString::number(sent.size())));
+
+    // The 90 kHz clock: each step is the frame's 1152 samples in ticks (rounded either way) and
+    // the sum over the stream loses nothing.
+    const double step = 1152.0 * 90000.0 / rate;
+    for (int i = 1; i < sent.size(); ++i) {
+        const uint32_t d = timestampOf(sent[i]) - timestampOf(sent[i - 1]);
+        QVERIFY2(std::fabs(double(d) - step) < 1.0, qPrintable(QString::number(d)));
+        QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), 14);
+        // Layer II allows 32 to 192 kbit/s in mono and 64 kbit/s upwards (80 excluded) else.
+        const int at = payloadOffset(sent[i]) + 4; // after the RFC 2250 header
+        QVERIFY(sent[i].size() > at + 4);
+        QCOMPARE(uint8_t(sent[i][at]), uint8_t(0xFF));
+        const int bitIndex = uint8_t(sent[i][at + 2]) >> 4;
+        if (channels == 1)
+            QVERIFY2(bitIndex >= 1 && bitIndex <= 10, qPrintable(QString::number(bitIndex)));
+        else
+            QVERIFY2(bitIndex >= 4 && bitIndex != 5, qPrintable(QString::number(bitIndex)));
+    }
+    const double total = double(uint32_t(timestampOf(sent.back()) - timestampOf(sent.front())));
+    QVERIFY(std::fabs(total - step * (sent.size() - 1)) < 1.0);
+
+    EngineBench rxBench;
+    rxBench.configure(Codec::MP2, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, 90000));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), int(Codec::MP2));
+    QCOMPARE(rx->networkSampleRate(), rate);
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: %d datagrams, SNR %.1f dB", QTest::currentDataTag(), int(sent.size()), fit.snrDb);
+    QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::concealment_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("clockRate");
+    QTest::addColumn<int>("dropEvery");
+    QTest::addColumn<double>("peak"); // of the played audio, relative to the tone's amplitude
+    QTest::addColumn<double>("minSnr"); // after the losses
+    QTest::newRow("MP2") << int(Codec::MP2) << 192000 << 1152 << 90000 << 5 << 1.3 << 30.0;
+    QTest::newRow("Opus") << int(Codec::OpusAudio) << 128000 << 960 << 48000 << 4 << 1.3 << 20.0;
+    // The frame after a gap overlaps with one the decoder never saw: a short overshoot, far
+    // from full scale.
+    QTest::newRow("AAC-LC") << int(Codec::AacLc) << 128000 << 1024 << 90000 << 5 << 2.0 << 20.0;
+    QTest::newRow("XLDC") << int(Codec::Xldc) << 0 << 512 << 48000 << 5 << 1.3 << 40.0;
+}
+
+// Packets dropped in the middle of the stream are concealed; the played audio stays within
+// bounds and the decoder plays the tone cleanly again once packets arrive.
+void TstCodecRows::concealment()
+{
+    QFETCH(int, codec);
+    QFETCH(int, bitRate);
+    QFETCH(int, frame);
+    QFETCH(int, clockRate);
+    QFETCH(int, dropEvery);
+    QFETCH(double, peak);
+    QFETCH(double, minSnr);
+    const QList<QByteArray> sent = sendTone(codec, 48000, 2, bitRate, 2 * 48000 / frame - 4, 20);
+    QVERIFY(sent.size() > 60);
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, clockRate, dropEvery));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QVERIFY2(rx->concealedPackets() >= 5, qPrintable(QString::number(rx->concealedPackets())));
+    QCOMPARE(rx->decoderCodec(), codec);
+    const double limit = peak * kAmplitude * 2147483647.0;
+    for (int32_t v : played)
+        QVERIFY2(std::fabs(double(v)) <= limit, qPrintable(QString::number(v)));
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > size_t(50 * frame) + 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: %d concealed, SNR afterwards %.1f dB", QTest::currentDataTag(),
+        rx->concealedPackets(), fit.snrDb);
+    QVERIFY2(fit.snrDb >= minSnr, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::mp2ThirdPartyPaddedFrames()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.mp2"));
+    QProcess ff;
+    ff.start(ffmpegPath,
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+            QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=3"),
+            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+            QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+            QStringLiteral("-f"), QStringLiteral("mp2"), QStringLiteral("-y"), path });
+    QVERIFY(ff.waitForFinished(30000));
+    QCOMPARE(ff.exitCode(), 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    // Cut the file into its frames, two per packet, each packet with an RFC 2250 header.
+    std::vector<std::vector<uint8_t>> frames;
+    int padded = 0;
+    for (int pos = 0; pos + 4 <= data.size();) {
+        const auto *p = reinterpret_cast<const unsigned char *>(data.constData() + pos);
+        const int n = layer2FrameBytes(p);
+        QVERIFY2(n > 0 && pos + n <= data.size(), "not a Layer II stream");
+        padded += (p[2] >> 1) & 1;
+        frames.emplace_back(p, p + n);
+        pos += n;
+    }
+    QVERIFY2(padded > 10, "the stream has no padded frames");
+    std::vector<TimedDatagram> in;
+    for (size_t i = 0; i + 1 < frames.size(); i += 2) {
+        std::vector<uint8_t> payload(4, 0);
+        payload.insert(payload.end(), frames[i].begin(), frames[i].end());
+        payload.insert(payload.end(), frames[i + 1].begin(), frames[i + 1].end());
+        const uint32_t ts = uint32_t(i * 1152 * 90000 / 44100);
+        TimedDatagram t;
+        t.atUs = int64_t(i) * 1152 * 1000000 / 44100 + 1000;
+        t.bytes = rtpPacket(int(i / 2), ts, 0x1234, 14, payload);
+        in.push_back(std::move(t));
+    }
+    EngineBench rxBench;
+    rxBench.configure(Codec::MP2, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, in);
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->networkSampleRate(), 44100);
+    QCOMPARE(rx->oversizePackets(), 0);
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 48000 + 4800, qPrintable(QString::number(last)));
+    // ffmpeg's own decoding of this file measures about 30.5 dB (its encoder's quality).
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 48000 - 4800, 48000), kToneHz, 48000.0, 0);
+    qInfo("third-party 44.1 kHz: %zu frames, %d padded, SNR %.1f dB", frames.size(), padded,
+        fit.snrDb);
+    QVERIFY2(fit.snrDb >= 25.0, qPrintable(QString::number(fit.snrDb)));
+}
+
+void TstCodecRows::mp2RefusesRateAboveTable()
+{
+    EngineBench tx;
+    tx.configure(Codec::MP2, 48000, 2);
+    tx.record().bitRate = 448000; // above 384 kbit/s
+    tx.record().inputChannels = 2;
+    tx.start();
+    QCOMPARE(tx.core().sender()->currentCodec(), int(Codec::NoEncoding));
+    tx.feed(sineSignal(48000 / 2, 2, kToneHz, 48000.0, kAmplitude), 480);
+    QTest::qWait(300);
+    for (const QByteArray &d : tx.datagrams())
+        QVERIFY(d.size() < 12 || (uint8_t(d[1]) & 0x7F) != 14);
+}
+
+void TstCodecRows::ffmpegDecodesMp2()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    std::vector<double> y;
+    throughFfmpeg(Codec::MP2, 48000, 2, 256000, "RTP/AVP 14\r\n", y);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
+    const ToneFit fit = fitTone(
+        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
+    qInfo(
+        "ffmpeg MPA: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb, fit.amplitude);
+    QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
+}
+
+void TstCodecRows::opusEngineToEngine_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("ptime");
+    QTest::addColumn<int>("frame"); // samples per packet at the coded rate
+    QTest::addColumn<double>("minSnr");
+    QTest::newRow("audio 48k stereo 20 ms")
+        << int(Codec::OpusAudio) << 48000 << 2 << 128000 << 20 << 960 << 20.0;
+    QTest::newRow("low delay 48k stereo default")
+        << int(Codec::OpusLowDelay) << 48000 << 2 << 96000 << 0 << 480 << 20.0;
+    QTest::newRow("voice 16k mono 20 ms")
+        << int(Codec::OpusVoice) << 16000 << 1 << 32000 << 20 << 320 << 15.0;
+    // A packet time Opus does not code is limited to the next shorter frame (40 ms).
+    QTest::newRow("audio 48k stereo 50 ms")
+        << int(Codec::OpusAudio) << 48000 << 2 << 128000 << 50 << 1920 << 20.0;
+}
+
+void TstCodecRows::opusEngineToEngine()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitRate);
+    QFETCH(int, ptime);
+    QFETCH(int, frame);
+    QFETCH(double, minSnr);
+    const QList<QByteArray> sent
+        = sendTone(codec, rate, channels, bitRate, 2 * rate / frame - 4, ptime);
+    QVERIFY2(sent.size() > 20, qPrintable(QString::number(sent.size())));
+    // Payload type 21 with the bit-rate byte, timestamps at 48 kHz.
+    const uint32_t step = uint32_t(frame * 48000 / rate);
+    for (int i = 1; i < sent.size(); ++i) {
+        QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), 21);
+        QCOMPARE(int(uint8_t(sent[i][payloadOffset(sent[i])])), bitRate / 4000);
+        QCOMPARE(timestampOf(sent[i]) - timestampOf(sent[i - 1]), step);
+    }
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, 48000));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), int(Codec::OpusAudio));
+    QCOMPARE(rx->decodedChannels(), channels);
+    QCOMPARE(rx->streamBitRate(), bitRate / 1000);
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: %d datagrams, SNR %.1f dB", QTest::currentDataTag(), int(sent.size()), fit.snrDb);
+    QVERIFY2(fit.snrDb >= minSnr, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::ffmpegDecodesOpus()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    std::vector<double> y;
+    // In a call the negotiated dynamic type carries plain RFC 7587 packets.
+    throughFfmpeg(Codec::OpusAudio, 48000, 2, 128000, "RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n",
+        y, kProtoSipA, 96);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
+    const ToneFit fit = fitTone(
+        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
+    qInfo("ffmpeg Opus: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb,
+        fit.amplitude);
+    QVERIFY2(fit.snrDb >= 20.0, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
+}
+
+void TstCodecRows::aacEngineToEngine_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("decoder"); // what the receiver reports
+    QTest::addColumn<double>("minSnr");
+    QTest::newRow("LC 48k") << int(Codec::AacLc) << 48000 << 128000 << int(Codec::AacLc) << 20.0;
+    QTest::newRow("LC 44.1k") << int(Codec::AacLc) << 44100 << 128000 << int(Codec::AacLc) << 20.0;
+    QTest::newRow("LC 32k") << int(Codec::AacLc) << 32000 << 96000 << int(Codec::AacLc) << 20.0;
+    QTest::newRow("HE 48k") << int(Codec::AacHe) << 48000 << 64000 << int(Codec::AacHe) << 10.0;
+    QTest::newRow("LD 48k") << int(Codec::AacLd) << 48000 << 128000 << int(Codec::AacLd) << 20.0;
+    QTest::newRow("ELD 48k") << int(Codec::AacEld) << 48000 << 96000 << int(Codec::AacEld) << 20.0;
+    QTest::newRow("ELD 48k low rate")
+        << int(Codec::AacEld) << 48000 << 32000 << int(Codec::AacEld) << 10.0;
+}
+
+void TstCodecRows::aacEngineToEngine()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, bitRate);
+    QFETCH(int, decoder);
+    QFETCH(double, minSnr);
+    int frame = 0;
+    const QList<QByteArray> sent = sendTone(codec, rate, 2, bitRate, 2 * rate / 2048, 0, &frame);
+    QVERIFY2(frame > 0, "the encoder was refused");
+    QVERIFY2(sent.size() > 20, qPrintable(QString::number(sent.size())));
+    // The 90 kHz clock with the encoder's own frame length.
+    const double step = double(frame) * 90000.0 / rate;
+    for (int i = 1; i < sent.size(); ++i) {
+        const uint32_t d = timestampOf(sent[i]) - timestampOf(sent[i - 1]);
+        QVERIFY2(std::fabs(double(d) - step) < 1.0, qPrintable(QString::number(d)));
+    }
+    const double total = double(uint32_t(timestampOf(sent.back()) - timestampOf(sent.front())));
+    QVERIFY(std::fabs(total - step * (sent.size() - 1)) < 1.0);
+
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, 90000));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), decoder);
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: frame %d, %d datagrams, SNR %.1f dB", QTest::currentDataTag(), frame,
+        int(sent.size()), fit.snrDb);
+    QVERIFY2(fit.snrDb >= minSnr, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::ffmpegDecodesAac()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    std::vector<double> y;
+    // In a call: RFC 3640 access units (AAC-LC, 48 kHz, 2 channels: configuration 1190).
+    throughFfmpeg(Codec::AacLc, 48000, 2, 128000,
+        "RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+        "a=fmtp:96 streamtype=5;profile-level-id=1;mode=AAC-hbr;sizelength=13;indexlength=3;"
+        "indexdeltalength=3;config=1190\r\n",
+        y, kProtoSipA, 96);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
+    const ToneFit fit = fitTone(
+        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
+    qInfo(
+        "ffmpeg AAC: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb, fit.amplitude);
+    QVERIFY2(fit.snrDb >= 20.0, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
+}
+
+void TstCodecRows::xldcEngineToEngine_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("clockRate");
+    QTest::addColumn<int>("step"); // timestamp step per packet
+    QTest::addColumn<double>("minSnr");
+    QTest::newRow("XLDC stereo") << int(Codec::Xldc) << 2 << 48000 << 512 << 40.0;
+    QTest::newRow("XLDC mono") << int(Codec::Xldc) << 1 << 48000 << 512 << 40.0;
+    QTest::newRow("XLDC-24 stereo") << int(Codec::Xldc24) << 2 << 48000 << 512 << 40.0;
+    QTest::newRow("XLDC-s") << int(Codec::XldcS) << 1 << 9600 << 192 << 25.0;
+}
+
+void TstCodecRows::xldcEngineToEngine()
+{
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    QFETCH(int, clockRate);
+    QFETCH(int, step);
+    QFETCH(double, minSnr);
+    const QList<QByteArray> sent = sendTone(codec, 48000, channels, 0, 2 * clockRate / step - 4);
+    QVERIFY2(sent.size() > 50, qPrintable(QString::number(sent.size())));
+    for (int i = 1; i < sent.size(); ++i) {
+        QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), 22);
+        QCOMPARE(timestampOf(sent[i]) - timestampOf(sent[i - 1]), uint32_t(step));
+    }
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, clockRate));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), codec);
+    QCOMPARE(rx->decodedChannels(), channels);
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: %d datagrams, SNR %.1f dB", QTest::currentDataTag(), int(sent.size()), fit.snrDb);
+    QVERIFY2(fit.snrDb >= minSnr, qPrintable(QString::number(fit.snrDb)));
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::mpegTsPackets_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("frame");
+    QTest::newRow("MP2 44.1k") << int(Codec::MP2) << 44100 << 256000 << 1152;
+    QTest::newRow("MP2 32k") << int(Codec::MP2) << 32000 << 192000 << 1152;
+    QTest::newRow("AAC-LC 48k") << int(Codec::AacLc) << 48000 << 128000 << 1024;
+}
+
+void TstCodecRows::mpegTsPackets()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, bitRate);
+    QFETCH(int, frame);
+    EngineBench tx;
+    tx.configure(codec, rate, 2);
+    tx.record().bitRate = bitRate;
+    tx.record().inputChannels = 2;
+    tx.start();
+    tx.core().sender()->setOption(LIBOPT_MPEG_TS, 1);
+    tx.feed(sineSignal(48000, 2, kToneHz, 48000.0, kAmplitude), 480);
+    QVERIFY(tx.waitForDatagrams(rate / frame - 4) >= rate / frame - 4);
+    const QList<QByteArray> sent = tx.datagrams();
+    const double step = double(frame) * 90000.0 / rate;
+    for (int i = 0; i < sent.size(); ++i) {
+        const QByteArray &d = sent[i];
+        QCOMPARE(int(uint8_t(d[1]) & 0x7F), 33);
+        QVERIFY((uint8_t(d[0]) & 0x10) == 0); // no header extension
+        QVERIFY2(
+            d.size() > 12 && (d.size() - 12) % 188 == 0, qPrintable(QString::number(d.size())));
+        for (int at = 12; at < d.size(); at += 188)
+            QCOMPARE(uint8_t(d[at]), uint8_t(0x47));
+        if (i > 0) {
+            const uint32_t delta = timestampOf(d) - timestampOf(sent[i - 1]);
+            QVERIFY2(std::fabs(double(delta) - step) < 1.0, qPrintable(QString::number(delta)));
+        }
+    }
+}
+
+void TstCodecRows::ffmpegDecodesMpegTs()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    std::vector<double> y;
+    throughFfmpeg(Codec::MP2, 48000, 2, 256000, "RTP/AVP 33\r\n", y, 32, -1, true);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
+    const ToneFit fit = fitTone(
+        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
+    qInfo("ffmpeg MPEG-TS: %zu samples, SNR %.1f dB", y.size(), fit.snrDb);
+    QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
+}
+
+QTEST_GUILESS_MAIN(TstCodecRows)
+
+#include "tst_codecrows.moc"

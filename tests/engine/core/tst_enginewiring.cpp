@@ -1,0 +1,484 @@
+// The file player and the Icecast source as parts of the engine: a sound file plays into the
+// sent stream and the monitor from its first to its last frame, and an MPEG Layer II stream
+// reaches a real icecast2 server on loopback, where a listener decodes it.
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/codecs/codectables.h"
+#include "engine/codecs/filetopublish.h"
+#include "engine/core/shoutlib.h"
+#include "enginebench.h"
+#include "icecastfixture.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+FileToPublish fileRecord(const QString &path)
+{
+    FileToPublish f;
+    const QByteArray p = path.toLocal8Bit();
+    std::memcpy(f.path, p.constData(), std::min<size_t>(size_t(p.size()), sizeof f.path - 1));
+    return f;
+}
+
+// The audio of an RTP datagram carrying L24: after the header, the extension and the one-byte
+// prefix (when there is one). Empty when the datagram is not what the stream should send.
+std::vector<int32_t> l24Audio(const QByteArray &d, int frameSamples, int channels)
+{
+    auto u = [&](int i) { return static_cast<uint8_t>(d.at(i)); };
+    if (d.size() < 12 || (u(0) >> 6) != 2)
+        return {};
+    int pos = 12 + 4 * (u(0) & 0x0F);
+    if ((u(0) >> 4) & 1) {
+        if (d.size() < pos + 4)
+            return {};
+        pos += 4 + 4 * (u(pos + 2) << 8 | u(pos + 3));
+    }
+    const int payload = frameSamples * channels * 3;
+    const int prefix = int(d.size()) - pos - payload;
+    if (prefix != 0 && prefix != 1)
+        return {};
+    pos += prefix;
+    std::vector<int32_t> out(size_t(frameSamples) * size_t(channels));
+    for (size_t i = 0; i < out.size(); ++i, pos += 3)
+        out[i] = static_cast<int32_t>(static_cast<uint32_t>(u(pos)) << 24
+            | static_cast<uint32_t>(u(pos + 1)) << 16 | static_cast<uint32_t>(u(pos + 2)) << 8);
+    return out;
+}
+
+// Signal-to-noise ratio (dB) of got against want over their common length.
+double snrDb(const int32_t *want, const int32_t *got, size_t n)
+{
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double w = want[i] / 2147483648.0;
+        const double e = w - got[i] / 2147483648.0;
+        signal += w * w;
+        noise += e * e;
+    }
+    if (noise <= 0)
+        return 300.0;
+    return 10.0 * std::log10(signal / noise);
+}
+
+size_t firstNonZero(const std::vector<int32_t> &v)
+{
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] != 0)
+            return i;
+    return v.size();
+}
+
+double tonePower(const std::vector<double> &x, double hz, double rate)
+{
+    const double w = 2.0 * M_PI * hz / rate;
+    const double c = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (double v : x) {
+        const double s0 = v + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(x.size()) * double(x.size()) / 4.0);
+}
+
+// The share of the power of a mono stretch that is at one frequency.
+double toneShare(const std::vector<double> &x, double hz, double rate)
+{
+    double total = 0;
+    for (double v : x)
+        total += v * v;
+    total /= double(x.size());
+    return total > 0 ? tonePower(x, hz, rate) / total : 0;
+}
+
+QJsonObject mountStatus(const tk::test::IcecastServer &server, const QString &mount)
+{
+    const QJsonObject stats
+        = QJsonDocument::fromJson(server.get(QStringLiteral("/status-json.xsl"))).object();
+    const QJsonValue src
+        = stats.value(QStringLiteral("icestats")).toObject().value(QStringLiteral("source"));
+    const QJsonArray list = src.isArray() ? src.toArray() : QJsonArray { src };
+    for (const QJsonValue &v : list) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("listenurl")).toString().endsWith(mount))
+            return o;
+    }
+    return {};
+}
+
+// Runs capture and play-out side by side as a device would, with the controller's player
+// feeding in between, until the player reports its end (plus `tailBlocks` blocks) or
+// maxBlocks. The output blocks are collected.
+struct PlayRun
+{
+    std::vector<int32_t> output;
+    bool ended = false; // the player reported its end
+    int blocks = 0;
+};
+
+PlayRun runPlayer(EngineBench &b, int maxBlocks, int tailBlocks, const std::vector<int32_t> *mic)
+{
+    const int frames = 480;
+    const int inCh = b.record().inputChannels;
+    const int outCh = b.record().outputChannels;
+    std::vector<int32_t> in(size_t(frames) * size_t(inCh), 0);
+    std::vector<int32_t> out(size_t(frames) * size_t(outCh));
+    PlayRun r;
+    int tail = -1;
+    for (int i = 0; i < maxBlocks && tail != 0; ++i) {
+        if (mic) {
+            const size_t at = size_t(i) * in.size() % mic->size();
+            for (size_t k = 0; k < in.size(); ++k)
+                in[k] = (*mic)[(at + k) % mic->size()];
+        }
+        b.engine().ASIOAudioIn(in.data(), frames, true);
+        b.engine().ASIOAudioOut(out.data(), frames);
+        r.output.insert(r.output.end(), out.begin(), out.end());
+        const bool end = b.engine().PlayCheck(false) == 0;
+        if (end && tail < 0)
+            tail = tailBlocks;
+        else if (tail > 0)
+            --tail;
+        r.ended = r.ended || end;
+        ++r.blocks;
+        // Never run ahead of the encoder thread's ring.
+        QElapsedTimer t;
+        t.start();
+        while (b.core().encoderThread().alive() && b.core().encoderThread().waiting() >= 4
+            && t.elapsed() < 10000)
+            QThread::usleep(200);
+    }
+    return r;
+}
+
+} // namespace
+
+class TestEngineWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileplaysWholeIntoStreamAndMonitor();
+    void resampledFileKeepsItsPitch();
+    void playModeOneReplacesMicrophone();
+    void mp2StreamReachesIcecastListener();
+    void wrongPasswordGivesClearMessage();
+    void noSourceForRtpProtocols();
+
+private:
+    QTemporaryDir m_tmp;
+};
+
+void TestEngineWiring::fileplaysWholeIntoStreamAndMonitor()
+{
+    // Longer than the 32 blocks of 16384 frames the player's rings hold; stereo noise whose
+    // samples are never 0, so the first sent frame of the file shows where it starts.
+    const int fileFrames = 40 * 16384 + 777;
+    std::vector<int32_t> file(size_t(fileFrames) * 2);
+    uint32_t x = 12345;
+    for (auto &v : file) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        v = ((static_cast<int32_t>(x >> 12) - (1 << 19)) | 1) * 256; // about -12 dBFS, 24-bit
+    }
+    const QString path = m_tmp.filePath(QStringLiteral("long.wav"));
+    QVERIFY(EngineBench::writeWav(path, file, 2, 48000, 24));
+    std::vector<FileToPublish> files { fileRecord(path) };
+
+    EngineBench b;
+    b.configure(Codec::L24, 48000, 2);
+    b.start();
+    b.engine().SetHPLevel(0, 0);
+    b.engine().SetPlayLevel(0, 0, 0);
+    initplay play;
+    play.channels = 2;
+    play.sampleRate = 48000;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    b.engine().PlayInit(play);
+    const initplay *st = b.engine().PlayStatus();
+    QVERIFY(st != nullptr);
+    QCOMPARE(st->framesToPlay, fileFrames);
+    b.engine().PlayRun(true);
+
+    const PlayRun r = runPlayer(b, fileFrames / 480 + 400, 50, nullptr);
+    QVERIFY(r.ended); // the player reported its end
+    b.engine().PlayRun(false);
+
+    // The sent stream.
+    const int fs = b.record().frameSamples;
+    QVERIFY(fs > 0);
+    const int expected = r.blocks * 480 / fs;
+    QVERIFY(b.waitForDatagrams(expected, 20000) >= expected);
+    std::vector<int32_t> sent;
+    for (const QByteArray &d : b.datagrams()) {
+        const std::vector<int32_t> a = l24Audio(d, fs, 2);
+        QVERIFY2(!a.empty(), "a datagram that is not an L24 stereo packet");
+        sent.insert(sent.end(), a.begin(), a.end());
+    }
+    const size_t start = firstNonZero(sent);
+    QVERIFY2(start + file.size() <= sent.size(),
+        qPrintable(QStringLiteral("sent %1 samples, file starts at %2 of %3")
+                       .arg(sent.size())
+                       .arg(start)
+                       .arg(file.size())));
+    const double sentSnr = snrDb(file.data(), sent.data() + start, file.size());
+    QVERIFY2(sentSnr > 60.0, qPrintable(QStringLiteral("stream SNR %1 dB").arg(sentSnr)));
+    // The last second of the file is as good as the whole: nothing was lost towards the end.
+    const size_t lastSecond = 48000 * 2;
+    const double endSnr = snrDb(file.data() + file.size() - lastSecond,
+        sent.data() + start + file.size() - lastSecond, lastSecond);
+    QVERIFY2(endSnr > 60.0, qPrintable(QStringLiteral("last second SNR %1 dB").arg(endSnr)));
+    // Then the closing silence.
+    for (size_t i = start + file.size(); i < sent.size(); ++i)
+        QCOMPARE(sent[i] >> 8, 0);
+
+    // The monitor heard the same file, from its first frame on.
+    const size_t mStart = firstNonZero(r.output);
+    QVERIFY(mStart + file.size() <= r.output.size());
+    const double monSnr = snrDb(file.data(), r.output.data() + mStart, file.size());
+    QVERIFY2(monSnr > 60.0, qPrintable(QStringLiteral("monitor SNR %1 dB").arg(monSnr)));
+    QVERIFY2(mStart < 480 * 2 * 2, qPrintable(QStringLiteral("monitor starts at %1").arg(mStart)));
+}
+
+void TestEngineWiring::resampledFileKeepsItsPitch()
+{
+    // A 44100 Hz file in a 48000 Hz engine: both readers convert. A 1 kHz tone of 3 s stays a
+    // 1 kHz tone of about 3 s in the mono stream.
+    const int fileFrames = 3 * 44100;
+    const std::vector<int32_t> tone = sineSignal(fileFrames, 1, 1000, 44100, 0.25);
+    const QString path = m_tmp.filePath(QStringLiteral("tone44.wav"));
+    QVERIFY(EngineBench::writeWav(path, tone, 1, 44100, 16));
+    std::vector<FileToPublish> files { fileRecord(path) };
+
+    EngineBench b;
+    b.configure(Codec::L24, 48000, 1);
+    b.start();
+    b.engine().SetHPLevel(0, 0);
+    b.engine().SetPlayLevel(0, 0, 0);
+    initplay play;
+    play.sampleRate = 44100;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    b.engine().PlayInit(play);
+    b.engine().PlayRun(true);
+    const PlayRun r = runPlayer(b, 3 * 100 + 400, 50, nullptr);
+    QVERIFY(r.ended);
+    const int fs = b.record().frameSamples;
+    const int expected = r.blocks * 480 / fs;
+    QVERIFY(b.waitForDatagrams(expected, 20000) >= expected);
+    std::vector<int32_t> sent;
+    for (const QByteArray &d : b.datagrams()) {
+        const std::vector<int32_t> a = l24Audio(d, fs, 1);
+        QVERIFY(!a.empty());
+        sent.insert(sent.end(), a.begin(), a.end());
+    }
+    // The tone's extent: frames above a tenth of its amplitude, first to last.
+    size_t first = sent.size(), last = 0;
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (std::abs(sent[i] / 2147483648.0) > 0.025) {
+            first = std::min(first, i);
+            last = i;
+        }
+    QVERIFY(last > first);
+    const double seconds = double(last - first) / 48000.0;
+    QVERIFY2(seconds > 2.9 && seconds < 3.1, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+    std::vector<double> mid;
+    for (size_t i = first + 24000; i < first + 24000 + 48000; ++i)
+        mid.push_back(sent[i] / 2147483648.0);
+    const double share = toneShare(mid, 1000, 48000);
+    QVERIFY2(share > 0.9, qPrintable(QStringLiteral("1 kHz share %1").arg(share)));
+    QVERIFY(tonePower(mid, 1088, 48000) < 0.01 * tonePower(mid, 1000, 48000));
+}
+
+void TestEngineWiring::playModeOneReplacesMicrophone()
+{
+    // Play mode 1: the microphone (a 440 Hz tone) is not sent while the file (silence then
+    // 2 kHz) plays; in the other modes both are sent.
+    const std::vector<int32_t> file = sineSignal(2 * 48000, 1, 2000, 48000, 0.25);
+    const QString path = m_tmp.filePath(QStringLiteral("tone2k.wav"));
+    QVERIFY(EngineBench::writeWav(path, file, 1, 48000, 16));
+    const std::vector<int32_t> mic = sineSignal(4800, 2, 440, 48000, 0.25);
+    for (int mode : { 1, 0 }) {
+        std::vector<FileToPublish> files { fileRecord(path) };
+        EngineBench b;
+        b.configure(Codec::L24, 48000, 1);
+        b.start();
+        b.engine().SetHPLevel(0, 0);
+        b.engine().SetPlayLevel(-6, -6, mode);
+        initplay play;
+        play.sampleRate = 48000;
+        play.fileCount = 1;
+        play.files = files.data();
+        play.fileIndex = -1;
+        play.startMs = -1;
+        b.engine().PlayInit(play);
+        b.engine().PlayRun(true);
+        const PlayRun r = runPlayer(b, 100, 0, &mic); // one second, all within the file
+        const int fs = b.record().frameSamples;
+        const int expected = r.blocks * 480 / fs;
+        QVERIFY(b.waitForDatagrams(expected, 20000) >= expected);
+        std::vector<double> sent;
+        for (const QByteArray &d : b.datagrams())
+            for (int32_t v : l24Audio(d, fs, 1))
+                sent.push_back(v / 2147483648.0);
+        QVERIFY(sent.size() > 36000);
+        const std::vector<double> mid(sent.begin() + 12000, sent.begin() + 36000);
+        const double file2k = toneShare(mid, 2000, 48000);
+        const double mic440 = toneShare(mid, 440, 48000);
+        if (mode == 1) {
+            QVERIFY2(file2k > 0.9, qPrintable(QStringLiteral("2 kHz share %1").arg(file2k)));
+            QVERIFY2(mic440 < 0.01, qPrintable(QStringLiteral("440 Hz share %1").arg(mic440)));
+        } else {
+            // Both tones at similar levels (file 0.25 at -6 dB, microphone 0.25 at unity).
+            QVERIFY2(file2k > 0.1 && mic440 > 0.4,
+                qPrintable(QStringLiteral("shares %1 %2").arg(file2k).arg(mic440)));
+        }
+    }
+}
+
+void TestEngineWiring::mp2StreamReachesIcecastListener()
+{
+    TK_REQUIRE_PROGRAM(icecast, "icecast2", "icecast2");
+    TK_REQUIRE_PROGRAM(ffmpeg, "ffmpeg", "ffmpeg");
+    TK_REQUIRE_PROGRAM(ffprobe, "ffprobe", "ffmpeg");
+    tk::test::IcecastServer server;
+    QVERIFY2(server.start(icecast), qPrintable(server.error()));
+
+    const QByteArray dest = "127.0.0.1:" + QByteArray::number(server.port());
+    EngineBench b;
+    b.configure(Codec::MP2, 48000, 2, kProtoIcecast);
+    b.record().bitRate = 192000;
+    b.record().destination = dest.constData();
+    b.record().userName = "";
+    b.record().password = tk::test::IcecastServer::kPassword;
+    b.record().mountPoint = "/engine";
+    b.record().streamName = "Engine Test";
+    b.record().streamTitle = "Engine Title";
+    b.start();
+    QVERIFY(b.core().m_shout != nullptr);
+    const int rc = b.engine().Connect();
+    QVERIFY2(rc == 0,
+        qPrintable(QStringLiteral("Connect %1: %2\n%3")
+                       .arg(rc)
+                       .arg(QLatin1String(shoutlib::ShoutResultText(rc)), server.log())));
+    const QString mount = QStringLiteral("/engine");
+    QJsonObject st;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(st = mountStatus(server, mount)).isEmpty(), qPrintable(server.log()), 15000);
+    QCOMPARE(st.value(QStringLiteral("server_type")).toString(), QStringLiteral("audio/mpeg"));
+    QCOMPARE(st.value(QStringLiteral("server_name")).toString(), QStringLiteral("Engine Test"));
+
+    const QString copy = m_tmp.filePath(QStringLiteral("engine.mp2"));
+    const QString pcm = m_tmp.filePath(QStringLiteral("engine.raw"));
+    QProcess listener;
+    listener.start(ffmpeg,
+        { "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
+            QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(mount), "-map", "0:a",
+            "-c", "copy", "-f", "mp2", copy, "-map", "0:a", "-ac", "1", "-ar", "48000", "-f",
+            "s16le", pcm });
+    QVERIFY(listener.waitForStarted(10000));
+    auto cleanup = qScopeGuard([&] {
+        if (listener.state() != QProcess::NotRunning) {
+            listener.kill();
+            listener.waitForFinished(5000);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        mountStatus(server, mount).value(QStringLiteral("listeners")).toInt() == 1, 15000);
+
+    // Six seconds of a 1 kHz tone through capture, the MPEG encoder and the source.
+    const std::vector<int32_t> tone = sineSignal(6 * 48000, 2, 1000, 48000, 0.3);
+    b.feed(tone, 480, true);
+    QTRY_COMPARE_WITH_TIMEOUT(mountStatus(server, mount).value(QStringLiteral("title")).toString(),
+        QStringLiteral("Engine Title"), 15000);
+    // The encoder thread has handed over every frame once its ring is empty; the stop then
+    // lets the queued bytes leave.
+    QTRY_VERIFY_WITH_TIMEOUT(b.core().encoderThread().waiting() == 0, 15000);
+    QCOMPARE(b.engine().ConnectOff(), 0);
+    QVERIFY(!b.core().m_shout->isConnected());
+    QVERIFY2(listener.waitForFinished(30000), "the listener did not end with the source");
+    QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+
+    const tk::test::ProgramRun probe = tk::test::runProgram(ffprobe,
+        { "-v", "error", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", copy });
+    QVERIFY2(probe.finished && probe.exitCode == 0, probe.err.constData());
+    QCOMPARE(QString::fromUtf8(probe.out).trimmed(), QStringLiteral("mp2"));
+
+    const QByteArray raw = tk::test::readWholeFile(pcm);
+    const int frames = int(raw.size() / 2);
+    QVERIFY2(frames > 4 * 48000, qPrintable(QStringLiteral("decoded frames %1").arg(frames)));
+    const auto *s16 = reinterpret_cast<const int16_t *>(raw.constData());
+    std::vector<double> mid;
+    for (int i = frames / 4; i < frames / 4 + 48000; ++i)
+        mid.push_back(s16[i] / 32768.0);
+    const double share = toneShare(mid, 1000, 48000);
+    QVERIFY2(share > 0.8, qPrintable(QStringLiteral("1 kHz share %1").arg(share)));
+
+    // The engine connects again after a stop.
+    QCOMPARE(b.engine().Connect(), 0);
+    QCOMPARE(b.engine().ConnectOff(), 0);
+}
+
+void TestEngineWiring::wrongPasswordGivesClearMessage()
+{
+    TK_REQUIRE_PROGRAM(icecast, "icecast2", "icecast2");
+    tk::test::IcecastServer server;
+    QVERIFY2(server.start(icecast), qPrintable(server.error()));
+    const QByteArray dest = "127.0.0.1:" + QByteArray::number(server.port());
+    EngineBench b;
+    b.configure(Codec::MP2, 48000, 2, kProtoIcecast);
+    b.record().destination = dest.constData();
+    b.record().password = "not-the-password";
+    b.record().mountPoint = "/refused";
+    b.start();
+    const int rc = b.engine().Connect();
+    QCOMPARE(rc, -13);
+    const QString text = QString::fromLatin1(shoutlib::ShoutResultText(rc));
+    QVERIFY2(text.contains(QLatin1String("password")), qPrintable(text));
+    QVERIFY(!b.core().m_shout->isConnected());
+    // Audio keeps flowing into a source that is not connected; nothing reaches the server.
+    b.feed(sineSignal(48000, 2, 1000, 48000, 0.3), 480, true);
+    QVERIFY(mountStatus(server, QStringLiteral("/refused")).isEmpty());
+    QCOMPARE(b.engine().ConnectOff(), 0);
+    QVERIFY(b.datagrams().isEmpty());
+}
+
+void TestEngineWiring::noSourceForRtpProtocols()
+{
+    // Only Icecast and Shoutcast streams get a source; a plain RTP stream connects at once.
+    for (int protocol : { kProtoIcecast, kProtoShoutcast, 32 }) {
+        EngineBench b;
+        b.configure(Codec::MP2, 48000, 2, protocol);
+        b.record().destination = "127.0.0.1:9";
+        b.start();
+        QCOMPARE(b.core().m_shout != nullptr, protocol != 32);
+        b.engine().ReInit();
+        QCOMPARE(b.core().m_shout != nullptr, protocol != 32);
+        if (protocol == 32)
+            QCOMPARE(b.engine().Connect(), 0);
+    }
+    // A server address that is missing is a set-up error, reported as such.
+    EngineBench b;
+    b.configure(Codec::MP2, 48000, 2, kProtoIcecast);
+    b.start();
+    QCOMPARE(b.engine().Connect(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestEngineWiring)
+#include "tst_enginewiring.moc"
