@@ -6,78 +6,11 @@
 #include "engine/codecs/codectables.h"
 #include "engine/core/rtpreceiver.h"
 #include "tests/engine/core/enginebench.h"
+#include "tests/engine/core/enginereplay.h"
 #include "tests/engine/core/receivefixture.h"
 #include "tests/support/audiocheck.h"
 
 using namespace tk::test;
-
-namespace {
-
-uint32_t timestampOf(const QByteArray &d)
-{
-    return uint32_t(uint8_t(d[4])) << 24 | uint32_t(uint8_t(d[5])) << 16
-        | uint32_t(uint8_t(d[6])) << 8 | uint32_t(uint8_t(d[7]));
-}
-
-// The sent datagrams with arrival times from their RTP timestamps at `clockRate`.
-std::vector<TimedDatagram> timed(const QList<QByteArray> &datagrams, int clockRate)
-{
-    std::vector<TimedDatagram> out;
-    if (datagrams.isEmpty())
-        return out;
-    const uint32_t first = timestampOf(datagrams.front());
-    for (const QByteArray &d : datagrams) {
-        if (d.size() < 12)
-            continue;
-        TimedDatagram t;
-        t.atUs = int64_t(uint32_t(timestampOf(d) - first)) * 1000000 / clockRate + 1000;
-        t.bytes.assign(d.begin(), d.end());
-        out.push_back(std::move(t));
-    }
-    return out;
-}
-
-// Plays datagrams through the receiving engine's front object on the test's clock, pulling
-// 256-frame play-out blocks, and returns the received-audio blocks it hands back.
-std::vector<int32_t> playThroughEngine(EngineBench &rxBench, const std::vector<TimedDatagram> &in)
-{
-    ManualClock clock;
-    liveudp *rx = rxBench.core().m_receiver;
-    if (!rx)
-        return {};
-    rx->setClock(&ManualClock::read, &clock);
-    const int k = rxBench.record().outputChannels;
-    const int rate = rxBench.record().outputSampleRate;
-    std::vector<int32_t> block(size_t(256 * k)), played;
-    const int64_t end = in.empty() ? 0 : in.back().atUs + 600000;
-    size_t next = 0;
-    for (int64_t pull = 0;; ++pull) {
-        const int64_t at = pull * 256 * 1000000 / rate;
-        if (at > end)
-            break;
-        while (next < in.size() && in[next].atUs <= at) {
-            clock.us = std::max(clock.us, 1000000 + in[next].atUs);
-            rxBench.engine().ReceiveUDP(in[next].bytes.data(), int(in[next].bytes.size()));
-            ++next;
-        }
-        clock.us = std::max(clock.us, 1000000 + at);
-        const int *received = rxBench.engine().ASIOAudioOut(block.data(), 256);
-        if (received)
-            played.insert(played.end(), received, received + 256 * k);
-    }
-    return played;
-}
-
-std::vector<double> channelOf(
-    const std::vector<int32_t> &v, int channels, int which, size_t from, size_t frames)
-{
-    std::vector<double> out;
-    for (size_t f = from; f < from + frames && f * size_t(channels) + size_t(which) < v.size(); ++f)
-        out.push_back(double(v[f * size_t(channels) + size_t(which)]));
-    return out;
-}
-
-} // namespace
 
 class TstReceiveEngine : public QObject
 {

@@ -16,57 +16,13 @@
 #include "engine/codecs/codectables.h"
 #include "engine/core/livemic.h"
 #include "enginebench.h"
+#include "tests/engine/core/enginereplay.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
 
+using namespace tk::test;
+
 namespace {
-
-bool portFree(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-}
-
-// An even port with its odd neighbour free (RTP and RTCP), found by binding port 0.
-int freeRtpPort()
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
-        ::close(s);
-        const int p = ntohs(a.sin_port) & ~1;
-        if (p > 1024 && portFree(p) && portFree(p + 1))
-            return p;
-    }
-    return -1;
-}
-
-// Whether some socket is bound to the UDP port (read from /proc/net/udp).
-bool udpPortBound(int port)
-{
-    QFile f(QStringLiteral("/proc/net/udp"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray want
-        = QByteArray(":") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> cols = line.simplified().split(' ');
-        if (cols.size() > 2 && cols[1].endsWith(want))
-            return true;
-    }
-    return false;
-}
 
 struct PeerCase
 {
