@@ -216,6 +216,11 @@ public:
     int recordSeconds() const { return m_recordSeconds.load(); }
     qint64 remainingSamples() const { return m_remaining; }
 
+    // --- begin connections (public)
+    // --- end connections (public)
+    // --- begin devices and levels (public)
+    // --- end devices and levels (public)
+
     // ---------------------------------------------------------------------------------------
     // State read directly by other parts of the program.
     std::atomic<EngineApi *> engine { nullptr };
@@ -300,6 +305,10 @@ signals:
     void DrawLED(int state);
     void newPlayingSample(int ms);
     void updateUpnpUi();
+    // --- begin connections (signals)
+    // --- end connections (signals)
+    // --- begin devices and levels (signals)
+    // --- end devices and levels (signals)
 
 public slots:
     QString getGuestInviteLink() const;
@@ -318,6 +327,8 @@ public slots:
 private slots:
     void slot_NewPortForwardRules(const QString &gateway, const QList<UPnPForward> &forwards);
     void slot_testServerPortResult(bool ipv6, int port, bool reachable);
+    // --- begin connections (private slots)
+    // --- end connections (private slots)
 
 private:
     bool showNotice(const NetworkNotice &notice);
@@ -390,4 +401,9 @@ private:
     QString m_audioClientName { QStringLiteral("TeskStudio") };
     std::unique_ptr<AudioBackend> m_audioBackend;
     bool m_audioFallback = false; // the null back end stands in for an unreachable server
+
+    // --- begin connections (private)
+    // --- end connections (private)
+    // --- begin devices and levels (private)
+    // --- end devices and levels (private)
 };
