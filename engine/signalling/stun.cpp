@@ -560,16 +560,23 @@ NatType stunNatType(
         *preservePort = false;
     if (!server || server->addr == 0 || server->port == 0 || server->port == 0xFFFF)
         return StunTypeFailure;
-    if (port <= 0 || port > 65534)
-        port = randomPort();
+    // A pair of our own choosing that is taken in part is replaced by another pair; a port the
+    // caller named is used or the test fails.
+    const bool choosePort = port <= 0 || port > 65534;
     const uint32_t interface = source ? source->addr : 0;
-    const int sockA = openPort(static_cast<uint16_t>(port), interface);
-    const int sockB = sockA < 0 ? -1 : openPort(static_cast<uint16_t>(port + 1), interface);
-    if (sockA < 0 || sockB < 0) {
-        if (sockA >= 0)
+    int sockA = -1, sockB = -1;
+    for (int attempt = 0; attempt < (choosePort ? 16 : 1) && sockB < 0; ++attempt) {
+        if (choosePort)
+            port = randomPort();
+        sockA = openPort(static_cast<uint16_t>(port), interface);
+        sockB = sockA < 0 ? -1 : openPort(static_cast<uint16_t>(port + 1), interface);
+        if (sockB < 0 && sockA >= 0) {
             close(sockA);
-        return StunTypeFailure;
+            sockA = -1;
+        }
     }
+    if (sockA < 0 || sockB < 0)
+        return StunTypeFailure;
 
     // One request per test, repeated with the same transaction id.
     Pending test1, test2, test3, test10, test11;

@@ -395,10 +395,23 @@ void TstStun::natTypeAgainstScriptedServer()
     bool preserve = false, hairpin = false;
     StunAddress4 source;
     source.addr = kLoopback;
+    // The test names the local port (to check that it is preserved). Other tests running at the
+    // same time can take the port or the one above it between our probe and the test's own
+    // bind; that shows as a socket failure, and another free pair is tried.
     uint16_t localPort = 0;
-    const int probe = bindUdp(kLoopback, &localPort); // a free even-ish port for the test
-    close(probe);
-    QCOMPARE(int(stunNatType(&stunServer, &preserve, &hairpin, localPort, &source)), type);
+    int result = int(StunTypeFailure);
+    for (int attempt = 0; attempt < 20 && result == int(StunTypeFailure); ++attempt) {
+        localPort = 0;
+        const int probe = bindUdp(0, &localPort);
+        uint16_t above = uint16_t(localPort + 1);
+        const int probeAbove = localPort < 65534 ? bindUdp(0, &above) : -1;
+        close(probe);
+        if (probeAbove < 0)
+            continue;
+        close(probeAbove);
+        result = int(stunNatType(&stunServer, &preserve, &hairpin, localPort, &source));
+    }
+    QCOMPARE(result, type);
     QVERIFY(preserve);
     // A mapping on this host leads back to our own socket, so our own request comes back.
     QCOMPARE(hairpin, !publicMapping);
