@@ -1,5 +1,5 @@
-// Benchmarks of rendering: a 60 s stereo file through gain, limiter and fades to L16, and the
-// same to MPEG Layer II, in frames per second of audio rendered.
+// Benchmarks of rendering: a 60 s stereo file through gain, limiter and fades to L16, the same
+// converted to 44.1 kHz, to MPEG Layer II and to HE-AAC, in frames per second of audio rendered.
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
@@ -33,7 +33,7 @@ const QString &sourceFile()
     return path;
 }
 
-void render(benchmark::State &state, int format)
+void render(benchmark::State &state, int format, int outputRate, int bitRate)
 {
     FileToPublish file;
     const QByteArray p = sourceFile().toLocal8Bit();
@@ -41,7 +41,8 @@ void render(benchmark::State &state, int format)
     for (auto _ : state) {
         initpublish req;
         req.outputFormat = format;
-        req.bitRate = 256000;
+        req.outputRate = outputRate;
+        req.bitRate = bitRate;
         req.gainDb = 3;
         req.fades[0] = 1000;
         req.fades[1] = 2u << 24 | 3000;
@@ -60,15 +61,25 @@ void render(benchmark::State &state, int format)
 
 void BM_RenderL16(benchmark::State &state)
 {
-    render(state, 10);
+    render(state, 10, kRate, 0);
+}
+void BM_RenderL16To44k(benchmark::State &state)
+{
+    render(state, 10, 44100, 0);
 }
 void BM_RenderMp2(benchmark::State &state)
 {
-    render(state, 0);
+    render(state, 0, kRate, 256000);
+}
+void BM_RenderHeAac(benchmark::State &state)
+{
+    render(state, 3, kRate, 64000);
 }
 
 } // namespace
 
 BENCHMARK(BM_RenderL16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderL16To44k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMp2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderHeAac)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

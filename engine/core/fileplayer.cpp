@@ -131,6 +131,15 @@ void liveplay::Init(const initplay &record, const initlive *engine)
     m_request.startMs = record.startMs;
     m_render = std::make_unique<publish>(&m_request);
     m_channels = std::max(1, m_request.channels);
+    // The render delivers at the rate of the file it starts with (files at other rates are
+    // converted to it); the readers convert from that rate, whatever the record said.
+    const int renderRate = m_render->GetStatus()->sourceRate;
+    if (renderRate > 0 && renderRate != m_fileRate) {
+        TraceL(3, "Init play,FileFs=%d,AudioFs=%d", renderRate, m_audioRate);
+        m_fileRate = renderRate;
+        for (int r = 0; r < kReaders; ++r)
+            InitSRCUni(&m_readers[r].src, m_fileRate, m_audioRate);
+    }
     TraceL(3, "total samples=%d", m_request.totalFrames);
     if (record.fileIndex < 0 || record.fileIndex >= record.fileCount) {
         m_record.framesToPlay = m_request.totalFrames;
@@ -168,8 +177,10 @@ int liveplay::CheckBuffers(bool peek)
         queue(b->data, b->frames);
         return 1;
     }
-    // The render has ended: closing silence, reported once as 1, then 0.
-    queue(nullptr, kBlockFrames);
+    // The render has ended: its closing silence, reported once as 1, then 0.
+    WavBuf *zero = m_render->GetZeroData();
+    queue(zero->data, std::min(zero->frames, kBlockFrames));
+    zero->inUse.store(0);
     return m_endCount++ == 0 ? 1 : 0;
 }
 

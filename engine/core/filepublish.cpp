@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/codecs/aaccodec.h"
 #include "engine/codecs/mpegenc.h"
+#include "engine/codecs/samplerate.h"
 #include "engine/core/wavbufpool.h"
 #include "engine/core/wavreader.h"
 #include "foundation/log/tracelog.h"
@@ -316,6 +318,7 @@ namespace {
 
 constexpr int kFormatMp2 = 0;
 constexpr int kFormatAac = 3;
+constexpr int kFormatAacV2 = 4;
 constexpr int kFormatL16 = 10;
 constexpr int kFormatL24 = 23;
 constexpr int kFormatAsIs = 35;
@@ -397,12 +400,15 @@ publish::publish(initpublish *request)
     const FileToPublish &start = m_req.files[m_startFile];
     const bool startUsable = start.sampleRate > 0;
     m_lastFile = m_req.fileIndex >= 0 ? m_startFile : count - 1;
-    // Frames to render.
+    // Frames to render. A file at another rate than the start file is converted to that rate
+    // as it is read, so it counts its frames at the start file's rate.
     int64_t total = 0;
+    m_fileOut.assign(static_cast<size_t>(count), 0);
     for (int i = m_startFile; i <= m_lastFile; ++i) {
         FileToPublish &f = m_req.files[i];
-        if (f.sampleRate == 0)
+        if (f.sampleRate == 0 || !startUsable)
             continue;
+        int64_t frames = 0;
         if (i == m_startFile && m_req.startMs >= 0) {
             const int64_t p = static_cast<int64_t>(m_req.startMs) * f.sampleRate / 1000;
             m_startFrame = p;
@@ -410,26 +416,31 @@ publish::publish(initpublish *request)
             for (size_t k = 0; k < f.parts.size(); ++k) {
                 if (f.parts[k].end >= p) {
                     m_part = static_cast<int>(k);
-                    total += std::max<int64_t>(0, f.parts[k].end - p);
+                    frames += std::max<int64_t>(0, f.parts[k].end - p);
                     found = true;
                     break;
                 }
             }
             if (!found) {
                 m_part = -1; // from p to the end of the file
-                total += std::max<int64_t>(0, f.totalFrames - p);
+                frames += std::max<int64_t>(0, f.totalFrames - p);
             }
-            continue;
+        } else {
+            for (size_t k = 0; k < f.parts.size(); ++k) {
+                FilePart &part = f.parts[k];
+                if (part.end == part.start)
+                    part.end = part.start + 1;
+                TraceL(3, "partnr %d: start=%d,end=%d", static_cast<int>(k),
+                    static_cast<int>(part.start), static_cast<int>(part.end));
+                if (part.end > 0 && part.end > part.start)
+                    frames += part.end - part.start;
+            }
         }
-        for (size_t k = 0; k < f.parts.size(); ++k) {
-            FilePart &part = f.parts[k];
-            if (part.end == part.start)
-                part.end = part.start + 1;
-            TraceL(3, "partnr %d: start=%d,end=%d", static_cast<int>(k),
-                static_cast<int>(part.start), static_cast<int>(part.end));
-            if (part.end > 0 && part.end > part.start)
-                total += part.end - part.start;
-        }
+        const int64_t scaled = f.sampleRate == start.sampleRate
+            ? frames
+            : frames * static_cast<int64_t>(start.sampleRate) / f.sampleRate;
+        m_fileOut[static_cast<size_t>(i)] = scaled;
+        total += scaled;
     }
     request->error = m_req.error;
     if (total <= 0 || !startUsable) {
@@ -497,50 +508,83 @@ publish::publish(initpublish *request)
         m_req.outputFormat = m_reader->bitsPerSample() == 24 ? kFormatL24 : kFormatL16;
     }
     m_bits = m_req.outputFormat == kFormatL24 ? 24 : 16;
-    const bool pcm = m_req.outputFormat == kFormatL16 || m_req.outputFormat == kFormatL24;
-    m_bytesDue = total * m_channels * (m_bits / 8);
+    // The output rate's frame count; 32-bit renders are delivered at the source rate.
+    const bool convert = m_req.outputFormat != kFormatAsIs && m_req.outputRate != m_req.sourceRate;
+    m_outTotal = convert ? total * m_req.outputRate / m_req.sourceRate : total;
+    m_bytesDue = m_outTotal * m_channels * (m_bits / 8);
     TraceL(3, "End of parsing headers");
     if (m_req.outputKind < 0)
         return;
-    m_supported = m_req.outputKind == 0
-        && (m_req.outputFormat == kFormatAsIs || (pcm && m_req.outputRate == m_req.sourceRate));
-    if (m_req.outputFormat == kFormatMp2 && (m_req.outputKind == 0 || m_req.outputKind == 1)
-        && m_req.outputRate == m_req.sourceRate) {
-        const int rateIndex = mpegRateIndex(m_req.outputRate);
-        const int bitRateArg = rateIndex >= 0 ? mpegBitRateArg(rateIndex, m_req.bitRate) : -1;
-        if (bitRateArg >= 0) {
-            m_mpeg = std::make_unique<tk::MPegEncoder>();
-            if (m_mpeg->MPegInit(
-                    [this](const unsigned char *data, int bytes) {
-                        m_encoded.insert(m_encoded.end(), data, data + bytes);
-                    },
-                    rateIndex, bitRateArg, m_channels == 2 ? 1 : 0)
-                == 0) {
-                m_supported = true;
-            } else {
-                m_mpeg.reset();
-            }
+    if (convert) {
+        m_src = std::make_unique<srcconvinst>();
+        if (InitSRCDown(m_src.get(), m_req.sourceRate, m_req.outputRate) != 0) {
+            m_src.reset();
+            TraceL(3, "render from %d Hz to %d Hz: rates not supported", m_req.sourceRate,
+                m_req.outputRate);
+            return;
         }
-        m_mpegFrames
-            = static_cast<uint32_t>(total / kMpegFrame + (total % kMpegFrame != 0 ? 1 : 0));
-        TraceL(3, "Frames to publish:%d", static_cast<int>(m_mpegFrames));
     }
+    m_supported = prepareEncoder();
     if (!m_supported) {
-        TraceL(3,
-            "render format %d at %d Hz from %d Hz needs the encoder stage, which this render lacks",
-            m_req.outputFormat, m_req.outputRate, m_req.sourceRate);
+        TraceL(3, "render format %d (kind %d) at %d Hz, %d bit/s is not supported",
+            m_req.outputFormat, m_req.outputKind, m_req.outputRate, m_req.bitRate);
         return;
     }
-    if (total >= kPeakStep)
+    if (m_outTotal >= kPeakStep)
         m_levelChunk.assign(
-            static_cast<size_t>(kLevelHeader + total / kPeakStep * m_channels + 2), 127);
+            static_cast<size_t>(kLevelHeader + m_outTotal / kPeakStep * m_channels + 2), 127);
+    m_zero.assign(static_cast<size_t>(kZeroFrames) * static_cast<size_t>(m_channels), 0);
     m_done = false;
+}
+
+bool publish::prepareEncoder()
+{
+    const int format = m_req.outputFormat;
+    const int kind = m_req.outputKind;
+    const bool pcm = format == kFormatL16 || format == kFormatL24;
+    if (format == kFormatAsIs || pcm)
+        return kind == 0;
+    if (format == kFormatMp2 && (kind == 0 || kind == 1)) {
+        const int rateIndex = mpegRateIndex(m_req.outputRate);
+        const int bitRateArg = rateIndex >= 0 ? mpegBitRateArg(rateIndex, m_req.bitRate) : -1;
+        if (bitRateArg < 0)
+            return false;
+        m_mpeg = std::make_unique<tk::MPegEncoder>();
+        if (m_mpeg->MPegInit(
+                [this](const unsigned char *data, int bytes) {
+                    m_encoded.insert(m_encoded.end(), data, data + bytes);
+                },
+                rateIndex, bitRateArg, m_channels == 2 ? 1 : 0)
+            != 0) {
+            m_mpeg.reset();
+            return false;
+        }
+        m_mpegFrames = static_cast<uint32_t>(
+            m_outTotal / kMpegFrame + (m_outTotal % kMpegFrame != 0 ? 1 : 0));
+        TraceL(3, "Frames to publish:%d", static_cast<int>(m_mpegFrames));
+        return true;
+    }
+    if ((format == kFormatAac || format == kFormatAacV2) && kind == 0) {
+        // HE-AAC, or HE-AACv2, which always codes two channels (a mono render is doubled).
+        m_aacChannels = format == kFormatAacV2 ? 2 : m_channels;
+        m_aac = std::make_unique<tk::AacStreamEncoder>();
+        if (FdkAACEncLibInit(*m_aac, m_req.outputRate, format == kFormatAacV2 ? 3 : 2,
+                m_aacChannels, m_req.bitRate, 0, 4)
+            != 0) {
+            m_aac.reset();
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 publish::~publish()
 {
     if (m_mpeg)
         m_mpeg->MPegExit();
+    if (m_aac)
+        FdkAACEncLibExit(*m_aac);
     if (m_reader) {
         TraceL(3, "Stopping publish");
         m_reader->StopFile();
@@ -556,7 +600,55 @@ bool publish::openFile(int index)
     if (m_reader->status() != readwavefile::kUsable)
         return false;
     m_reader->StartFile(false);
-    return m_reader->isOpen();
+    if (!m_reader->isOpen())
+        return false;
+    // A file at another rate than the render's source rate is converted to it.
+    m_fileIn.clear();
+    m_fileDue = m_fileOut[static_cast<size_t>(index)];
+    if (static_cast<int>(f.sampleRate) == m_req.sourceRate) {
+        m_fileSrc.reset();
+        return true;
+    }
+    if (!m_fileSrc)
+        m_fileSrc = std::make_unique<srcconvinst>();
+    if (InitSRCDown(m_fileSrc.get(), static_cast<int>(f.sampleRate), m_req.sourceRate) != 0) {
+        m_fileSrc.reset();
+        return false;
+    }
+    TraceL(3, "file %d converted from %d Hz to %d Hz", index, static_cast<int>(f.sampleRate),
+        m_req.sourceRate);
+    return true;
+}
+
+int publish::convertFile(const int32_t *in, int frames, bool fileEnds)
+{
+    const size_t chs = static_cast<size_t>(m_channels);
+    m_fileIn.insert(m_fileIn.end(), in, in + static_cast<size_t>(frames) * chs);
+    if (fileEnds)
+        m_fileIn.resize(m_fileIn.size()
+                + static_cast<size_t>(m_fileSrc->taps + m_fileSrc->ahead + kSrcDownTail + 16) * chs,
+            0);
+    const int inFrames = static_cast<int>(m_fileIn.size() / chs);
+    const int room = std::max(0, srcDownOutputFrames(m_fileSrc.get(), inFrames));
+    m_fileFrames.resize(static_cast<size_t>(room) * chs);
+    int made = 0;
+    if (room > 0) {
+        int used = m_channels == 1
+            ? DoSRCDownr(m_fileIn.data(), m_fileFrames.data(), inFrames, &made, m_fileSrc.get())
+            : DoSRCDownrs(m_fileIn.data(), m_fileFrames.data(), inFrames, &made, m_fileSrc.get());
+        used = std::clamp(used, 0, inFrames);
+        m_fileIn.erase(
+            m_fileIn.begin(), m_fileIn.begin() + static_cast<std::ptrdiff_t>(used) * m_channels);
+    }
+    // Exactly the frames the file was counted with.
+    int64_t n = std::min<int64_t>(std::clamp(made, 0, room), m_fileDue);
+    if (fileEnds) {
+        n = m_fileDue;
+        m_fileIn.clear();
+    }
+    m_fileFrames.resize(static_cast<size_t>(n) * chs, 0);
+    m_fileDue -= n;
+    return static_cast<int>(n);
 }
 
 void publish::startPart()
@@ -612,6 +704,11 @@ const uint8_t *publish::GetHeader(int *length, char *ext, bool levels)
             std::memcpy(ext, ".raw", 5);
         return nullptr;
     }
+    if (m_aac) {
+        if (ext != nullptr)
+            std::memcpy(ext, ".aac", 5);
+        return nullptr;
+    }
     if (m_mpeg && m_req.outputKind == 0) {
         if (ext != nullptr)
             std::memcpy(ext, ".mp2", 5);
@@ -646,7 +743,7 @@ const uint8_t *publish::GetHeader(int *length, char *ext, bool levels)
     if (ext != nullptr)
         std::memcpy(ext, ".wav", 5);
     uint32_t extra = 0;
-    const int64_t levelBytes = m_total / kPeakStep * m_channels;
+    const int64_t levelBytes = m_outTotal / kPeakStep * m_channels;
     if (levels && levelBytes > 0)
         extra = static_cast<uint32_t>(levelBytes + (levelBytes & 1) + kLevelHeader);
     const uint32_t data = static_cast<uint32_t>(m_bytesDue);
@@ -701,73 +798,200 @@ void publish::applyFades(int32_t *d, int frames)
 
 void publish::computeLevels(const int32_t *d, int frames)
 {
-    // Steps of 256 frames counted within each block; one peak per channel.
-    for (int f0 = 0; f0 < frames; f0 += kPeakStep) {
-        const int n = std::min(kPeakStep, frames - f0);
+    // One peak per channel for every 256 output frames, counted on across blocks so that the
+    // peaks stay in step with the audio whatever the block sizes.
+    for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < m_channels; ++c) {
-            int32_t peak = 0;
-            for (int f = f0; f < f0 + n; ++f) {
-                const int32_t s = d[f * m_channels + c];
-                peak = std::max(peak, s == INT32_MIN ? INT32_MAX : std::abs(s));
+            const int32_t s = d[f * m_channels + c];
+            m_levelPeak[c] = std::max(m_levelPeak[c], s == INT32_MIN ? INT32_MAX : std::abs(s));
+        }
+        if (++m_levelStepFrames == kPeakStep) {
+            for (int c = 0; c < m_channels; ++c) {
+                const size_t at = kLevelHeader + m_levelIndex;
+                if (at < m_levelChunk.size())
+                    m_levelChunk[at] = static_cast<uint8_t>(m_levelPeak[c] >> 23);
+                ++m_levelIndex;
+                m_levelPeak[c] = 0;
             }
-            const size_t at = kLevelHeader + m_levelIndex;
-            if (at < m_levelChunk.size())
-                m_levelChunk[at] = static_cast<uint8_t>(peak >> 23);
-            ++m_levelIndex;
+            m_levelStepFrames = 0;
         }
     }
 }
 
-int publish::pack(WavBuf *block, int frames)
-{
-    uint8_t *out = reinterpret_cast<uint8_t *>(block->data);
-    const int32_t *in = block->data;
-    const int samples = frames * m_channels;
-    // In place: each output sample lands at or before its input sample.
-    int o = 0;
-    for (int i = 0; i < samples; ++i) {
-        const uint32_t u = static_cast<uint32_t>(in[i]);
-        if (m_bits == 16) {
-            out[o++] = static_cast<uint8_t>(u >> 16);
-            out[o++] = static_cast<uint8_t>(u >> 24);
-        } else {
-            out[o++] = static_cast<uint8_t>(u >> 8);
-            out[o++] = static_cast<uint8_t>(u >> 16);
-            out[o++] = static_cast<uint8_t>(u >> 24);
-        }
-    }
-    return o;
-}
-
-int publish::encodeMpeg(WavBuf *block, int frames, bool last)
+int publish::encode(const int32_t *in, int frames, bool last)
 {
     const int ch = m_channels;
-    for (int i = 0; i < frames * ch; ++i)
-        m_held.push_back(static_cast<int16_t>(block->data[i] >> 16));
-    m_encoded.clear();
-    auto encodeFrame = [&](const int16_t *in) {
-        for (int f = 0; f < kMpegFrame; ++f)
-            for (int c = 0; c < ch; ++c)
-                m_mpeg->mpegCVinBuffers[c][f] = in[f * ch + c];
-        m_mpeg->MPegConvert();
-    };
-    const size_t frameSamples = static_cast<size_t>(kMpegFrame * ch);
-    size_t used = 0;
-    for (; used + frameSamples <= m_held.size(); used += frameSamples)
-        encodeFrame(m_held.data() + used);
-    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(used));
-    if (last) {
-        // The held-back frames padded with silence, then the encoder's delayed last frame.
-        if (!m_held.empty()) {
-            m_held.resize(frameSamples, 0);
-            encodeFrame(m_held.data());
-            m_held.clear();
+    const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(ch);
+    if (m_mpeg) {
+        for (size_t i = 0; i < samples; ++i)
+            m_held.push_back(static_cast<int16_t>(in[i] >> 16));
+        m_encoded.clear();
+        auto encodeFrame = [&](const int16_t *s) {
+            for (int f = 0; f < kMpegFrame; ++f)
+                for (int c = 0; c < ch; ++c)
+                    m_mpeg->mpegCVinBuffers[c][f] = s[f * ch + c];
+            m_mpeg->MPegConvert();
+        };
+        const size_t frameSamples = static_cast<size_t>(kMpegFrame * ch);
+        size_t used = 0;
+        for (; used + frameSamples <= m_held.size(); used += frameSamples)
+            encodeFrame(m_held.data() + used);
+        m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(used));
+        if (last) {
+            // The held-back frames padded with silence, then the encoder's delayed last frame.
+            if (!m_held.empty()) {
+                TraceL(3, "nrb=%d,framecnt=%d", static_cast<int>(m_held.size()),
+                    static_cast<int>(m_mpegFrames));
+                m_held.resize(frameSamples, 0);
+                encodeFrame(m_held.data());
+                m_held.clear();
+            }
+            m_mpeg->MPegExit();
+            TraceL(3, "ConvertAppendLast.Output %d bytes", static_cast<int>(m_encoded.size()));
         }
-        m_mpeg->MPegExit();
-        TraceL(3, "ConvertAppendLast.Output %d bytes", static_cast<int>(m_encoded.size()));
+    } else if (m_aac) {
+        const int ach = m_aacChannels;
+        m_pcm16.resize(static_cast<size_t>(frames) * static_cast<size_t>(ach));
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < ach; ++c)
+                m_pcm16[static_cast<size_t>(f * ach + c)]
+                    = static_cast<int16_t>(in[f * ch + std::min(c, ch - 1)] >> 16);
+        if (last) {
+            // Silence pushes the encoder's look-ahead and the last partial frame out.
+            const int pad = m_aac->delay() + 2 * std::max(m_aac->frameLength(), 1024);
+            m_pcm16.resize(m_pcm16.size() + static_cast<size_t>(pad) * static_cast<size_t>(ach), 0);
+        }
+        // Room for the frames of this block at any usable bit rate.
+        const size_t room = m_pcm16.size() * 2 + 65536;
+        m_encoded.resize(room);
+        const int n = FdkAACEncLibEnc(*m_aac, m_pcm16.data(), static_cast<int>(m_pcm16.size()),
+            m_encoded.data(), static_cast<int>(room));
+        m_encoded.resize(static_cast<size_t>(std::max(n, 0)));
+    } else {
+        // L16 or L24, little-endian.
+        const int bytes = m_bits / 8;
+        m_encoded.resize(samples * static_cast<size_t>(bytes));
+        uint8_t *o = m_encoded.data();
+        for (size_t i = 0; i < samples; ++i) {
+            const uint32_t u = static_cast<uint32_t>(in[i]);
+            if (bytes == 2) {
+                *o++ = static_cast<uint8_t>(u >> 16);
+                *o++ = static_cast<uint8_t>(u >> 24);
+            } else {
+                *o++ = static_cast<uint8_t>(u >> 8);
+                *o++ = static_cast<uint8_t>(u >> 16);
+                *o++ = static_cast<uint8_t>(u >> 24);
+            }
+        }
     }
-    std::memcpy(block->data, m_encoded.data(), m_encoded.size());
+    const size_t words = (m_encoded.size() + 3) / 4;
+    if (m_out.size() < words)
+        m_out.resize(words);
+    if (!m_encoded.empty())
+        std::memcpy(m_out.data(), m_encoded.data(), m_encoded.size());
     return static_cast<int>(m_encoded.size());
+}
+
+int publish::produce(const int32_t *in, int frames, bool last, bool levels)
+{
+    if (m_flushed)
+        return 0;
+    const int ch = m_channels;
+    const size_t chs = static_cast<size_t>(ch);
+    m_frames.clear();
+    if (m_src) {
+        if (in != nullptr && frames > 0)
+            m_srcIn.insert(m_srcIn.end(), in, in + static_cast<size_t>(frames) * chs);
+        if (last) {
+            // Silence past the end lets the filter give out the last frames.
+            const size_t flush
+                = static_cast<size_t>(m_src->taps + m_src->ahead + kSrcDownTail + 16);
+            m_srcIn.resize(m_srcIn.size() + flush * chs, 0);
+        }
+        const int inFrames = static_cast<int>(m_srcIn.size() / chs);
+        const int room = srcDownOutputFrames(m_src.get(), inFrames);
+        if (room > 0) {
+            m_frames.resize(static_cast<size_t>(room) * chs);
+            int made = 0;
+            int used = 0;
+            if (ch == 1)
+                used = DoSRCDownr(m_srcIn.data(), m_frames.data(), inFrames, &made, m_src.get());
+            else
+                used = DoSRCDownrs(m_srcIn.data(), m_frames.data(), inFrames, &made, m_src.get());
+            used = std::clamp(used, 0, inFrames);
+            m_srcIn.erase(
+                m_srcIn.begin(), m_srcIn.begin() + static_cast<std::ptrdiff_t>(used * ch));
+            m_frames.resize(static_cast<size_t>(std::clamp(made, 0, room)) * chs);
+        }
+    } else if (in != nullptr && frames > 0) {
+        m_frames.assign(in, in + static_cast<size_t>(frames) * chs);
+    }
+    // Exactly the promised number of output frames: the converter's surplus is cut, and a
+    // shortfall at the end (a file shorter than its header said) is filled with silence.
+    int64_t n = static_cast<int64_t>(m_frames.size() / chs);
+    n = std::min(n, m_outTotal - m_outDone);
+    if (last && m_outDone + n < m_outTotal)
+        n = m_outTotal - m_outDone;
+    m_frames.resize(static_cast<size_t>(n) * chs, 0);
+    m_outDone += n;
+    if (levels && !m_levelChunk.empty())
+        computeLevels(m_frames.data(), static_cast<int>(n));
+    const int bytes = encode(m_frames.data(), static_cast<int>(n), last);
+    if (last)
+        m_flushed = true;
+    return bytes;
+}
+
+WavBuf *publish::finishBlock(int bytes)
+{
+    m_lastBytes = bytes;
+    if (m_req.outputFormat == kFormatL16 || m_req.outputFormat == kFormatL24) {
+        m_bytesDue -= bytes;
+        TraceL(4, "3.wsize:%d,fadeout:%d,l16bytestowrite:%d", bytes,
+            static_cast<int>(m_fadeOutCount), static_cast<int>(m_bytesDue));
+    }
+    m_outBlock.data = m_out.data();
+    m_outBlock.channels = m_channels;
+    m_outBlock.frames = static_cast<int32_t>(m_frames.size() / static_cast<size_t>(m_channels));
+    m_outBlock.position = 0;
+    m_outBlock.inUse.store(0);
+    return &m_outBlock;
+}
+
+int publish::Convert(const WavBuf *block)
+{
+    m_lastBytes = 0;
+    if (!m_supported || block == nullptr || block->data == nullptr || block->frames <= 0
+        || m_req.outputFormat == kFormatAsIs)
+        return 0;
+    TraceL(4, "Convert.Input-size= %d", static_cast<int>(block->frames));
+    const int bytes = produce(block->data, block->frames, false, false);
+    TraceL(4, "Convert.Output %d bytes", bytes);
+    m_lastBytes = bytes;
+    return bytes;
+}
+
+int publish::ConvertAppendLast()
+{
+    m_lastBytes = 0;
+    if (!m_supported || m_req.outputFormat == kFormatAsIs)
+        return 0;
+    m_lastBytes = produce(nullptr, 0, true, false);
+    return m_lastBytes;
+}
+
+WavBuf *publish::GetZeroData()
+{
+    if (m_zero.empty())
+        m_zero.assign(static_cast<size_t>(kZeroFrames) * static_cast<size_t>(m_channels), 0);
+    else
+        std::fill(m_zero.begin(), m_zero.end(), 0);
+    m_zeroBlock.data = m_zero.data();
+    m_zeroBlock.channels = m_channels;
+    m_zeroBlock.frames = kZeroFrames;
+    m_zeroBlock.position = 0;
+    m_zeroBlock.inUse.store(1);
+    return &m_zeroBlock;
 }
 
 WavBuf *publish::GetDataForFiles(int levels)
@@ -775,9 +999,9 @@ WavBuf *publish::GetDataForFiles(int levels)
     // An encoded block can come out empty (a short part fills no encoder frame); a block of no
     // bytes would end the caller's loop, so such blocks are passed over.
     WavBuf *block = nextBlock(levels);
-    while (block != nullptr && m_mpeg && m_lastBytes == 0 && m_position < m_total)
+    while (block != nullptr && m_lastBytes == 0 && !m_done)
         block = nextBlock(levels);
-    return block;
+    return block != nullptr && m_lastBytes > 0 ? block : nullptr;
 }
 
 WavBuf *publish::nextBlock(int levels)
@@ -792,6 +1016,17 @@ WavBuf *publish::nextBlock(int levels)
         if (m_done)
             return nullptr;
     }
+    const bool asIs = m_req.outputFormat == kFormatAsIs;
+    // The end of the render: the converter and the encoder give out what they hold.
+    auto finish = [&]() -> WavBuf * {
+        m_done = true;
+        if (asIs)
+            return nullptr;
+        TraceL(
+            3, "Left over samples p1,samplestowrite=%d", static_cast<int>(m_outTotal - m_outDone));
+        const int bytes = produce(nullptr, 0, true, levels != 0);
+        return bytes > 0 ? finishBlock(bytes) : nullptr;
+    };
     while (m_partPos >= m_partLen) {
         // The next part, or the next file.
         const FileToPublish &f = m_req.files[m_file];
@@ -804,60 +1039,77 @@ WavBuf *publish::nextBlock(int levels)
         int next = m_file + 1;
         while (next <= m_lastFile && !openFile(next))
             ++next;
-        if (next > m_lastFile) {
-            TraceL(3, "Left over samples p1,samplestowrite=%d", 0);
-            m_done = true;
-            return nullptr;
-        }
+        if (next > m_lastFile)
+            return finish();
         TraceL(3, "switching to next file:%s", m_req.files[next].path);
         m_file = next;
         m_part = 0;
         startPart();
     }
     WavBuf *block = m_reader->GetBuf(m_channels);
-    if (block == nullptr) {
-        m_done = true;
-        return nullptr;
-    }
+    if (block == nullptr)
+        return finish();
     // The block is the caller's until the reader has handed out its pool once more.
     block->inUse.store(0);
     const int frames = static_cast<int>(std::min<int64_t>(block->frames, m_partLen - m_partPos));
     TraceL(4, "1.currentsamplenr=%d, totalsamplenrs=%d,wsize=%d", static_cast<int>(m_position),
         static_cast<int>(m_total), frames);
-    const int samples = frames * m_channels;
-    if (m_gain != 0)
-        applyGain(block->data, samples);
-    applyFades(block->data, frames);
-    if (levels != 0 && !m_levelChunk.empty())
-        computeLevels(block->data, frames);
-    block->frames = frames;
-    block->channels = m_channels;
+    if (frames <= 0)
+        return finish();
     m_partPos += frames;
-    m_position += frames;
-    if (m_req.outputFormat == kFormatAsIs) {
-        m_lastBytes = samples * 4;
-    } else if (m_mpeg) {
-        m_lastBytes = encodeMpeg(block, frames, m_position >= m_total);
-    } else {
-        m_lastBytes = static_cast<int>(std::min<int64_t>(pack(block, frames), m_bytesDue));
-        m_bytesDue -= m_lastBytes;
+    // Frames at the source rate: the block itself, or the file's frames converted.
+    int32_t *d = block->data;
+    int n = frames;
+    if (m_fileSrc) {
+        const FileToPublish &f = m_req.files[m_file];
+        const bool single = m_file == m_startFile && m_startFrame >= 0;
+        const bool fileEnds
+            = m_partPos >= m_partLen && (single || m_part + 1 >= static_cast<int>(f.parts.size()));
+        n = convertFile(block->data, frames, fileEnds);
+        d = m_fileFrames.data();
     }
+    const int samples = n * m_channels;
+    if (m_gain != 0)
+        applyGain(d, samples);
+    applyFades(d, n);
+    m_position += n;
+    TraceL(4, "2.wsize=%d,fade out=%d", n, static_cast<int>(m_fadeOutCount));
+    if (asIs) {
+        if (levels != 0 && !m_levelChunk.empty())
+            computeLevels(d, n);
+        m_lastBytes = samples * 4;
+        if (d == block->data) {
+            block->frames = n;
+            block->channels = m_channels;
+            return block;
+        }
+        m_outBlock.data = d;
+        m_outBlock.channels = m_channels;
+        m_outBlock.frames = n;
+        m_outBlock.position = 0;
+        m_outBlock.inUse.store(0);
+        return &m_outBlock;
+    }
+    const bool last = m_position >= m_total;
+    const int bytes = produce(d, n, last, levels != 0);
+    if (last)
+        m_done = true;
     TraceL(4, "2.bytestowrite:%d,fadeout:%d,samplestowrite:%d", static_cast<int>(m_bytesDue),
-        static_cast<int>(m_fadeOutCount), frames);
-    return frames > 0 ? block : nullptr;
+        static_cast<int>(m_fadeOutCount), n);
+    return finishBlock(bytes);
 }
 
 const uint8_t *publish::GetLastChunks(int *length)
 {
     if (length == nullptr || m_levelChunk.empty())
         return nullptr;
-    const int64_t levelFrames = m_total / kPeakStep;
+    const int64_t levelFrames = m_outTotal / kPeakStep;
     const int64_t bytes = levelFrames * m_channels;
     std::vector<uint8_t> peaks(
         m_levelChunk.begin() + kLevelHeader, m_levelChunk.begin() + kLevelHeader + bytes);
     std::vector<uint8_t> chunk = renderfile::LevelChunk(m_channels, peaks);
     // The pad byte of an odd data chunk comes first.
-    if ((static_cast<uint64_t>(m_total) * static_cast<uint64_t>(m_channels)
+    if ((static_cast<uint64_t>(m_outTotal) * static_cast<uint64_t>(m_channels)
             * static_cast<uint64_t>(m_bits / 8))
         & 1)
         chunk.insert(chunk.begin(), 0);
@@ -875,4 +1127,117 @@ const initpublish *publish::GetStatus()
     m_req.partIndex = m_part;
     m_req.partPosition2 = static_cast<int32_t>(m_partPos);
     return &m_req;
+}
+
+namespace {
+
+bool sameParts(const std::vector<FilePart> &a, const std::vector<FilePart> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].start != b[i].start || a[i].end != b[i].end)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int publish::WriteNewParts(const FileToPublish *files, int count)
+{
+    TraceL(3, "Writing new parts");
+    if (m_reader)
+        m_reader->StopFile();
+    if (files == nullptr || m_req.files == nullptr)
+        return 0;
+    const int n = std::min(count, m_req.fileCount);
+    int written = 0;
+    bool failed = false;
+    for (int i = 0; i < n; ++i) {
+        const FileToPublish &own = m_req.files[i];
+        // A record without parts gives no list: the file keeps its own.
+        if (own.sampleRate == 0 || files[i].parts.empty() || sameParts(files[i].parts, own.parts))
+            continue;
+        TraceL(3, "found diff");
+        readwavefile writer;
+        if (writer.WriteNewParts(&files[i]))
+            ++written;
+        else
+            failed = true;
+    }
+    return failed ? -1 : written;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+filepublish::filepublish(initpublish *request)
+{
+    if (request != nullptr)
+        m_publish = std::make_unique<publish>(request);
+}
+
+filepublish::~filepublish() = default;
+
+const uint8_t *filepublish::GetHeader(int *length, char *ext)
+{
+    if (!m_publish) {
+        if (length != nullptr)
+            *length = 0;
+        return nullptr;
+    }
+    return m_publish->GetHeader(length, ext, false);
+}
+
+const uint8_t *filepublish::GetHeaderForFiles(int *length, char *ext, bool levels)
+{
+    if (!m_publish) {
+        if (length != nullptr)
+            *length = 0;
+        return nullptr;
+    }
+    return m_publish->GetHeaderForFiles(length, ext, levels);
+}
+
+WavBuf *filepublish::GetDataForFiles(int computeLevels)
+{
+    return m_publish ? m_publish->GetDataForFiles(computeLevels) : nullptr;
+}
+
+int filepublish::lastBlockBytes() const
+{
+    return m_publish ? m_publish->lastBlockBytes() : 0;
+}
+
+int filepublish::Convert(const WavBuf *block)
+{
+    return m_publish ? m_publish->Convert(block) : 0;
+}
+
+const initpublish *filepublish::GetStatus()
+{
+    return m_publish ? m_publish->GetStatus() : nullptr;
+}
+
+const uint8_t *filepublish::GetLastChunks(int *length)
+{
+    return m_publish ? m_publish->GetLastChunks(length) : nullptr;
+}
+
+int filepublish::WriteNewParts(const FileToPublish *files, int count)
+{
+    if (files == nullptr || count <= 0)
+        return 0;
+    // Copies without parts and levels: the render reads each file's own into them.
+    std::vector<FileToPublish> copies(files, files + count);
+    for (FileToPublish &c : copies) {
+        c.parts.clear();
+        c.levels.clear();
+    }
+    initpublish request;
+    request.outputKind = -1;
+    request.outputFormat = kFormatAsIs;
+    request.fileCount = count;
+    request.files = copies.data();
+    publish reading(&request);
+    return reading.WriteNewParts(files, count);
 }

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/codecs/filetopublish.h"
+#include "engine/core/wavbufpool.h"
 
-struct WavBuf;
+struct srcconvinst;
 class readwavefile;
 namespace tk {
 class MPegEncoder;
+class AacStreamEncoder;
 }
 
 namespace renderfile {
@@ -132,12 +134,14 @@ struct initpublish
 };
 
 // Renders a list of files and their parts into one stream of blocks: gain with a soft limiter,
-// fade curves, peak levels, and 32-bit, L16, L24 or MPEG Layer II output (raw or in a Broadcast
-// Wave file). Sample-rate conversion and AAC encoding are not part of this renderer: such
-// requests render nothing (header length 0, no blocks) and say so in the trace.
+// fade curves, peak levels, sample-rate conversion to the output rate, and 32-bit, L16, L24,
+// MPEG Layer II (raw or in a Broadcast Wave file) or HE-AAC / HE-AACv2 (ADTS) output.
+// One thread at a time; every encoder is this render's own.
 class publish
 {
 public:
+    static constexpr int kZeroFrames = 16384;
+
     explicit publish(initpublish *request);
     ~publish();
     publish(const publish &) = delete;
@@ -147,25 +151,50 @@ public:
     // extension as four characters and a NUL in ext); null with length 0 when there is nothing.
     const uint8_t *GetHeaderForFiles(int *length, char *ext, bool levels);
     const uint8_t *GetHeader(int *length, char *ext, bool levels);
-    // The next block, or null when the render is finished. For L16/L24 the block's data holds
-    // lastBlockBytes() bytes of little-endian samples; for format 35 block->frames 32-bit
-    // frames of the output channels.
+    // The next block, or null when the render is finished. For format 35 the block holds
+    // block->frames 32-bit frames of the output channels at the source rate (the rate of the
+    // start file; files at other rates are converted to it). For every other format
+    // block->data holds lastBlockBytes() bytes of the output file: little-endian PCM samples or
+    // encoded frames. Take the content before the next call.
     WavBuf *GetDataForFiles(int computeLevels);
     int lastBlockBytes() const { return m_lastBytes; }
+    // 16384 frames of silence in the output channels, marked in use.
+    WavBuf *GetZeroData();
+    // Converts and encodes block->frames frames of block (32-bit, output channels, source
+    // rate) as the render does with its own blocks; the bytes come in output() and the count is
+    // returned. Frames that fill no encoder frame are held back for the next call.
+    int Convert(const WavBuf *block);
+    // Pads the held-back frames to a whole encoder frame, encodes them and empties the
+    // encoder; the bytes come in output(), the count is returned.
+    int ConvertAppendLast();
+    const uint8_t *output() const { return reinterpret_cast<const uint8_t *>(m_out.data()); }
     // The levl chunk of the render (null with *length unchanged for fewer than 256 frames).
     const uint8_t *GetLastChunks(int *length);
     const initpublish *GetStatus();
+    // Writes each given part list into its file when it differs from the part list read from
+    // the file at construction (the records are matched by index; a record without parts is
+    // passed over). Returns the number of files
+    // written, or -1 when one of them could not be written.
+    int WriteNewParts(const FileToPublish *files, int count);
     // True when the request can be rendered by this renderer.
     bool supported() const { return m_supported; }
+    // Output frames the render delivers (the total frames at the output rate).
+    int64_t outputFrames() const { return m_outTotal; }
 
 private:
     bool openFile(int index);
+    // Converts frames of a file at another rate to the source rate into m_fileFrames; the
+    // frames made (at the file's end exactly those still due).
+    int convertFile(const int32_t *in, int frames, bool fileEnds);
     void startPart();
     void applyGain(int32_t *d, int samples);
     void applyFades(int32_t *d, int frames);
     void computeLevels(const int32_t *d, int frames);
-    int pack(WavBuf *block, int frames);
-    int encodeMpeg(WavBuf *block, int frames, bool last);
+    bool prepareEncoder();
+    // Rate conversion, levels and encoding of source frames into m_out; the byte count.
+    int produce(const int32_t *in, int frames, bool last, bool levels);
+    int encode(const int32_t *frames, int count, bool last);
+    WavBuf *finishBlock(int bytes);
     WavBuf *nextBlock(int levels);
 
     initpublish m_req;
@@ -177,14 +206,17 @@ private:
     int m_bits = 16;
     bool m_supported = false;
     bool m_done = true;
+    bool m_flushed = false; // the encoder's last frames are out
     bool m_startPositioned = false;
     int64_t m_startFrame = -1; // start position frame within the start file
     int m_part = 0;
     int64_t m_partFirst = 0;
     int64_t m_partLen = 0;
     int64_t m_partPos = 0;
-    int64_t m_position = 0; // overall frames delivered
-    int64_t m_total = 0;
+    int64_t m_position = 0; // overall source frames delivered
+    int64_t m_total = 0; // source frames
+    int64_t m_outTotal = 0; // output frames
+    int64_t m_outDone = 0;
     int64_t m_bytesDue = 0;
     double m_gain = 0;
     double m_envelope = 0;
@@ -201,8 +233,56 @@ private:
     int m_levelStepFrames = 0;
     int32_t m_levelPeak[2] = { 0, 0 };
     int m_lastBytes = 0;
+    // Files at another rate than the start file: their frames at the source rate.
+    std::vector<int64_t> m_fileOut; // per file, source-rate frames counted
+    std::unique_ptr<srcconvinst> m_fileSrc; // for the file being read, when needed
+    std::vector<int32_t> m_fileIn;
+    std::vector<int32_t> m_fileFrames;
+    int64_t m_fileDue = 0;
+    // Rate conversion to the output rate.
+    std::unique_ptr<srcconvinst> m_src;
+    std::vector<int32_t> m_srcIn; // interleaved source frames not yet consumed
+    std::vector<int32_t> m_frames; // output frames of the current block
+    // Encoders.
     std::unique_ptr<tk::MPegEncoder> m_mpeg;
+    std::unique_ptr<tk::AacStreamEncoder> m_aac;
+    int m_aacChannels = 0;
     std::vector<int16_t> m_held; // interleaved frames waiting for a full encoder frame
+    std::vector<int16_t> m_pcm16;
     std::vector<uint8_t> m_encoded;
     uint32_t m_mpegFrames = 0;
+    // The bytes handed out, in a block of this render's own.
+    std::vector<int32_t> m_out;
+    WavBuf m_outBlock;
+    std::vector<int32_t> m_zero;
+    WavBuf m_zeroBlock;
+};
+
+// The owner of at most one render, as the editor, the uploader and the controller use it.
+class filepublish
+{
+public:
+    // A null request gives an empty owner.
+    explicit filepublish(initpublish *request);
+    ~filepublish();
+    filepublish(const filepublish &) = delete;
+    filepublish &operator=(const filepublish &) = delete;
+
+    const uint8_t *GetHeader(int *length, char *ext);
+    const uint8_t *GetHeaderForFiles(int *length, char *ext, bool levels);
+    WavBuf *GetDataForFiles(int computeLevels);
+    int lastBlockBytes() const;
+    int Convert(const WavBuf *block);
+    const initpublish *GetStatus();
+    const uint8_t *GetLastChunks(int *length);
+    bool empty() const { return !m_publish; }
+    publish *render() { return m_publish.get(); }
+
+    // Reads each file's own part list (through a render of copies of the records with their
+    // parts and levels cleared) and writes the given part list into every file whose list
+    // differs. The number of files written, or -1 when one could not be written.
+    int WriteNewParts(const FileToPublish *files, int count);
+
+private:
+    std::unique_ptr<publish> m_publish;
 };

@@ -1,6 +1,7 @@
 // The file player and the Icecast source as parts of the engine: a sound file plays into the
-// sent stream and the monitor from its first to its last frame, and an MPEG Layer II stream
-// reaches a real icecast2 server on loopback, where a listener decodes it.
+// sent stream and the monitor from its first to its last frame, and MPEG Layer II and HE-AAC
+// streams reach a real icecast2 server on loopback as Icecast (HTTP) and Shoutcast (ICY)
+// sources, where a listener decodes them.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,7 +92,8 @@ double tonePower(const std::vector<double> &x, double hz, double rate)
     return (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(x.size()) * double(x.size()) / 4.0);
 }
 
-// The share of the power of a mono stretch that is at one frequency.
+// Twice the share of the power of a mono stretch that is at one frequency (a pure tone gives 2,
+// a tone holding half the power 1).
 double toneShare(const std::vector<double> &x, double hz, double rate)
 {
     double total = 0;
@@ -171,7 +173,9 @@ private slots:
     void fileplaysWholeIntoStreamAndMonitor();
     void resampledFileKeepsItsPitch();
     void playModeOneReplacesMicrophone();
-    void mp2StreamReachesIcecastListener();
+    void streamReachesIcecastListener_data();
+    void streamReachesIcecastListener();
+    void wrongPasswordGivesClearMessage_data();
     void wrongPasswordGivesClearMessage();
     void noSourceForRtpProtocols();
 
@@ -352,8 +356,39 @@ void TestEngineWiring::playModeOneReplacesMicrophone()
     }
 }
 
-void TestEngineWiring::mp2StreamReachesIcecastListener()
+void TestEngineWiring::streamReachesIcecastListener_data()
 {
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("codecName");
+    QTest::newRow("mp2 icecast") << int(Codec::MP2) << int(kProtoIcecast) << 192000 << "audio/mpeg"
+                                 << "mp2"
+                                 << "mp2";
+    QTest::newRow("he-aac icecast")
+        << int(Codec::AacHe) << int(kProtoIcecast) << 64000 << "audio/aacp"
+        << "adts"
+        << "aac";
+    QTest::newRow("mp2 shoutcast")
+        << int(Codec::MP2) << int(kProtoShoutcast) << 128000 << "audio/mpeg"
+        << "mp2"
+        << "mp2";
+    QTest::newRow("he-aac shoutcast")
+        << int(Codec::AacHe) << int(kProtoShoutcast) << 48000 << "audio/aacp"
+        << "adts"
+        << "aac";
+}
+
+void TestEngineWiring::streamReachesIcecastListener()
+{
+    QFETCH(int, codec);
+    QFETCH(int, protocol);
+    QFETCH(int, bitRate);
+    QFETCH(QString, contentType);
+    QFETCH(QString, muxer);
+    QFETCH(QString, codecName);
     TK_REQUIRE_PROGRAM(icecast, "icecast2", "icecast2");
     TK_REQUIRE_PROGRAM(ffmpeg, "ffmpeg", "ffmpeg");
     TK_REQUIRE_PROGRAM(ffprobe, "ffprobe", "ffmpeg");
@@ -362,8 +397,8 @@ void TestEngineWiring::mp2StreamReachesIcecastListener()
 
     const QByteArray dest = "127.0.0.1:" + QByteArray::number(server.port());
     EngineBench b;
-    b.configure(Codec::MP2, 48000, 2, kProtoIcecast);
-    b.record().bitRate = 192000;
+    b.configure(codec, 48000, 2, protocol);
+    b.record().bitRate = bitRate;
     b.record().destination = dest.constData();
     b.record().userName = "";
     b.record().password = tk::test::IcecastServer::kPassword;
@@ -377,20 +412,25 @@ void TestEngineWiring::mp2StreamReachesIcecastListener()
         qPrintable(QStringLiteral("Connect %1: %2\n%3")
                        .arg(rc)
                        .arg(QLatin1String(shoutlib::ShoutResultText(rc)), server.log())));
-    const QString mount = QStringLiteral("/engine");
+    // A Shoutcast-style (ICY) source lands on the server's one mount for such sources.
+    const QString mount = protocol == kProtoShoutcast
+        ? QLatin1String(tk::test::IcecastServer::kIcyMount)
+        : QStringLiteral("/engine");
     QJsonObject st;
     QTRY_VERIFY2_WITH_TIMEOUT(
         !(st = mountStatus(server, mount)).isEmpty(), qPrintable(server.log()), 15000);
-    QCOMPARE(st.value(QStringLiteral("server_type")).toString(), QStringLiteral("audio/mpeg"));
+    QCOMPARE(st.value(QStringLiteral("server_type")).toString(), contentType);
     QCOMPARE(st.value(QStringLiteral("server_name")).toString(), QStringLiteral("Engine Test"));
 
-    const QString copy = m_tmp.filePath(QStringLiteral("engine.mp2"));
-    const QString pcm = m_tmp.filePath(QStringLiteral("engine.raw"));
+    const QString tag
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString copy = m_tmp.filePath(tag + QStringLiteral(".copy"));
+    const QString pcm = m_tmp.filePath(tag + QStringLiteral(".raw"));
     QProcess listener;
     listener.start(ffmpeg,
         { "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
             QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(mount), "-map", "0:a",
-            "-c", "copy", "-f", "mp2", copy, "-map", "0:a", "-ac", "1", "-ar", "48000", "-f",
+            "-c", "copy", "-f", muxer, copy, "-map", "0:a", "-ac", "1", "-ar", "48000", "-f",
             "s16le", pcm });
     QVERIFY(listener.waitForStarted(10000));
     auto cleanup = qScopeGuard([&] {
@@ -418,7 +458,7 @@ void TestEngineWiring::mp2StreamReachesIcecastListener()
     const tk::test::ProgramRun probe = tk::test::runProgram(ffprobe,
         { "-v", "error", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", copy });
     QVERIFY2(probe.finished && probe.exitCode == 0, probe.err.constData());
-    QCOMPARE(QString::fromUtf8(probe.out).trimmed(), QStringLiteral("mp2"));
+    QCOMPARE(QString::fromUtf8(probe.out).trimmed(), codecName);
 
     const QByteArray raw = tk::test::readWholeFile(pcm);
     const int frames = int(raw.size() / 2);
@@ -429,20 +469,35 @@ void TestEngineWiring::mp2StreamReachesIcecastListener()
         mid.push_back(s16[i] / 32768.0);
     const double share = toneShare(mid, 1000, 48000);
     QVERIFY2(share > 0.8, qPrintable(QStringLiteral("1 kHz share %1").arg(share)));
+    // The neighbours 5 % away hold almost nothing: the pitch is right.
+    QVERIFY(tonePower(mid, 950, 48000) < 0.05 * tonePower(mid, 1000, 48000));
+    QVERIFY(tonePower(mid, 1050, 48000) < 0.05 * tonePower(mid, 1000, 48000));
 
     // The engine connects again after a stop.
     QCOMPARE(b.engine().Connect(), 0);
     QCOMPARE(b.engine().ConnectOff(), 0);
 }
 
+void TestEngineWiring::wrongPasswordGivesClearMessage_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("mp2 icecast") << int(Codec::MP2) << int(kProtoIcecast);
+    QTest::newRow("he-aac icecast") << int(Codec::AacHe) << int(kProtoIcecast);
+    QTest::newRow("mp2 shoutcast") << int(Codec::MP2) << int(kProtoShoutcast);
+}
+
 void TestEngineWiring::wrongPasswordGivesClearMessage()
 {
+    QFETCH(int, codec);
+    QFETCH(int, protocol);
     TK_REQUIRE_PROGRAM(icecast, "icecast2", "icecast2");
     tk::test::IcecastServer server;
     QVERIFY2(server.start(icecast), qPrintable(server.error()));
     const QByteArray dest = "127.0.0.1:" + QByteArray::number(server.port());
     EngineBench b;
-    b.configure(Codec::MP2, 48000, 2, kProtoIcecast);
+    b.configure(codec, 48000, 2, protocol);
+    b.record().bitRate = 64000;
     b.record().destination = dest.constData();
     b.record().password = "not-the-password";
     b.record().mountPoint = "/refused";
@@ -455,6 +510,7 @@ void TestEngineWiring::wrongPasswordGivesClearMessage()
     // Audio keeps flowing into a source that is not connected; nothing reaches the server.
     b.feed(sineSignal(48000, 2, 1000, 48000, 0.3), 480, true);
     QVERIFY(mountStatus(server, QStringLiteral("/refused")).isEmpty());
+    QVERIFY(mountStatus(server, QLatin1String(tk::test::IcecastServer::kIcyMount)).isEmpty());
     QCOMPARE(b.engine().ConnectOff(), 0);
     QVERIFY(b.datagrams().isEmpty());
 }

@@ -20,6 +20,7 @@ FileToPublish record(const QString &path)
     return f;
 }
 
+// Twice the share of the power of a stretch at one frequency: a pure tone gives 2.
 double goertzelShare(const std::vector<int> &x, size_t from, size_t count, double hz, double rate)
 {
     const double w = 2 * M_PI * hz / rate;
@@ -47,6 +48,9 @@ private slots:
     void resampledTone();
     void longFilePlaysToEnd();
     void idleRunFlagWritesNothing();
+    void closingSilenceThenEnd();
+    void mixedRatePlaylist_data();
+    void mixedRatePlaylist();
 
 private:
     QString makeFile(const QString &name, const std::vector<std::int32_t> &s, int rate, int bits);
@@ -187,6 +191,102 @@ void TestFilePlayer::idleRunFlagWritesNothing()
     QCOMPARE(none.CheckBuffers(false), 0);
     none.GetAudio(out.data(), 480, 2, 0);
     QVERIFY(std::all_of(out.begin(), out.end(), [](int v) { return v == 1 << 28; }));
+}
+
+void TestFilePlayer::closingSilenceThenEnd()
+{
+    std::vector<std::int32_t> s(1000, 1 << 28);
+    std::vector<FileToPublish> files { record(makeFile("short.wav", s, 48000, 16)) };
+    initlive engine {};
+    engine.inputSampleRate = 48000;
+    engine.channels = 1;
+    initplay play;
+    play.sampleRate = 48000;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    liveplay player;
+    player.Init(play, &engine);
+    player.SetRun(true);
+    // The whole file is one block; a peek reports it without adding anything.
+    QCOMPARE(player.queued(0), 1);
+    QCOMPARE(player.CheckBuffers(true), 3);
+    QCOMPARE(player.queued(0), 1);
+    // The render is exhausted: the closing silence is queued and 1 reported.
+    QCOMPARE(player.CheckBuffers(false), 1);
+    QCOMPARE(player.queued(0), 2);
+    // Two blocks queued: nothing to do.
+    QCOMPARE(player.CheckBuffers(false), 1);
+    std::vector<int> out(1000, -1);
+    player.GetAudio(out.data(), 1000, 1, 0);
+    QVERIFY(std::all_of(out.begin(), out.end(), [](int v) { return v == 1 << 28; }));
+    QCOMPARE(player.queued(0), 1);
+    // The next call after the end queues the silence again and reports the end.
+    QCOMPARE(player.CheckBuffers(false), 0);
+    QCOMPARE(player.queued(0), 2);
+    std::vector<int> silence(2 * 16384, -1);
+    player.GetAudio(silence.data(), 2 * 16384, 1, 0);
+    QVERIFY(std::all_of(silence.begin(), silence.end(), [](int v) { return v == 0; }));
+    QCOMPARE(player.Status()->framesPlayed, 1000);
+}
+
+void TestFilePlayer::mixedRatePlaylist_data()
+{
+    QTest::addColumn<int>("recordRate");
+    QTest::newRow("record gives the first file's rate") << 44100;
+    QTest::newRow("record gives another rate") << 48000;
+}
+
+void TestFilePlayer::mixedRatePlaylist()
+{
+    QFETCH(int, recordRate);
+    // 1.5 s of 1 kHz at 44.1 kHz, then 1 s of 2 kHz at 48 kHz, in a 48 kHz engine.
+    auto tone = [](int frames, double hz, int rate) {
+        std::vector<std::int32_t> t(static_cast<size_t>(frames));
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = std::int32_t(
+                std::lround(0.5 * 2147483647.0 * std::sin(2 * M_PI * hz * double(i) / rate)));
+        return t;
+    };
+    std::vector<FileToPublish> files { record(makeFile(
+                                           "mix1.wav", tone(66150, 1000, 44100), 44100, 16)),
+        record(makeFile("mix2.wav", tone(48000, 2000, 48000), 48000, 16)) };
+    initlive engine {};
+    engine.inputSampleRate = 48000;
+    engine.channels = 1;
+    engine.outputChannels = 1;
+    initplay play;
+    play.sampleRate = recordRate;
+    play.fileCount = 2;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    liveplay player;
+    player.Init(play, &engine);
+    player.SetRun(true);
+    std::vector<int> out;
+    std::vector<int> block(480);
+    int ends = 0;
+    for (int tick = 0; tick < 2000 && ends == 0; ++tick) {
+        if (player.CheckBuffers(false) == 0)
+            ends = tick;
+        for (int k = 0; k < 5; ++k) {
+            std::fill(block.begin(), block.end(), 0);
+            player.GetAudio(block.data(), 480, 1, 0);
+            out.insert(out.end(), block.begin(), block.end());
+        }
+    }
+    QVERIFY2(ends > 0, "the player never reported its end");
+    size_t last = out.size();
+    while (last > 0 && std::abs(out[last - 1]) < (1 << 20))
+        --last;
+    QVERIFY2(std::abs(int(last) - 120000) < 600, qPrintable(QString::number(last)));
+    // Each file keeps its pitch: half a second in the middle of each stretch.
+    QVERIFY2(goertzelShare(out, 24000, 24000, 1000, 48000) > 1.9, "first file's tone");
+    QVERIFY(goertzelShare(out, 24000, 24000, 1050, 48000) < 0.05);
+    QVERIFY2(goertzelShare(out, 84000, 24000, 2000, 48000) > 1.9, "second file's tone");
+    QVERIFY(goertzelShare(out, 84000, 24000, 2100, 48000) < 0.05);
 }
 
 QTEST_GUILESS_MAIN(TestFilePlayer)
