@@ -10,8 +10,8 @@ namespace {
 constexpr int kRingSize = 27;
 constexpr int kGroup = 6; // 48 kHz samples per code byte
 
-// Low-pass 3:1 decimation filter, 27 taps, symmetric, scale 65536 (sum 31091: 16-bit input
-// comes out at about 0.474 of its value, inside the coder's 15-bit range).
+// Low-pass 3:1 decimation filter, 27 taps, symmetric, applied with a shift by 15 (sum 31091:
+// a DC gain of 0.949, -0.46 dB).
 constexpr std::array<int, kRingSize> makeFilter()
 {
     constexpr int half[14]
@@ -209,7 +209,9 @@ inline int decimate(const int *in, srcG &state)
         sum += kFilter[k] * ring[position];
         position = position + 1 == kRingSize ? 0 : position + 1;
     }
-    return sum >> 16;
+    // Shifted by 15, the filter's gain is 31091 / 32768 (-0.46 dB): the coder sees the 16-bit
+    // level peers code at, so they hear us at our level.
+    return sat16(sum >> 15);
 }
 
 // The decoder of the process (DoG722Dec has no state argument).
@@ -313,8 +315,11 @@ void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
         sumD += kQmf[2 * i] * m_xd[i];
         sumS += kQmf[2 * i + 1] * m_xs[i];
     }
-    first = clamp15(sumD >> 11);
-    second = clamp15(sumS >> 11);
+    // The output is 16-bit, as the peers' decoders give it: a peer's encoder codes 16-bit
+    // input at its own level, and limiting here to the bands' 15-bit range would clip every
+    // stream above -6 dBFS.
+    first = sat16(sumD >> 11);
+    second = sat16(sumS >> 11);
 }
 
 int G722Decoder::decode(const uint8_t *codes, int count, int16_t *pcm)
@@ -387,9 +392,9 @@ int DoG722Dec(int *out, int count, unsigned char *codes)
         int first = 0;
         int second = 0;
         g_decoder.decodeByte(codes[i], first, second);
-        // -16384 × 2^17 is exactly -2^31: the product never overflows.
-        out[2 * i] = first * 131072;
-        out[2 * i + 1] = second * 131072;
+        // -32768 × 2^16 is exactly -2^31: the product never overflows.
+        out[2 * i] = first * 65536;
+        out[2 * i + 1] = second * 65536;
     }
     return 2 * count;
 }

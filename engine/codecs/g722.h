@@ -25,8 +25,8 @@ void G722Exit(srcG *state);
 // as DoG722Dec: the decoder has a single state for the whole process.
 void G722DecInit();
 
-// Decodes count bytes into 2 × count 16 kHz samples in out: each decoded value (-16384 to 16383)
-// × 2^17, so the codec's 15-bit range fills the 32-bit engine scale. Every byte value is a valid
+// Decodes count bytes into 2 × count 16 kHz samples in out: each decoded 16-bit value × 2^16,
+// the level a peer's decoder gives the same stream. Every byte value is a valid
 // code. Returns 2 × count; 0 when count is not positive or a buffer is null.
 int DoG722Dec(int *out, int count, unsigned char *codes);
 
@@ -67,7 +67,8 @@ private:
 };
 
 // The G.722 mode-1 decoder at 16 kHz: inverse quantisers, adaptation and receive QMF. Outputs
-// are 15-bit values (-16384 to 16383). Plain data; not thread-safe.
+// are 16-bit values (the band signals inside stay within the standard's 15-bit range). Plain
+// data; not thread-safe.
 class G722Decoder
 {
 public:

@@ -15,6 +15,7 @@
 #include "engine/codecs/samplerate.h"
 #include "engine/codecs/xldc.h"
 #include "engine/codecs/xldcspeech.h"
+#include "engine/codecs/xldcsurround.h"
 #include "engine/core/rtpreceiver.h"
 #include "foundation/log/tracelog.h"
 
@@ -47,12 +48,11 @@ bool decoderAvailable(int codec)
     case 29:
     case 30: // AAC-ELDv2
     case 12: // XLDC
-    case 13: // XLDC-24 (one decoder for up to two channels)
+    case 13: // XLDC-24
+    case 14: // XLDC24-SURR
     case 18: // XLDC-s
         return true;
     default:
-        // XLDC24-SURR (14), the per-channel XLDC-24 form (12, 13, 14, 18) and Opus (20 to 22) come
-        // with their codecs.
         return false;
     }
 }
@@ -249,9 +249,14 @@ int liveudp::detectFormat(int size)
         channels = m_decodedChannels;
     }
     if (m_decoderCodec < 0) {
-        if (m_payloadType == 14 || (m_payloadType == 97 && !sipProtocol())) {
-            if (size >= 4) {
-                if (detectMpegHeader(p, channels) < 0)
+        const bool negotiatedMpa = sipProtocol() && m_haveNegotiated
+            && m_payloadType == m_negotiated.payloadType
+            && !strcasecmp(m_negotiated.encoding, "MPA");
+        if (m_payloadType == 14 || (m_payloadType == 97 && !sipProtocol()) || negotiatedMpa) {
+            // A dynamic payload type keeps its RFC 2250 header in front of the frames.
+            const int skip = negotiatedMpa && size >= 8 && p[0] == 0 && p[1] == 0 ? 4 : 0;
+            if (size >= 4 + skip) {
+                if (detectMpegHeader(p + skip, channels) < 0)
                     return 0; // a reserved rate or a free or bad bit rate: not a stream
             }
         } else if (m_payloadType == 22) {
@@ -397,8 +402,23 @@ void liveudp::CheckDynamicPayload()
         m_decoderCodec = 18;
         m_decodedChannels = 1;
         m_netRate = 9600;
+    } else if (!strcasecmp(name, "mpeg4-generic")) {
+        // The access units' kind by the frame length the answer agreed on.
+        const char *length = f.frameLength;
+        const bool many = m_decodedChannels >= 3;
+        const bool eld = (f.config[0] == 'F' || f.config[0] == 'f') && f.config[1] == '8';
+        if (!strcmp(length, "2048")) {
+            m_decoderCodec = 3;
+        } else if (!strcmp(length, "512") || !strcmp(length, "480")) {
+            m_decoderCodec = eld ? (many ? 29 : 28) : (many ? 27 : 26);
+        } else if (eld && (!strcmp(length, "960") || !strcmp(length, "1024"))) {
+            // AAC-ELD with low-delay SBR: access units of twice the core's frame.
+            m_decoderCodec = many ? 29 : 28;
+        } else if (!strcmp(length, "1024")) {
+            m_decoderCodec = 25;
+        }
     }
-    // "mpeg4-generic" and "MPA" are taken with their decoders.
+    // "MPA" is found by its frame headers (detectFormat), as payload type 14 is.
 }
 
 int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char *first)
@@ -448,15 +468,27 @@ int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char 
         break;
     case 12:
     case 13:
+    case 14:
     case 18:
         XLDCDecExit(m_xldcDec);
         m_xldcDec = nullptr;
-        if (codec == 18)
-            m_xldcDec = XLDCSpchDecInit();
-        else if (c <= 2)
-            m_xldcDec = XLDCDecInit(c, codec == 13 ? 24 : 16);
-        if (!m_xldcDec)
-            return 0;
+        m_xldcMultiDec.reset();
+        if (codec == 14 || (codec == 13 && c > 2)) {
+            // Channel groups: XLDC24-SURR as pairs and singles, XLDC-24 one mono coder each.
+            m_xldcMultiDec = std::make_unique<tk::XldcMultiDecoder>();
+            if (!m_xldcMultiDec->open(c, codec == 14)) {
+                TraceL(3, "XLDC24 groups refused,channels=%d", c);
+                m_xldcMultiDec.reset();
+                return 0;
+            }
+        } else {
+            if (codec == 18)
+                m_xldcDec = XLDCSpchDecInit();
+            else if (c <= 2)
+                m_xldcDec = XLDCDecInit(c, codec == 13 ? 24 : 16);
+            if (!m_xldcDec)
+                return 0;
+        }
         if (!m_xldcPcm)
             m_xldcPcm.reset(new short[WavBufPool::kBlockSamples]());
         break;
@@ -524,6 +556,7 @@ void liveudp::AllMPDecExit()
     m_aacDec.reset();
     XLDCDecExit(m_xldcDec);
     m_xldcDec = nullptr;
+    m_xldcMultiDec.reset();
     m_currentDecoder = -1;
 }
 
@@ -606,6 +639,7 @@ int liveudp::AllDoMPDec(int *output, int size, unsigned char *payload)
             break;
         case 12:
         case 13:
+        case 14:
         case 18:
             frames = decodeXldc(output, size, payload, limit);
             playing = true;
@@ -742,6 +776,11 @@ int liveudp::decodeAac(int *output, int size, const unsigned char *payload, int 
                     const int len = ((payload[2 + 2 * i] << 8) | payload[3 + 2 * i]) >> 3;
                     append(decodeAacUnit(payload + at, len));
                     at += len;
+                    int ch = 0, rate = 0, aot = 0, flags = 0, bitRate = 0;
+                    FdkAACDecGetInfo(*m_aacDec, &ch, &rate, &aot, &flags, &bitRate);
+                    TraceL(4, "FDK stream info SIP,chns:%d,Fs:%d,aot:%x,flags:%d,bitrate:%d", ch,
+                        rate, aot, flags, bitRate);
+                    noteParametricStereo(flags, rate);
                 }
                 return frames;
             }
@@ -771,12 +810,28 @@ int liveudp::decodeAac(int *output, int size, const unsigned char *payload, int 
         append(decodeAacUnit(payload, size));
     }
     TraceL(4, "Decoded %d bytes of aac-lc/ld/eld to %d samples", size, frames);
+    int rate = 0, flags = 0;
+    FdkAACDecGetInfo(*m_aacDec, nullptr, &rate, nullptr, &flags, nullptr);
+    noteParametricStereo(flags, rate);
     return frames;
+}
+
+void liveudp::noteParametricStereo(int flags, int rate)
+{
+    // An HE-AAC stream that carries parametric stereo is HE-AACv2.
+    if (m_decoderCodec != 3 || flags != 0x8000 || rate <= 0)
+        return;
+    TraceL(3, "switch to AAC_HEV2");
+    m_decoderCodec = 4;
+    if (m_record) {
+        m_record->incomingChannels = 2;
+        m_record->incomingCodec = 4;
+    }
 }
 
 int liveudp::decodeXldc(int *output, int size, const unsigned char *payload, int limit)
 {
-    if (!m_xldcDec || !payload || size <= 0)
+    if ((!m_xldcDec && !m_xldcMultiDec) || !payload || size <= 0)
         return 0;
     const int c = std::clamp(m_decodedChannels, 1, 8);
     const int skip = sipProtocol() ? 0 : 1; // the format byte of payload type 22
@@ -784,7 +839,11 @@ int liveudp::decodeXldc(int *output, int size, const unsigned char *payload, int
     const int bytes = size - skip;
     const int capacity = std::min(limit * c, int(WavBufPool::kBlockSamples));
     int frames = 0;
-    if (m_currentDecoder == 13) {
+    if (m_xldcMultiDec) {
+        frames = m_xldcMultiDec->decode(p, bytes, output, capacity);
+        for (int i = 0; i < frames * c; ++i)
+            output[i] *= 16;
+    } else if (m_currentDecoder == 13) {
         frames = XLDC24Decode(p, output, bytes, m_xldcDec, capacity);
         for (int i = 0; i < frames * c; ++i)
             output[i] *= 16;

@@ -17,6 +17,7 @@
 #include "engine/codecs/samplerate.h"
 #include "engine/codecs/xldc.h"
 #include "engine/codecs/xldcspeech.h"
+#include "engine/codecs/xldcsurround.h"
 #include "engine/core/livelib.h"
 #include "engine/core/mpegts.h"
 #include "engine/core/playoutmix.h"
@@ -438,12 +439,18 @@ int livemic::Init(initlive *record)
         }
         break;
     case Codec::Xldc24:
-        // One encoder for up to two channels (the per-channel form is not built here yet).
-        m_xldc = ch <= 2 ? XLDCEncInit(ch, 24) : nullptr;
-        frame = 512;
+        if (ch <= 2) {
+            m_xldc = XLDCEncInit(ch, 24);
+            frame = 512;
+        } else {
+            // One mono coder per channel. The format byte of payload type 22 tells 4, 6 and 8
+            // channels apart from the surround form and the speech coder, but not 3, 5 or 7:
+            // those are refused rather than sent as a stream the receiver would misread.
+            frame = openXldcMulti(ch, false) ? (ch == 8 ? 224 : 256) : 0;
+        }
         break;
     case Codec::Xldc24Surr:
-        frame = 0; // the channel-group encoders are not built here yet: refused
+        frame = openXldcMulti(ch, true) ? (ch == 8 ? 224 : 256) : 0;
         break;
     case Codec::XldcS:
         m_xldc = XLDCSpchEncInitL();
@@ -463,7 +470,8 @@ int livemic::Init(initlive *record)
         frame = 1024;
         break;
     }
-    if ((codec == Codec::Xldc || codec == Codec::Xldc24 || codec == Codec::XldcS) && !m_xldc)
+    if ((codec == Codec::Xldc || (codec == Codec::Xldc24 && ch <= 2) || codec == Codec::XldcS)
+        && !m_xldc)
         frame = 0; // channels the coder does not take
     if (codec == Codec::Xldc && !m_pcm16)
         m_pcm16.reset(new int16_t[kEncodeWorkSamples]());
@@ -479,6 +487,7 @@ int livemic::Init(initlive *record)
         m_ts.reset();
         XLDCEncExit(m_xldc);
         m_xldc = nullptr;
+        m_xldcMulti.reset();
         frame = std::max(1, std::min(1024, kEncodeWorkSamples / ch));
         m_codec = Codec::NoEncoding;
     } else {
@@ -553,6 +562,7 @@ void livemic::Exit()
     case Codec::XldcS:
         XLDCEncExit(m_xldc);
         m_xldc = nullptr;
+        m_xldcMulti.reset();
         break;
     case Codec::G711A:
     case Codec::G711U:
@@ -665,6 +675,9 @@ int livemic::initAac(initlive *record)
         type = 2;
         break;
     case Codec::AacHeV2:
+        // Parametric stereo codes a stereo input; a mono input is coded as both channels of it
+        // (the stereo parameters then describe a centred image), so the stream stays the
+        // HE-AACv2 stream our SDP announces.
         type = 3;
         channels = 2;
         break;
@@ -701,7 +714,8 @@ int livemic::initAac(initlive *record)
         type = 0;
         break;
     }
-    if (channels != m_channels) {
+    m_aacUpmix = codec == Codec::AacHeV2 && m_channels == 1;
+    if (channels != m_channels && !m_aacUpmix) {
         TraceL(3, "aac encoder refused,channels=%d", m_channels);
         return 0;
     }
@@ -743,9 +757,15 @@ int livemic::encodeAac(const int32_t *frame, const unsigned char **out)
 {
     if (!m_aac)
         return 0;
-    const int count = m_frameSamples * m_channels;
-    for (int i = 0; i < count; ++i)
-        m_pcm16[i] = dither16(frame[i]);
+    int count = m_frameSamples * m_channels;
+    if (m_aacUpmix) {
+        for (int i = 0; i < m_frameSamples; ++i)
+            m_pcm16[2 * i] = m_pcm16[2 * i + 1] = dither16(frame[i]);
+        count = 2 * m_frameSamples;
+    } else {
+        for (int i = 0; i < count; ++i)
+            m_pcm16[i] = dither16(frame[i]);
+    }
     auto *w = reinterpret_cast<unsigned char *>(m_work.get());
     const bool sip = isSipProtocol(m_protocol);
     const int head = sip ? 4 : 0;
@@ -762,6 +782,22 @@ int livemic::encodeAac(const int32_t *frame, const unsigned char **out)
         w[3] = static_cast<unsigned char>((n << 3) & 0xFF);
     }
     return n + head;
+}
+
+bool livemic::openXldcMulti(int channels, bool surround)
+{
+    if (!surround && channels != 4 && channels != 6 && channels != 8) {
+        TraceL(3, "XLDC-24 refused,channels=%d", channels);
+        return false;
+    }
+    if (!m_xldcMulti)
+        m_xldcMulti = std::make_unique<tk::XldcMultiEncoder>();
+    if (!m_xldcMulti->open(channels, surround)) {
+        TraceL(3, "XLDC24 groups refused,channels=%d", channels);
+        m_xldcMulti.reset();
+        return false;
+    }
+    return true;
 }
 
 int livemic::initOpus(initlive *record)
@@ -936,10 +972,17 @@ int livemic::Convert(int32_t *frame)
         out = reinterpret_cast<const unsigned char *>(w);
         break;
     }
-    case Codec::Xldc24: {
+    case Codec::Xldc24:
+    case Codec::Xldc24Surr: {
         int32_t *w = m_work.get();
-        std::memcpy(w, frame, sizeof(int32_t) * static_cast<size_t>(count));
-        bytes = XLDC24Encode(w, count, m_xldc);
+        if (m_xldcMulti) {
+            // Group after group (each group's blocks together), in channel order.
+            auto *o = reinterpret_cast<unsigned char *>(w);
+            bytes = m_xldcMulti->encode(frame, fs, o, kEncodeWorkSamples * 4);
+        } else {
+            std::memcpy(w, frame, sizeof(int32_t) * static_cast<size_t>(count));
+            bytes = XLDC24Encode(w, count, m_xldc);
+        }
         out = reinterpret_cast<const unsigned char *>(w);
         break;
     }

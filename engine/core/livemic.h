@@ -22,6 +22,7 @@ namespace tk {
 class MPegEncoder;
 class OpusStreamEncoder;
 class AacStreamEncoder;
+class XldcMultiEncoder;
 }
 
 // Constant of the keyed header extensions ("EK", "LK"), the same for every sender.
@@ -110,6 +111,8 @@ private:
     int encodeMp2(const int32_t *frame, const unsigned char **out);
     int16_t dither16(int32_t s);
     int initOpus(initlive *record);
+    // Opens the channel-group coders of multichannel XLDC-24 (surround: XLDC24-SURR).
+    bool openXldcMulti(int channels, bool surround);
     int initAac(initlive *record);
     int encodeAac(const int32_t *frame, const unsigned char **out);
 
@@ -133,7 +136,10 @@ private:
     std::unique_ptr<tk::MPegEncoder> m_mp2;
     std::unique_ptr<tk::OpusStreamEncoder> m_opus;
     std::unique_ptr<tk::AacStreamEncoder> m_aac;
+    bool m_aacUpmix = false; // HE-AACv2 of a mono input: both channels of the stereo coder
     xldcencoder *m_xldc = nullptr;
+    // XLDC-24 with more than two channels and XLDC24-SURR: one coder per channel group.
+    std::unique_ptr<tk::XldcMultiEncoder> m_xldcMulti;
     std::unique_ptr<int16_t[]> m_pcm16; // kEncodeWorkSamples
     unsigned char *m_mp2Out = nullptr; // where the Layer II output goes (null: dropped)
     int m_mp2Pos = 0;

@@ -12,6 +12,7 @@
 #include "engine/codecs/opuscodec.h"
 #include "engine/codecs/samplerate.h"
 #include "engine/codecs/xldc.h"
+#include "engine/codecs/xldcsurround.h"
 #include "foundation/engineutil.h"
 #include "foundation/log/tracelog.h"
 

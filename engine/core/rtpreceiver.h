@@ -19,6 +19,7 @@ namespace tk {
 class MPDecoder;
 class OpusStreamDecoder;
 class AacStreamDecoder;
+class XldcMultiDecoder;
 }
 
 // The stream format a SIP call negotiated for what we receive (filled by the engine core from
@@ -211,11 +212,15 @@ private:
     std::unique_ptr<tk::AacStreamDecoder> m_aacDec;
     xldcdecoder *m_xldcDec = nullptr;
     std::unique_ptr<short[]> m_xldcPcm; // WavBufPool::kBlockSamples
+    // XLDC-24 with more than two channels and XLDC24-SURR: one decoder per channel group.
+    std::unique_ptr<tk::XldcMultiDecoder> m_xldcMultiDec;
     int decodeXldc(int *output, int size, const unsigned char *payload, int limit);
     std::unique_ptr<int[]> m_aacOut; // kAacOutSamples
     static constexpr int kAacOutSamples = 65536;
     int initAac(int codec, int firstSize, const unsigned char *first, int &channels);
     int decodeAac(int *output, int size, const unsigned char *payload, int limit);
+    // Reports HE-AACv2 when the HE-AAC stream's information shows parametric stereo.
+    void noteParametricStereo(int flags, int rate);
     int decodeAacUnit(const unsigned char *unit, int length);
     unsigned char m_mp2FirstHeader[4] = {};
     int decodeMp2(int *output, int size, const unsigned char *payload, int limit);

@@ -57,7 +57,7 @@ std::vector<int16_t> square(int count, int periodSamples)
     return v;
 }
 
-// A few tones across the band, peak about 11000: inside the decoder's 15-bit output range.
+// A few tones across the band, peak about 11000.
 std::vector<int16_t> tones(int count, double scale)
 {
     const double hz[5] = { 350.0, 1100.0, 2300.0, 4100.0, 5900.0 };
@@ -94,14 +94,14 @@ std::vector<uint8_t> encode48k(std::vector<int> in, int block = 960)
     return codes;
 }
 
-// The engine decoder from its reset state, back at the 15-bit values.
+// The engine decoder from its reset state, back at the 16-bit values.
 std::vector<int> decodeFromReset(std::vector<uint8_t> codes)
 {
     G722DecInit();
     std::vector<int> out(codes.size() * 2);
     DoG722Dec(out.data(), int(codes.size()), codes.data());
     for (int &v : out)
-        v >>= 17;
+        v >>= 16;
     return out;
 }
 
@@ -132,7 +132,7 @@ std::vector<int16_t> spandspDecode(const std::vector<uint8_t> &codes)
     return pcm;
 }
 
-// Our decoder limits its output to -16384..16383; spandsp's does not, and wraps past 16 bits.
+// Our decoder saturates its output at 16 bits; spandsp's does not, and wraps past 16 bits.
 // Where our value is inside the limits it is the unlimited value, so spandsp must give the same.
 // Returns the number of samples compared, or -1 (after a failure message) on a difference.
 int compareInsideLimits(const std::vector<int> &ours, const std::vector<int16_t> &reference)
@@ -143,7 +143,7 @@ int compareInsideLimits(const std::vector<int> &ours, const std::vector<int16_t>
     }
     int compared = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i] <= -16384 || ours[i] >= 16383)
+        if (ours[i] <= -32768 || ours[i] >= 32767)
             continue;
         if (ours[i] != reference[i]) {
             qWarning("sample %zu: ours %d, spandsp %d", i, ours[i], int(reference[i]));
@@ -215,7 +215,7 @@ class TstG722 : public QObject
 
 private slots:
     // The coder at 16 kHz gives spandsp's codes byte for byte, and the engine decoder gives
-    // spandsp's samples (× 2^17) wherever they are inside the decoder's 15-bit limits.
+    // spandsp's samples (× 2^16) wherever they are inside 16 bits.
     void coreMatchesSpandsp_data()
     {
         QTest::addColumn<std::vector<int16_t>>("pcm");
@@ -250,7 +250,7 @@ private slots:
 
     // Bytes from a faulty or hostile peer: every byte value is a code (the lower band's codes 0
     // to 3 are never sent by an encoder); the adaptation must stay spandsp's and the output stay
-    // on the 2^17 grid within the 32-bit range.
+    // on the 2^16 grid within the 32-bit range.
     void decoderMatchesSpandspOnArbitraryBytes_data()
     {
         QTest::addColumn<int>("unusedShare"); // out of 4: how often a lower-band code is 0 to 3
@@ -275,9 +275,8 @@ private slots:
         QCOMPARE(out.back(), 0x5A5A5A5A); // nothing past 2 × count
         out.pop_back();
         for (int &v : out) {
-            QCOMPARE(v % 131072, 0);
-            v /= 131072;
-            QVERIFY(v >= -16384 && v <= 16383);
+            QCOMPARE(v % 65536, 0);
+            v /= 65536;
         }
         const int compared = compareInsideLimits(out, spandspDecode(codes));
         qInfo("compared %d of %zu samples", compared, out.size());
@@ -318,7 +317,7 @@ private slots:
         std::vector<uint8_t> again = codes;
         DoG722Dec(continued.data(), int(again.size()), again.data());
         for (int &v : continued)
-            v >>= 17;
+            v >>= 16;
         QVERIFY(continued != first);
         QVERIFY(decodeFromReset(codes) == first);
     }
@@ -441,14 +440,14 @@ private slots:
     }
 
     // A tone at 48 kHz through the decimation filter, the coder and the decoder: the same tone
-    // at 16 kHz (frequency by zero crossings), with a gain near unity (0.474 in, 2 × the 16-bit
+    // at 16 kHz (frequency by zero crossings), with a gain near unity (0.949 in, the 16-bit
     // scale out) and the SNR of G.722. Limits sit 3 dB under the figures measured.
     void toneThroughEncoderAndDecoder_data()
     {
         QTest::addColumn<double>("hz");
         QTest::addColumn<double>("dbfs");
         QTest::addColumn<double>("minSnrDb");
-        QTest::newRow("1 kHz full scale") << 1000.0 << 0.0 << 44.0;
+        QTest::newRow("1 kHz full scale") << 1000.0 << 0.0 << 40.0;
         QTest::newRow("1 kHz -10 dBFS") << 1000.0 << -10.0 << 44.0;
         QTest::newRow("1 kHz -30 dBFS") << 1000.0 << -30.0 << 36.0;
         QTest::newRow("300 Hz -10 dBFS") << 300.0 << -10.0 << 54.0;
@@ -478,6 +477,55 @@ private slots:
         QVERIFY2(std::fabs(measuredHz - hz) < 0.5, qPrintable(QString::number(measuredHz)));
     }
 
+    // Levels against spandsp, the reference coder, whose decoder gives the 16-bit level its
+    // encoder was given: a 1 kHz tone we send at some dBFS plays at that level at the peer
+    // (measured +0.11 dB, the decimation filter's gain there), and a peer's tone plays here at
+    // its level, clean up to -1 dBFS (not clipped 6 dB early).
+    void levelAgainstSpandsp_data()
+    {
+        QTest::addColumn<bool>("weEncode");
+        QTest::addColumn<double>("dbfs");
+        QTest::addColumn<double>("expectDb"); // level out less level in
+        QTest::addColumn<double>("minSnrDb");
+        QTest::newRow("ours to spandsp, -20 dBFS") << true << -20.0 << 0.0 << 40.0;
+        QTest::newRow("ours to spandsp, -6 dBFS") << true << -6.0 << 0.0 << 40.0;
+        QTest::newRow("ours to spandsp, -1 dBFS") << true << -1.0 << 0.0 << 40.0;
+        QTest::newRow("spandsp to ours, -20 dBFS") << false << -20.0 << 0.0 << 40.0;
+        QTest::newRow("spandsp to ours, -6 dBFS") << false << -6.0 << 0.0 << 40.0;
+        QTest::newRow("spandsp to ours, -1 dBFS") << false << -1.0 << 0.0 << 40.0;
+    }
+    void levelAgainstSpandsp()
+    {
+        QFETCH(bool, weEncode);
+        QFETCH(double, dbfs);
+        QFETCH(double, expectDb);
+        QFETCH(double, minSnrDb);
+        std::vector<double> y;
+        if (weEncode) {
+            const std::vector<int16_t> decoded
+                = spandspDecode(encode48k(sine48k(1000.0, dbfs, 96000)));
+            for (int16_t v : decoded)
+                y.push_back(double(v) / 32768.0);
+        } else {
+            const double a = 32768.0 * std::pow(10.0, dbfs / 20.0);
+            std::vector<int16_t> pcm(32000);
+            for (size_t i = 0; i < pcm.size(); ++i)
+                pcm[i] = clip16(a * std::sin(2.0 * kPi * 1000.0 * double(i) / 16000.0));
+            G722DecInit();
+            std::vector<uint8_t> codes = spandspEncode(pcm);
+            std::vector<int> out(codes.size() * 2);
+            QCOMPARE(DoG722Dec(out.data(), int(codes.size()), codes.data()), int(out.size()));
+            for (int v : out)
+                y.push_back(double(v) / 2147483648.0);
+        }
+        QVERIFY(y.size() >= 30000);
+        const ToneFit fit = fitTone(y, 1000.0, 16000.0, 1000);
+        const double levelDb = 20.0 * std::log10(fit.amplitude) - dbfs;
+        qInfo("level %+.2f dB, SNR %.1f dB", levelDb, fit.snrDb);
+        QVERIFY2(std::fabs(levelDb - expectDb) < 0.3, qPrintable(QString::number(levelDb)));
+        QVERIFY2(fit.snrDb >= minSnrDb, qPrintable(QString::number(fit.snrDb)));
+    }
+
     // Tones above 8 kHz must not fold back into the 16 kHz signal. Measured at full scale:
     // 33.8 dB at 12 kHz, 64 dB at 20 kHz.
     void stopBandIsRejected_data()
@@ -495,8 +543,7 @@ private slots:
         double sum = 0;
         for (size_t i = 200; i < out.size(); ++i)
             sum += double(out[i]) * out[i];
-        // Decoded values are at half the 16-bit scale: 16384 is full scale.
-        const double outRms = std::sqrt(sum / double(out.size() - 200)) / 16384.0;
+        const double outRms = std::sqrt(sum / double(out.size() - 200)) / 32768.0;
         const double rejectionDb = outRms > 0 ? -20.0 * std::log10(outRms * std::sqrt(2.0)) : 200.0;
         qInfo("rejection %.2f dB", rejectionDb);
         QVERIFY2(rejectionDb >= minRejectionDb, qPrintable(QString::number(rejectionDb)));

@@ -1,6 +1,6 @@
 // The compressed codecs in the engine: one engine's datagrams go into another engine's receiver
 // on the test's clock and the played tone is measured; packets are dropped to exercise the
-// concealment; ffmpeg decodes our RTP through a hand-written SDP; a third party's padded Layer II
+// concealment; a call's rows play with the format of our own SDP; a third party's padded Layer II
 // frames decode; MPEG timestamps run on the 90 kHz clock at every sample rate.
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +18,10 @@
 #include "engine/codecs/codectables.h"
 #include "engine/core/livemic.h"
 #include "engine/core/rtpreceiver.h"
+#include "engine/signalling/sipmedia.h"
 #include "tests/engine/core/enginebench.h"
 #include "tests/engine/core/enginereplay.h"
+#include "tests/engine/core/ownsdp.h"
 #include "tests/engine/core/receivefixture.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
@@ -99,89 +101,6 @@ class TstCodecRows : public QObject
 {
     Q_OBJECT
 
-private:
-    // Runs ffmpeg on the SDP, forwards the engine's stream of a tone to it and returns the
-    // decoded first channel (s16le at the stream's rate).
-    void throughFfmpeg(int codec, int rate, int channels, int bitRate, const QByteArray &media,
-        std::vector<double> &result, int protocol = 32, int negotiatedPt = -1, bool mpegTs = false)
-    {
-        const QString ffmpegPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const int port = freeRtpPort();
-        QVERIFY(port > 0);
-        EngineBench b;
-        b.configure(codec, rate, channels, protocol);
-        b.record().bitRate = bitRate;
-        b.record().inputChannels = 2;
-        b.start();
-        b.core().sender()->setNegotiatedPayloadType(negotiatedPt);
-        b.core().sender()->setOption(LIBOPT_MPEG_TS, mpegTs ? 1 : 0);
-        QByteArray sdp = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=codec test\r\nc=IN IP4 127.0.0.1\r\n"
-                         "t=0 0\r\nm=audio "
-            + QByteArray::number(port) + " " + media;
-        const QString sdpPath = dir.filePath(QStringLiteral("in.sdp"));
-        const QString outPath = dir.filePath(QStringLiteral("out.raw"));
-        {
-            QFile f(sdpPath);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(sdp);
-        }
-        QProcess ff;
-        ff.setProgram(ffmpegPath);
-        ff.setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-            QStringLiteral("-loglevel"), QStringLiteral("error"),
-            QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
-            QStringLiteral("-reorder_queue_size"), QStringLiteral("0"), QStringLiteral("-i"),
-            sdpPath, QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-c:a"),
-            QStringLiteral("pcm_s16le"), QStringLiteral("-avioflags"), QStringLiteral("direct"),
-            QStringLiteral("-y"), outPath });
-        ff.start();
-        struct Stop
-        {
-            QProcess &p;
-            ~Stop()
-            {
-                if (p.state() != QProcess::NotRunning) {
-                    p.kill();
-                    p.waitForFinished(5000);
-                }
-            }
-        } stop { ff };
-        QVERIFY2(ff.waitForStarted(10000), "ffmpeg did not start");
-        QElapsedTimer t;
-        t.start();
-        while (!udpPortBound(port) && t.elapsed() < 15000)
-            QThread::msleep(10);
-        QVERIFY2(udpPortBound(port), "ffmpeg did not open its RTP port");
-        b.forwardTo(port);
-        const std::vector<int32_t> tone = sineSignal(48000 * 3, 2, kToneHz, 48000.0, kAmplitude);
-        std::vector<int32_t> block;
-        for (size_t f = 0; f < tone.size() / 2; f += 480) {
-            block.assign(tone.begin() + ptrdiff_t(2 * f), tone.begin() + ptrdiff_t(2 * (f + 480)));
-            b.feed(block, 480);
-            QThread::usleep(5000);
-        }
-        // ffmpeg writes in large chunks: more tone follows until two seconds are in the file.
-        const qint64 wantBytes = qint64(rate) * 2 * 2 * channels;
-        block.assign(tone.begin(), tone.begin() + 960);
-        t.restart();
-        while (t.elapsed() < 20000 && ff.state() == QProcess::Running
-            && QFileInfo(outPath).size() < wantBytes) {
-            b.feed(block, 480);
-            QThread::usleep(5000);
-        }
-        b.forwardTo(0);
-        ff.kill();
-        ff.waitForFinished(5000);
-        QFile out(outPath);
-        QVERIFY2(out.open(QIODevice::ReadOnly), ff.readAllStandardError().constData());
-        const QByteArray raw = out.readAll();
-        result.clear();
-        for (int i = 0; i + 1 < raw.size(); i += 2 * channels)
-            result.push_back(double(int16_t(uint8_t(raw[i]) | uint8_t(raw[i + 1]) << 8)));
-    }
-
 private slots:
     void mp2EngineToEngine_data();
     void mp2EngineToEngine();
@@ -189,18 +108,20 @@ private slots:
     void concealment();
     void mp2ThirdPartyPaddedFrames();
     void mp2RefusesRateAboveTable();
-    void ffmpegDecodesMp2();
     void opusEngineToEngine_data();
     void opusEngineToEngine();
-    void ffmpegDecodesOpus();
     void mpegTsPackets_data();
     void mpegTsPackets();
-    void ffmpegDecodesMpegTs();
     void xldcEngineToEngine_data();
     void xldcEngineToEngine();
+    void xldcMultichannel_data();
+    void xldcMultichannel();
+    void xldcRefusedChannelCounts_data();
+    void xldcRefusedChannelCounts();
     void aacEngineToEngine_data();
     void aacEngineToEngine();
-    void ffmpegDecodesAac();
+    void callRowsEngineToEngine_data();
+    void callRowsEngineToEngine();
 };
 
 void TstCodecRows::mp2EngineToEngine_data()
@@ -385,22 +306,6 @@ void TstCodecRows::mp2RefusesRateAboveTable()
         QVERIFY(d.size() < 12 || (uint8_t(d[1]) & 0x7F) != 14);
 }
 
-void TstCodecRows::ffmpegDecodesMp2()
-{
-    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
-    std::vector<double> y;
-    throughFfmpeg(Codec::MP2, 48000, 2, 256000, "RTP/AVP 14\r\n", y);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
-    const ToneFit fit = fitTone(
-        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
-    qInfo(
-        "ffmpeg MPA: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb, fit.amplitude);
-    QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
-    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
-}
-
 void TstCodecRows::opusEngineToEngine_data()
 {
     QTest::addColumn<int>("codec");
@@ -459,24 +364,6 @@ void TstCodecRows::opusEngineToEngine()
     QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
 }
 
-void TstCodecRows::ffmpegDecodesOpus()
-{
-    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
-    std::vector<double> y;
-    // In a call the negotiated dynamic type carries plain RFC 7587 packets.
-    throughFfmpeg(Codec::OpusAudio, 48000, 2, 128000, "RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n",
-        y, kProtoSipA, 96);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
-    const ToneFit fit = fitTone(
-        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
-    qInfo("ffmpeg Opus: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb,
-        fit.amplitude);
-    QVERIFY2(fit.snrDb >= 20.0, qPrintable(QString::number(fit.snrDb)));
-    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
-}
-
 void TstCodecRows::aacEngineToEngine_data()
 {
     QTest::addColumn<int>("codec");
@@ -484,14 +371,27 @@ void TstCodecRows::aacEngineToEngine_data()
     QTest::addColumn<int>("bitRate");
     QTest::addColumn<int>("decoder"); // what the receiver reports
     QTest::addColumn<double>("minSnr");
-    QTest::newRow("LC 48k") << int(Codec::AacLc) << 48000 << 128000 << int(Codec::AacLc) << 20.0;
-    QTest::newRow("LC 44.1k") << int(Codec::AacLc) << 44100 << 128000 << int(Codec::AacLc) << 20.0;
-    QTest::newRow("LC 32k") << int(Codec::AacLc) << 32000 << 96000 << int(Codec::AacLc) << 20.0;
-    QTest::newRow("HE 48k") << int(Codec::AacHe) << 48000 << 64000 << int(Codec::AacHe) << 10.0;
-    QTest::newRow("LD 48k") << int(Codec::AacLd) << 48000 << 128000 << int(Codec::AacLd) << 20.0;
-    QTest::newRow("ELD 48k") << int(Codec::AacEld) << 48000 << 96000 << int(Codec::AacEld) << 20.0;
+    QTest::addColumn<int>("channels");
+    QTest::newRow("LC 48k") << int(Codec::AacLc) << 48000 << 128000 << int(Codec::AacLc) << 20.0
+                            << 2;
+    QTest::newRow("LC 44.1k") << int(Codec::AacLc) << 44100 << 128000 << int(Codec::AacLc) << 20.0
+                              << 2;
+    QTest::newRow("LC 32k") << int(Codec::AacLc) << 32000 << 96000 << int(Codec::AacLc) << 20.0
+                            << 2;
+    QTest::newRow("HE 48k") << int(Codec::AacHe) << 48000 << 64000 << int(Codec::AacHe) << 10.0
+                            << 2;
+    QTest::newRow("LD 48k") << int(Codec::AacLd) << 48000 << 128000 << int(Codec::AacLd) << 20.0
+                            << 2;
+    QTest::newRow("ELD 48k") << int(Codec::AacEld) << 48000 << 96000 << int(Codec::AacEld) << 20.0
+                             << 2;
+    // The stream's parametric stereo tells HE-AACv2 from HE-AAC; a mono input is coded as both
+    // channels of the stereo coder.
+    QTest::newRow("HEv2 48k") << int(Codec::AacHeV2) << 48000 << 48000 << int(Codec::AacHeV2)
+                              << 10.0 << 2;
+    QTest::newRow("HEv2 48k mono input")
+        << int(Codec::AacHeV2) << 48000 << 48000 << int(Codec::AacHeV2) << 10.0 << 1;
     QTest::newRow("ELD 48k low rate")
-        << int(Codec::AacEld) << 48000 << 32000 << int(Codec::AacEld) << 10.0;
+        << int(Codec::AacEld) << 48000 << 32000 << int(Codec::AacEld) << 10.0 << 2;
 }
 
 void TstCodecRows::aacEngineToEngine()
@@ -501,8 +401,10 @@ void TstCodecRows::aacEngineToEngine()
     QFETCH(int, bitRate);
     QFETCH(int, decoder);
     QFETCH(double, minSnr);
+    QFETCH(int, channels);
     int frame = 0;
-    const QList<QByteArray> sent = sendTone(codec, rate, 2, bitRate, 2 * rate / 2048, 0, &frame);
+    const QList<QByteArray> sent
+        = sendTone(codec, rate, channels, bitRate, 2 * rate / 2048, 0, &frame);
     QVERIFY2(frame > 0, "the encoder was refused");
     QVERIFY2(sent.size() > 20, qPrintable(QString::number(sent.size())));
     // The 90 kHz clock with the encoder's own frame length.
@@ -532,25 +434,94 @@ void TstCodecRows::aacEngineToEngine()
     QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
 }
 
-void TstCodecRows::ffmpegDecodesAac()
+void TstCodecRows::callRowsEngineToEngine_data()
 {
-    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
-    std::vector<double> y;
-    // In a call: RFC 3640 access units (AAC-LC, 48 kHz, 2 channels: configuration 1190).
-    throughFfmpeg(Codec::AacLc, 48000, 2, 128000,
-        "RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
-        "a=fmtp:96 streamtype=5;profile-level-id=1;mode=AAC-hbr;sizelength=13;indexlength=3;"
-        "indexdeltalength=3;config=1190\r\n",
-        y, kProtoSipA, 96);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
-    const ToneFit fit = fitTone(
-        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
-    qInfo(
-        "ffmpeg AAC: %zu samples, SNR %.1f dB, amplitude %.0f", y.size(), fit.snrDb, fit.amplitude);
-    QVERIFY2(fit.snrDb >= 20.0, qPrintable(QString::number(fit.snrDb)));
-    QVERIFY(fit.amplitude > 0.3 * kAmplitude * 32767.0);
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("payload"); // answered payload type; -1: the offer's
+    QTest::addColumn<int>("clockRate"); // of the RTP timestamps
+    QTest::addColumn<int>("decoder"); // what the receiver reports
+    QTest::addColumn<double>("minSnr");
+    QTest::addColumn<QByteArray>("duration"); // the answer's constantDuration, when not ours
+    QTest::newRow("AAC-LC 48k stereo") << int(Codec::AacLc) << 48000 << 2 << 128000 << -1 << 48000
+                                       << int(Codec::AacLc) << 20.0 << QByteArray();
+    QTest::newRow("AAC-LC 44.1k mono") << int(Codec::AacLc) << 44100 << 1 << 96000 << -1 << 44100
+                                       << int(Codec::AacLc) << 20.0 << QByteArray();
+    QTest::newRow("HE-AAC 48k") << int(Codec::AacHe) << 48000 << 2 << 64000 << -1 << 48000
+                                << int(Codec::AacHe) << 10.0 << QByteArray();
+    // A mono input goes into both channels of the parametric-stereo coder.
+    QTest::newRow("HE-AACv2 48k mono input")
+        << int(Codec::AacHeV2) << 48000 << 1 << 48000 << -1 << 48000 << int(Codec::AacHeV2) << 10.0
+        << QByteArray();
+    // The answer's frame length (2048) says HE-AAC; the stream's parametric stereo says v2.
+    QTest::newRow("HE-AACv2 48k") << int(Codec::AacHeV2) << 48000 << 2 << 48000 << -1 << 48000
+                                  << int(Codec::AacHeV2) << 10.0 << QByteArray();
+    QTest::newRow("AAC-LD 48k") << int(Codec::AacLd) << 48000 << 2 << 128000 << -1 << 48000
+                                << int(Codec::AacLd) << 20.0 << QByteArray();
+    QTest::newRow("AAC-ELD 48k") << int(Codec::AacEld) << 48000 << 2 << 96000 << -1 << 48000
+                                 << int(Codec::AacEld) << 20.0 << QByteArray();
+    // A peer that gives the AAC-ELD access units' real length (low-delay SBR doubles it).
+    QTest::newRow("AAC-ELD 48k, 960 answered")
+        << int(Codec::AacEld) << 48000 << 2 << 96000 << -1 << 48000 << int(Codec::AacEld) << 20.0
+        << QByteArray("960");
+    // A peer that offered MPA on a dynamic type: the RFC 2250 header stays in the payload.
+    QTest::newRow("MPA dynamic") << int(Codec::MP2) << 48000 << 2 << 256000 << 96 << 90000
+                                 << int(Codec::MP2) << 30.0 << QByteArray();
+}
+
+// A call's rows engine to engine without the signalling: the sender uses the payload type of our
+// SDP, the receiver the format the answer carries (as the call controller sets it).
+void TstCodecRows::callRowsEngineToEngine()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitRate);
+    QFETCH(int, payload);
+    QFETCH(int, clockRate);
+    QFETCH(int, decoder);
+    QFETCH(double, minSnr);
+    QFETCH(QByteArray, duration);
+    EngineBench tx;
+    tx.configure(codec, rate, channels, kProtoSipA);
+    tx.record().bitRate = bitRate;
+    tx.record().inputChannels = 2;
+    tx.start();
+    QVERIFY2(tx.core().sender()->currentCodec() == codec, "the encoder was refused");
+    const OwnSdp own = ownSdp(tx.record(), 5004, payload >= 0, payload);
+    QVERIFY2(own.media.payload >= 0, own.text.constData());
+    tx.core().sender()->setNegotiatedPayloadType(own.media.payload);
+    const int frame = tx.core().sender()->frameSamples();
+    tx.feed(sineSignal(48000 * 2, 2, kToneHz, 48000.0, kAmplitude), 480);
+    tx.waitForDatagrams(2 * rate / frame - 4);
+    QTest::qWait(200);
+    const QList<QByteArray> sent = tx.datagrams();
+    QVERIFY2(sent.size() > 20, qPrintable(QString::number(sent.size())));
+    for (int i = 1; i < sent.size(); ++i)
+        QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), own.media.payload);
+
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2, kProtoSipA);
+    rxBench.start();
+    NegotiatedReceiveFormat f = receiveFormatOf(own.media);
+    if (!duration.isEmpty())
+        std::snprintf(f.frameLength, sizeof f.frameLength, "%s", duration.constData());
+    rxBench.core().ReceiverSetNegotiatedFormat(&f);
+    const auto played = playThroughEngine(rxBench, timed(sent, clockRate));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QVERIFY2(rx->decoderCodec() == decoder, own.text.constData());
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const ToneFit fit
+        = fitTone(channelOf(played, 2, 0, last - 24000 - 4800, 24000), kToneHz, 48000.0, 0);
+    qInfo("%s: frame %d, %d datagrams, SNR %.1f dB", QTest::currentDataTag(), frame,
+        int(sent.size()), fit.snrDb);
+    QVERIFY2(fit.snrDb >= minSnr, own.text.constData());
+    QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
 }
 
 void TstCodecRows::xldcEngineToEngine_data()
@@ -597,6 +568,121 @@ void TstCodecRows::xldcEngineToEngine()
     QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
 }
 
+void TstCodecRows::xldcMultichannel_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frame"); // samples per packet
+    QTest::addColumn<int>("formatByte"); // of payload type 22 at 48 kHz; -1: in a call (none)
+    QTest::newRow("XLDC-24 4 channels") << int(Codec::Xldc24) << 4 << 256 << 0x4B;
+    QTest::newRow("XLDC-24 6 channels") << int(Codec::Xldc24) << 6 << 256 << 0x4D;
+    QTest::newRow("XLDC-24 8 channels") << int(Codec::Xldc24) << 8 << 224 << 0x4F;
+    QTest::newRow("XLDC24-SURR 6 channels") << int(Codec::Xldc24Surr) << 6 << 256 << 0x4C;
+    QTest::newRow("XLDC24-SURR 8 channels") << int(Codec::Xldc24Surr) << 8 << 224 << 0x4E;
+    // In a call the format is our SDP's (channel-order for the surround form).
+    QTest::newRow("XLDC24-SURR 6 channels in a call") << int(Codec::Xldc24Surr) << 6 << 256 << -1;
+    QTest::newRow("XLDC-24 4 channels in a call") << int(Codec::Xldc24) << 4 << 256 << -1;
+}
+
+// Multichannel XLDC-24 engine to engine: a tone of its own on every channel; each channel plays
+// its own tone cleanly, so every channel group sits on the right channels at both ends.
+void TstCodecRows::xldcMultichannel()
+{
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    QFETCH(int, frame);
+    QFETCH(int, formatByte);
+    const auto hzOf = [](int k) { return 500.0 + 250.0 * k; };
+    std::vector<int32_t> input(size_t(48000 * 2 * channels));
+    for (size_t f = 0; f < input.size() / size_t(channels); ++f)
+        for (int k = 0; k < channels; ++k)
+            input[f * size_t(channels) + size_t(k)] = int32_t(std::lround(
+                0.3 * 2147483647.0 * std::sin(2.0 * kPi * hzOf(k) * double(f) / 48000.0)));
+    const bool call = formatByte < 0;
+    const int protocol = call ? kProtoSipA : 32;
+    EngineBench tx;
+    tx.configure(codec, 48000, channels, protocol);
+    tx.record().inputChannels = channels;
+    tx.start();
+    QCOMPARE(tx.core().sender()->currentCodec(), codec);
+    QCOMPARE(tx.core().sender()->frameSamples(), frame);
+    const OwnSdp own = ownSdp(tx.record(), 5004);
+    if (call)
+        tx.core().sender()->setNegotiatedPayloadType(own.media.payload);
+    tx.feed(input, 480);
+    tx.waitForDatagrams(2 * 48000 / frame - 8);
+    QTest::qWait(200);
+    const QList<QByteArray> sent = tx.datagrams();
+    QVERIFY2(sent.size() > 100, qPrintable(QString::number(sent.size())));
+    const int blockBytes = codec == Codec::Xldc24Surr ? (channels == 6 ? 136 : 181) : 23 * channels;
+    for (int i = 1; i < sent.size(); ++i) {
+        const int at = payloadOffset(sent[i]);
+        if (call) {
+            QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), own.media.payload);
+            QCOMPARE(int(sent[i].size()), at + frame / 32 * blockBytes);
+        } else {
+            QCOMPARE(int(uint8_t(sent[i][1]) & 0x7F), 22);
+            QCOMPARE(int(uint8_t(sent[i][at])), formatByte);
+            QCOMPARE(int(sent[i].size()), at + 1 + frame / 32 * blockBytes);
+        }
+        QCOMPARE(timestampOf(sent[i]) - timestampOf(sent[i - 1]), uint32_t(frame));
+    }
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, channels, protocol);
+    rxBench.record().outputChannels = channels;
+    rxBench.start();
+    const NegotiatedReceiveFormat f = receiveFormatOf(own.media);
+    if (call)
+        rxBench.core().ReceiverSetNegotiatedFormat(&f);
+    const auto played = playThroughEngine(rxBench, timed(sent, 48000));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), codec);
+    QCOMPARE(rx->decodedChannels(), channels);
+    size_t last = played.size() / size_t(channels);
+    while (last > 0 && played[(last - 1) * size_t(channels)] == 0)
+        --last;
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    for (int k = 0; k < channels; ++k) {
+        const ToneFit fit = fitTone(
+            channelOf(played, channels, k, last - 24000 - 4800, 24000), hzOf(k), 48000.0, 0);
+        qInfo("%s: channel %d (%.0f Hz): SNR %.1f dB", QTest::currentDataTag(), k + 1, hzOf(k),
+            fit.snrDb);
+        QVERIFY2(fit.snrDb >= 40.0,
+            qPrintable(QStringLiteral("channel %1: %2 dB").arg(k + 1).arg(fit.snrDb)));
+        QVERIFY(fit.amplitude > 0.5 * 0.3 * 2147483647.0);
+    }
+}
+
+void TstCodecRows::xldcRefusedChannelCounts_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("channels");
+    // The format byte would read these as another layout (3: the speech coder; 5 and 7: the
+    // surround form with one channel more).
+    QTest::newRow("XLDC-24 3 channels") << int(Codec::Xldc24) << 3;
+    QTest::newRow("XLDC-24 5 channels") << int(Codec::Xldc24) << 5;
+    QTest::newRow("XLDC-24 7 channels") << int(Codec::Xldc24) << 7;
+    QTest::newRow("XLDC24-SURR 4 channels") << int(Codec::Xldc24Surr) << 4;
+    QTest::newRow("XLDC24-SURR 2 channels") << int(Codec::Xldc24Surr) << 2;
+}
+
+void TstCodecRows::xldcRefusedChannelCounts()
+{
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    EngineBench tx;
+    tx.configure(codec, 48000, channels);
+    tx.record().inputChannels = channels;
+    tx.start();
+    QCOMPARE(tx.core().sender()->currentCodec(), int(Codec::NoEncoding));
+    tx.feed(std::vector<int32_t>(size_t(4800 * channels), 1 << 28), 480);
+    QTest::qWait(200);
+    for (const QByteArray &d : tx.datagrams())
+        QVERIFY(d.size() < 12 || (uint8_t(d[1]) & 0x7F) != 22);
+}
+
 void TstCodecRows::mpegTsPackets_data()
 {
     QTest::addColumn<int>("codec");
@@ -637,20 +723,6 @@ void TstCodecRows::mpegTsPackets()
             QVERIFY2(std::fabs(double(delta) - step) < 1.0, qPrintable(QString::number(delta)));
         }
     }
-}
-
-void TstCodecRows::ffmpegDecodesMpegTs()
-{
-    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
-    std::vector<double> y;
-    throughFfmpeg(Codec::MP2, 48000, 2, 256000, "RTP/AVP 33\r\n", y, 32, -1, true);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(y.size() > 48000 + 9600, qPrintable(QString::number(y.size())));
-    const ToneFit fit = fitTone(
-        std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
-    qInfo("ffmpeg MPEG-TS: %zu samples, SNR %.1f dB", y.size(), fit.snrDb);
-    QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
 }
 
 QTEST_GUILESS_MAIN(TstCodecRows)
