@@ -118,6 +118,8 @@ private:
     std::unique_ptr<CLiveLib> ctl;
     quint16 listenPort = 0;
     UdpSocket *listenSocket = nullptr; // owned by the controller
+    std::unique_ptr<QUdpSocket> mirror;
+    int mirrorPending = 0;
 
     // A controller with a running fake engine and one socket on 127.0.0.1; ticks are driven
     // by the test itself.
@@ -137,19 +139,43 @@ private:
         listenPort = socket->localPort();
         listenSocket = socket.get();
         ctl->addSocket(std::move(socket), {});
+        mirror = std::make_unique<QUdpSocket>();
+        QVERIFY(mirror->bind(QHostAddress::LocalHost, 0));
+        mirror->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+        mirrorPending = 0;
         log.take();
     }
 
-    static void sendFrom(QUdpSocket &s, const QByteArray &d, quint16 port)
+    // Every datagram for the controller's socket goes to the test's mirror socket right after:
+    // once the mirror holds a burst's last datagram, the controller's socket holds the burst.
+    void sendFrom(QUdpSocket &s, const QByteArray &d, quint16 port)
     {
         QCOMPARE(s.writeDatagram(d, QHostAddress::LocalHost, port), qint64(d.size()));
+        if (port == listenPort && mirror) {
+            s.writeDatagram(d, QHostAddress::LocalHost, mirror->localPort());
+            ++mirrorPending;
+        }
     }
 
-    // Loopback datagrams are queued in order: once the first is readable (peeked, not read),
-    // a short grace lets the rest of a burst land before a manual tick reads them.
+    // Waits until the datagrams sent so far are readable (peeked, not read) before a manual
+    // tick reads them: the first on the controller's socket, the last on the mirror; a short
+    // grace follows.
     void settle()
     {
         QVERIFY(QTest::qWaitFor([this] { return listenSocket->pendingDatagramSize() >= 0; }, 5000));
+        if (mirror) {
+            // A full mirror buffer only ends this wait early: the grace below still applies.
+            (void)QTest::qWaitFor(
+                [this] {
+                    while (mirror->hasPendingDatagrams() && mirrorPending > 0) {
+                        mirror->receiveDatagram();
+                        --mirrorPending;
+                    }
+                    return mirrorPending == 0;
+                },
+                5000);
+            mirrorPending = 0;
+        }
         QTest::qWait(50);
     }
 
@@ -158,6 +184,7 @@ private slots:
     {
         ctl.reset();
         listenSocket = nullptr;
+        mirror.reset();
     }
 
     void gates_data()
@@ -422,34 +449,42 @@ private slots:
     {
         // Path i of a SIP call leaves from local path i to negotiated destination i; a path
         // whose local port is taken is left out rather than sent from another port.
-        make(true, 46);
-        ctl->clearSockets();
-        ctl->engineRecord.protocol = 34;
         QUdpSocket remoteA;
         QVERIFY(remoteA.bind(QHostAddress::LocalHost, 0));
         QUdpSocket remoteB;
         QVERIFY(remoteB.bind(QHostAddress::LocalHost, 0));
         QUdpSocket taken;
         QVERIFY(taken.bind(QHostAddress::LocalHost, 0));
-        quint16 freePort = 0;
-        {
-            QUdpSocket probe;
-            QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
-            freePort = probe.localPort();
-        }
         auto setPath = [](RtpPath &p, int port, const char *address) {
             p.port = port;
             std::memset(p.address, 0, sizeof(p.address));
             std::strcpy(p.address, address);
         };
-        setPath(ctl->engineRecord.sipDestination[0], remoteA.localPort(), "127.0.0.1");
-        setPath(ctl->engineRecord.sipDestination[1], remoteB.localPort(), "127.0.0.1");
-        ctl->engineRecord.sipDestination[2].port = 0;
-        setPath(ctl->engineRecord.sourcePaths[0], freePort, "127.0.0.1");
-        setPath(ctl->engineRecord.sourcePaths[1], taken.localPort(), "127.0.0.1");
-        ctl->engineRecord.sourcePaths[2].port = 0;
-        QSignalSpy calls(ctl.get(), &CLiveLib::UpdateCall);
-        ctl->StartSendingUDP();
+        // The free local port is released before the controller binds it, and another program
+        // can take it in between: then the call is set up again with another free port.
+        quint16 freePort = 0;
+        std::unique_ptr<QSignalSpy> spy;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            make(true, 46);
+            ctl->clearSockets();
+            ctl->engineRecord.protocol = 34;
+            {
+                QUdpSocket probe;
+                QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+                freePort = probe.localPort();
+            }
+            setPath(ctl->engineRecord.sipDestination[0], remoteA.localPort(), "127.0.0.1");
+            setPath(ctl->engineRecord.sipDestination[1], remoteB.localPort(), "127.0.0.1");
+            ctl->engineRecord.sipDestination[2].port = 0;
+            setPath(ctl->engineRecord.sourcePaths[0], freePort, "127.0.0.1");
+            setPath(ctl->engineRecord.sourcePaths[1], taken.localPort(), "127.0.0.1");
+            ctl->engineRecord.sourcePaths[2].port = 0;
+            spy = std::make_unique<QSignalSpy>(ctl.get(), &CLiveLib::UpdateCall);
+            ctl->StartSendingUDP();
+            if (!ctl->socketDestinations().isEmpty())
+                break;
+        }
+        QSignalSpy &calls = *spy;
         QCOMPARE(ctl->connectState.load(), 10);
         QCOMPARE(calls.count(), 1);
         QCOMPARE(calls.first().at(1).toInt(), 50);
@@ -536,25 +571,42 @@ private slots:
         connect(
             ctl.get(), &CLiveLib::UpdateCall, this,
             [calls](const QString &, int code) { calls->append(code); }, Qt::QueuedConnection);
-        // ffmpeg's local RTP port: a free port, released just before ffmpeg takes it.
+        // ffmpeg's local RTP port (and the RTCP port above it): free ports, released just
+        // before ffmpeg takes them. Another program can take one in between; ffmpeg then ends
+        // at once, and it is started again on other ports.
         quint16 ffmpegPort = 0;
-        {
-            QUdpSocket probe;
-            QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
-            ffmpegPort = probe.localPort();
-        }
         QProcess peer;
         peer.setProgram(ffmpeg);
-        peer.setArguments({ "-nostdin", "-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi",
-            "-i", "sine=f=1000:r=48000", "-ac", "1", "-c:a", "pcm_s16be", "-f", "rtp",
-            QStringLiteral("rtp://127.0.0.1:%1?localport=%2").arg(listenPort).arg(ffmpegPort) });
-        peer.start();
         auto stopPeer = qScopeGuard([&peer] {
             peer.kill();
             peer.waitForFinished(5000);
         });
-        QVERIFY2(peer.waitForStarted(10000), qPrintable(peer.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(ctl->connectState.load(), 10, 20000);
+        for (int attempt = 0; attempt < 10 && ctl->connectState.load() != 10; ++attempt) {
+            {
+                QUdpSocket probe;
+                QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+                ffmpegPort = probe.localPort();
+                QUdpSocket above;
+                if (ffmpegPort >= 65534
+                    || !above.bind(QHostAddress::LocalHost, quint16(ffmpegPort + 1)))
+                    continue;
+            }
+            peer.setArguments({ "-nostdin", "-hide_banner", "-loglevel", "error", "-re", "-f",
+                "lavfi", "-i", "sine=f=1000:r=48000", "-ac", "1", "-c:a", "pcm_s16be", "-f", "rtp",
+                QStringLiteral("rtp://127.0.0.1:%1?localport=%2")
+                    .arg(listenPort)
+                    .arg(ffmpegPort) });
+            peer.start();
+            QVERIFY2(peer.waitForStarted(10000), qPrintable(peer.errorString()));
+            const bool settled = QTest::qWaitFor(
+                [&] {
+                    return ctl->connectState.load() == 10 || peer.state() == QProcess::NotRunning;
+                },
+                20000);
+            if (!settled || ctl->connectState.load() == 10)
+                break;
+        }
+        QVERIFY2(ctl->connectState.load() == 10, peer.readAllStandardError().constData());
         QCOMPARE(ctl->remotePartyText, QStringLiteral("127.0.0.1:%1").arg(ffmpegPort));
         QTRY_VERIFY_WITH_TIMEOUT(calls->size() >= 1, 5000);
         QCOMPARE(calls->first(), 19);

@@ -190,16 +190,29 @@ private slots:
 
     void reachablePortIsReported()
     {
-        Rig rig;
-        rig.igdA.wanAddress = QStringLiteral("127.0.0.1");
-        QVERIFY(rig.discoverOn(-1, QStringLiteral("127.0.0.1")));
+        // The tested port is found free and bound by the port test; another program can take
+        // it in between, and then the test is run again on a fresh controller and port.
+        std::unique_ptr<Rig> holder;
         quint16 port = 0;
-        {
-            QUdpSocket probe;
-            QVERIFY(probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-            port = probe.localPort();
+        bool bound = false;
+        for (int attempt = 0; attempt < 10 && !bound; ++attempt) {
+            holder.reset();
+            holder = std::make_unique<Rig>();
+            holder->igdA.wanAddress = QStringLiteral("127.0.0.1");
+            QVERIFY(holder->discoverOn(-1, QStringLiteral("127.0.0.1")));
+            {
+                QUdpSocket probe;
+                QVERIFY(probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+                port = probe.localPort();
+            }
+            holder->ctl->testServerPort(port, false);
+            for (const QUdpSocket *s : holder->ctl->upnp->findChildren<QUdpSocket *>()) {
+                bound = bound
+                    || (s->state() == QAbstractSocket::BoundState && s->localPort() == port);
+            }
         }
-        rig.ctl->testServerPort(port, false);
+        QVERIFY(bound);
+        Rig &rig = *holder;
         QTRY_COMPARE_WITH_TIMEOUT(rig.notices.size(), 1, 15000);
         const NetworkNotice &n = rig.notices.at(0);
         QCOMPARE(n.kind, NetworkNotice::Kind::Information);

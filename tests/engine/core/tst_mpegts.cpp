@@ -386,34 +386,59 @@ private slots:
         QCOMPARE(int(frames.size()), 400);
 
         for (int run = 0; run < 2; ++run) {
-            const quint16 port = freeUdpPort();
-            QVERIFY(port != 0);
-            const QString sdp = dir.filePath(QString("ts%1.sdp").arg(run));
-            QFile f(sdp);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(
-                QString("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=ts\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-                        "m=audio %1 RTP/AVP 33\r\na=rtpmap:33 MP2T/90000\r\n")
-                    .arg(port)
-                    .toLatin1());
-            f.close();
-            Peer peer;
+            // The peer's RTP and RTCP ports are found free and released before the peer binds
+            // them; another program can take one in between, and the peer then ends at once
+            // with a bind error: the run is made again on other ports.
+            std::unique_ptr<Peer> holder;
+            QString err;
             const QString out = dir.filePath("out.raw");
-            if (run == 0)
-                peer.process->start(ffprobe,
-                    { "-v", "warning", "-protocol_whitelist", "file,udp,rtp", "-show_entries",
-                        "stream=codec_name,sample_rate,channels", "-of", "default=nw=1", sdp });
-            else
-                peer.process->start(ffmpeg,
-                    { "-nostdin", "-v", "warning", "-protocol_whitelist", "file,udp,rtp", "-i", sdp,
-                        "-t", "1.5", "-f", "s16le", "-ac", "1", "-y", out });
-            QVERIFY(peer.process->waitForStarted(10000));
-            QTRY_VERIFY_WITH_TIMEOUT(udpPortBound(port), 15000);
-            sendTsOverRtp(frames, port);
-            // A peer may already be done while the last datagrams go out.
-            QVERIFY(peer.process->state() == QProcess::NotRunning
-                || peer.process->waitForFinished(30000));
-            const QString err = QString::fromLatin1(peer.process->readAllStandardError());
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                quint16 port = 0;
+                for (int probe = 0; probe < 50 && port == 0; ++probe) {
+                    const quint16 p = freeUdpPort();
+                    if (p != 0 && p < 65534 && !udpPortBound(quint16(p + 1)))
+                        port = p;
+                }
+                QVERIFY(port != 0);
+                const QString sdp = dir.filePath(QString("ts%1.sdp").arg(run));
+                QFile f(sdp);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QString("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=ts\r\nc=IN IP4 "
+                                "127.0.0.1\r\nt=0 0\r\n"
+                                "m=audio %1 RTP/AVP 33\r\na=rtpmap:33 MP2T/90000\r\n")
+                            .arg(port)
+                            .toLatin1());
+                f.close();
+                holder = std::make_unique<Peer>();
+                Peer &peer = *holder;
+                if (run == 0)
+                    peer.process->start(ffprobe,
+                        { "-v", "warning", "-protocol_whitelist", "file,udp,rtp", "-show_entries",
+                            "stream=codec_name,sample_rate,channels", "-of", "default=nw=1", sdp });
+                else
+                    peer.process->start(ffmpeg,
+                        { "-nostdin", "-v", "warning", "-protocol_whitelist", "file,udp,rtp", "-i",
+                            sdp, "-t", "1.5", "-f", "s16le", "-ac", "1", "-y", out });
+                QVERIFY(peer.process->waitForStarted(10000));
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    udpPortBound(port) || peer.process->state() == QProcess::NotRunning, 15000);
+                if (peer.process->state() != QProcess::Running) {
+                    // Ended before anything was sent: only its own start-up (the ports) can
+                    // have failed.
+                    err = QString::fromLatin1(peer.process->readAllStandardError());
+                    qWarning("the peer ended before the stream started: %s", qPrintable(err));
+                    continue;
+                }
+                sendTsOverRtp(frames, port);
+                // A peer may already be done while the last datagrams go out.
+                QVERIFY(peer.process->state() == QProcess::NotRunning
+                    || peer.process->waitForFinished(30000));
+                err = QString::fromLatin1(peer.process->readAllStandardError());
+                if (peer.process->exitCode() == 0
+                    || !(err.contains("bind") || err.contains("in use")))
+                    break;
+            }
+            Peer &peer = *holder;
             QVERIFY2(peer.process->exitCode() == 0, qPrintable(err));
             QVERIFY2(!err.contains("continuity", Qt::CaseInsensitive)
                     && !err.contains("corrupt", Qt::CaseInsensitive)

@@ -62,9 +62,24 @@ class TestSendPeers : public QObject
 
 private:
     // Runs ffmpeg on an SDP for the case, streams the capture through the engine to it and
-    // returns the decoded samples.
+    // returns the decoded samples. The RTP ports are found free and released before ffmpeg
+    // binds them; when another program took one in between, ffmpeg ends at once and the run
+    // is made again on other ports.
     void throughFfmpeg(const PeerCase &c, const std::vector<int32_t> &capture, int inputRate,
         int blockFrames, std::vector<int32_t> &result)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            bool portLost = false;
+            result.clear();
+            throughFfmpegOnce(c, capture, inputRate, blockFrames, result, portLost);
+            if (!portLost || QTest::currentTestFailed())
+                return;
+        }
+        QFAIL("ffmpeg ended early in five runs (see its messages above)");
+    }
+
+    void throughFfmpegOnce(const PeerCase &c, const std::vector<int32_t> &capture, int inputRate,
+        int blockFrames, std::vector<int32_t> &result, bool &portLost)
     {
         const QString ffmpegPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
         QTemporaryDir dir;
@@ -117,9 +132,23 @@ private:
         QVERIFY2(ff.waitForStarted(10000), "ffmpeg did not start");
         QElapsedTimer t;
         t.start();
-        while (!udpPortBound(port) && t.elapsed() < 15000)
-            QThread::msleep(10);
-        QVERIFY2(udpPortBound(port), "ffmpeg did not open its RTP port");
+        while (!udpPortBound(port) && t.elapsed() < 15000) {
+            if (ff.waitForFinished(10))
+                break;
+        }
+        QByteArray ffErrors;
+        // Ended before anything was sent: only its own start-up (the ports) can have failed.
+        if (ff.state() != QProcess::Running || ff.waitForFinished(0)) {
+            ffErrors += ff.readAllStandardError();
+            qWarning("ffmpeg ended before the stream started: %s", ffErrors.constData());
+            portLost = true;
+            return;
+        }
+        QVERIFY2(udpPortBound(port),
+            qPrintable(QStringLiteral("ffmpeg did not open its RTP port (%1, exit %2): %3")
+                           .arg(ff.state() == QProcess::Running ? "running" : "ended")
+                           .arg(ff.exitCode())
+                           .arg(QString::fromLocal8Bit(ffErrors))));
         b.forwardTo(port);
         // Paced near real time so the receiver never has to drop.
         const int ch = c.channels;
@@ -142,7 +171,7 @@ private:
         const std::vector<int32_t> silence(static_cast<size_t>(blockFrames) * ch, 0);
         qint64 last = 0;
         t.restart();
-        while (t.elapsed() < 20000 && ff.state() == QProcess::Running) {
+        while (t.elapsed() < 20000 && ff.state() == QProcess::Running && !ff.waitForFinished(0)) {
             last = QFileInfo(outPath).size();
             if (last >= wantBytes + 4096)
                 break;
@@ -152,10 +181,18 @@ private:
         if (qEnvironmentVariableIsSet("TK_DEBUG_PEERS"))
             qDebug("waited %lld ms, %lld bytes", static_cast<long long>(t.elapsed()), last);
         b.forwardTo(0);
+        // ffmpeg never ends a UDP input by itself: it failed. Its port lost to another program
+        // is the usual reason; any other fault fails every run and so the test.
+        if (ff.state() == QProcess::NotRunning) {
+            ffErrors += ff.readAllStandardError();
+            qWarning("ffmpeg ended during the stream: %s", ffErrors.constData());
+            portLost = true;
+            return;
+        }
         ff.kill();
         ff.waitForFinished(5000);
         QFile out(outPath);
-        QVERIFY2(out.open(QIODevice::ReadOnly), ff.readAllStandardError().constData());
+        QVERIFY2(out.open(QIODevice::ReadOnly), (ffErrors + ff.readAllStandardError()).constData());
         result = readRaw(out.readAll(), c.ffFormat);
     }
 
@@ -239,9 +276,9 @@ private slots:
         QTest::addColumn<double>("amplitude"); // of the -6 dBFS tone as ffmpeg decodes it
         QTest::newRow("G.711 A-law") << Codec::G711A << 8000 << 28.0 << 8 << 0.5;
         QTest::newRow("G.711 mu-law") << Codec::G711U << 8000 << 28.0 << 0 << 0.5;
-        // ffmpeg's G.722 decoder writes the codec's 14-bit range into the low bits of its
-        // 16-bit output, 6 dB below the input's scale.
-        QTest::newRow("G.722") << Codec::G722 << 16000 << 25.0 << 9 << 0.25;
+        // The coder sees the 16-bit level peers code at, so ffmpeg's decoder plays the tone at
+        // the input's level too.
+        QTest::newRow("G.722") << Codec::G722 << 16000 << 25.0 << 9 << 0.5;
     }
     void ffmpegDecodesTelephony()
     {

@@ -1,6 +1,7 @@
 // Public-address lookup and port reachability tests on loopback.
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -44,6 +45,24 @@ bool tcpPortFree(const QHostAddress &a, quint16 port)
 {
     QTcpServer s;
     return s.listen(a, port);
+}
+
+// Whether a test of io listens on port: a port found free can be taken by another program before
+// the test binds it, and such a run says nothing about the code under test.
+bool testHoldsPort(const UPnPio &io, quint16 port, bool tcp)
+{
+    if (tcp) {
+        for (const QTcpServer *s : io.findChildren<QTcpServer *>()) {
+            if (s->isListening() && s->serverPort() == port)
+                return true;
+        }
+        return false;
+    }
+    for (const QUdpSocket *s : io.findChildren<QUdpSocket *>()) {
+        if (s->state() == QAbstractSocket::BoundState && s->localPort() == port)
+            return true;
+    }
+    return false;
 }
 
 // An HTTP server answering every request with one fixed reply; it records the requests.
@@ -123,13 +142,22 @@ void TstReachability::reachable_data()
 void TstReachability::reachable()
 {
     QFETCH(bool, tcp);
-    auto io = loopbackIo();
-    io->setPortTestWindow(15000);
-    QSignalSpy result(io.get(), &UPnPio::portTestresult);
-    const quint16 port = tcp ? freeTcpPort(kLo) : freeUdpPort(kLo);
+    std::unique_ptr<UPnPio> io;
+    std::unique_ptr<QSignalSpy> spy;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 10 && port == 0; ++attempt) {
+        io = loopbackIo();
+        io->setPortTestWindow(15000);
+        spy = std::make_unique<QSignalSpy>(io.get(), &UPnPio::portTestresult);
+        const quint16 candidate = tcp ? freeTcpPort(kLo) : freeUdpPort(kLo);
+        QVERIFY(candidate != 0);
+        QHostAddress local = kLo;
+        io->testForPortReachable(local, candidate, tcp);
+        if (testHoldsPort(*io, candidate, tcp))
+            port = candidate;
+    }
     QVERIFY(port != 0);
-    QHostAddress local = kLo;
-    io->testForPortReachable(local, port, tcp);
+    QSignalSpy &result = *spy;
     QCOMPARE(io->testTcp, tcp);
     QTRY_COMPARE_WITH_TIMEOUT(result.count(), 1, 15000);
     QCOMPARE(result.at(0), (QList<QVariant> { false, int(port), true }));
@@ -167,12 +195,21 @@ void TstReachability::unreachableEndsByItsTimeout()
 
 void TstReachability::strangerEndsUdpTestAtOnce()
 {
-    auto io = loopbackIo();
-    io->setPortTestWindow(45000);
-    QSignalSpy result(io.get(), &UPnPio::portTestresult);
-    const quint16 port = freeUdpPort(kLo2);
-    QHostAddress local = kLo2;
-    io->testForPortReachable(local, port, false);
+    std::unique_ptr<UPnPio> io;
+    std::unique_ptr<QSignalSpy> spy;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 10 && port == 0; ++attempt) {
+        io = loopbackIo();
+        io->setPortTestWindow(45000);
+        spy = std::make_unique<QSignalSpy>(io.get(), &UPnPio::portTestresult);
+        const quint16 candidate = freeUdpPort(kLo2);
+        QHostAddress local = kLo2;
+        io->testForPortReachable(local, candidate, false);
+        if (candidate != 0 && testHoldsPort(*io, candidate, false))
+            port = candidate;
+    }
+    QVERIFY(port != 0);
+    QSignalSpy &result = *spy;
     QUdpSocket stranger;
     QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
     stranger.writeDatagram("M-SEARCH * HTTP/1.1\r\n", kLo2, port);
@@ -183,16 +220,27 @@ void TstReachability::strangerEndsUdpTestAtOnce()
 
 void TstReachability::overlappingTestsKeepTheirOwnWindow()
 {
-    auto io = loopbackIo();
-    QSignalSpy result(io.get(), &UPnPio::portTestresult);
-    const quint16 longPort = freeUdpPort(kLo2);
-    const quint16 shortPort = freeUdpPort(kLo2);
-    QVERIFY(longPort != shortPort);
-    QHostAddress local = kLo2;
-    io->setPortTestWindow(45000);
-    io->testForPortReachable(local, longPort, false);
-    io->setPortTestWindow(100);
-    io->testForPortReachable(local, shortPort, false);
+    std::unique_ptr<UPnPio> io;
+    std::unique_ptr<QSignalSpy> spy;
+    quint16 longPort = 0;
+    quint16 shortPort = 0;
+    for (int attempt = 0; attempt < 10 && longPort == 0; ++attempt) {
+        io = loopbackIo();
+        spy = std::make_unique<QSignalSpy>(io.get(), &UPnPio::portTestresult);
+        const quint16 candidate = freeUdpPort(kLo2);
+        shortPort = freeUdpPort(kLo2);
+        QVERIFY(candidate != shortPort);
+        QHostAddress local = kLo2;
+        io->setPortTestWindow(45000);
+        io->testForPortReachable(local, candidate, false);
+        io->setPortTestWindow(100);
+        io->testForPortReachable(local, shortPort, false);
+        // Only the long test needs its port: the short one ends by its time-out either way.
+        if (candidate != 0 && testHoldsPort(*io, candidate, false))
+            longPort = candidate;
+    }
+    QVERIFY(longPort != 0);
+    QSignalSpy &result = *spy;
     QTRY_COMPARE_WITH_TIMEOUT(result.count(), 1, 15000);
     QCOMPARE(result.at(0), (QList<QVariant> { false, int(shortPort), false }));
     QCOMPARE(io->pendingTestCount(), 1);
@@ -242,10 +290,17 @@ void TstReachability::failedLookupKeepsAddress()
     QFETCH(QByteArray, reply);
     QFETCH(bool, listen);
     OneReplyServer server(reply);
-    QVERIFY(server.listen(kLo, 0));
-    const quint16 port = server.serverPort();
-    if (!listen)
-        server.close();
+    // Bound but not listening: connections to it are refused, and no other program can start
+    // listening there while the test runs.
+    QTcpSocket closed;
+    quint16 port = 0;
+    if (listen) {
+        QVERIFY(server.listen(kLo, 0));
+        port = server.serverPort();
+    } else {
+        QVERIFY(closed.bind(kLo, 0, QAbstractSocket::DontShareAddress));
+        port = closed.localPort();
+    }
     auto io = loopbackIo();
     io->setLookupUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/ip").arg(port)));
     QSignalSpy refresh(io.get(), &UPnPio::newRouterForwarding);

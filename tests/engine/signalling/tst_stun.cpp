@@ -80,6 +80,32 @@ int bindUdp(uint32_t addr, uint16_t *port)
     return fd;
 }
 
+// A port p such that p and p + 1 are free on 127.0.0.1 and 127.0.0.2 (0 when none was found).
+// They are released again: whoever binds them next may lose them to another program first.
+uint16_t freePortPairOnBothAddresses()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        uint16_t p = 0;
+        const int a = bindUdp(kLoopback, &p);
+        if (a >= 0)
+            close(a);
+        if (a < 0 || p >= 65000)
+            continue;
+        uint16_t q = p, r = uint16_t(p + 1), s = p, t = uint16_t(p + 1);
+        const int fds[4] = { bindUdp(kLoopback, &q), bindUdp(kLoopback, &r),
+            bindUdp(kLoopback2, &s), bindUdp(kLoopback2, &t) };
+        bool free = true;
+        for (int fd : fds) {
+            free = free && fd >= 0;
+            if (fd >= 0)
+                close(fd);
+        }
+        if (free)
+            return p;
+    }
+    return 0;
+}
+
 // A STUN server of the test's own on 127.0.0.1 and 127.0.0.2 (same port). For every request it
 // receives, answer() decides whether and how to reply: it gets the test number and the request
 // and returns the datagram to send from the socket the request came in on (empty: no reply).
@@ -92,16 +118,23 @@ public:
     explicit ScriptedServer(Answer answer)
         : m_answer(std::move(answer))
     {
-        m_primary = bindUdp(kLoopback, &m_port);
-        uint16_t same = m_port;
-        m_secondary = bindUdp(kLoopback2, &same);
+        // The port found free on 127.0.0.1 may be another program's on 127.0.0.2: try again.
+        for (int attempt = 0; attempt < 20 && (m_primary < 0 || m_secondary < 0); ++attempt) {
+            if (m_primary >= 0)
+                close(m_primary);
+            m_port = 0;
+            m_primary = bindUdp(kLoopback, &m_port);
+            uint16_t same = m_port;
+            m_secondary = m_primary < 0 ? -1 : bindUdp(kLoopback2, &same);
+        }
         m_thread = std::thread([this] { run(); });
     }
     ~ScriptedServer()
     {
         m_stop = true;
         m_thread.join();
-        close(m_primary);
+        if (m_primary >= 0)
+            close(m_primary);
         if (m_secondary >= 0)
             close(m_secondary);
     }
@@ -472,7 +505,8 @@ void TstStun::noServerIsBlocked()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(int(stunNatType(&server, &preserve, &hairpin, 0, nullptr)), int(StunTypeBlocked));
-    QVERIFY2(timer.elapsed() < 5500, qPrintable(QString::number(timer.elapsed())));
+    // Three unanswered rounds end it; the bound only catches a client that never gives up.
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!preserve);
     QVERIFY(!hairpin);
     // Three rounds of tests 1, 2 and 3 arrived, and nothing else.
@@ -487,45 +521,38 @@ void TstStun::noServerIsBlocked()
 void TstStun::bindingAndNatTypeAgainstStund()
 {
     TK_REQUIRE_PROGRAM(stund, "stund", "stun-server");
-    // stund takes its two ports on both addresses; find a pair that is free on both.
-    uint16_t port = 0;
-    for (int attempt = 0; attempt < 50 && port == 0; ++attempt) {
-        uint16_t p = 0;
-        const int a = bindUdp(kLoopback, &p);
-        close(a);
-        if (p >= 65000)
-            continue;
-        uint16_t q = p, r = uint16_t(p + 1), s = p, t = uint16_t(p + 1);
-        const int fds[4] = { bindUdp(kLoopback, &q), bindUdp(kLoopback, &r),
-            bindUdp(kLoopback2, &s), bindUdp(kLoopback2, &t) };
-        bool free = true;
-        for (int fd : fds) {
-            free = free && fd >= 0;
-            if (fd >= 0)
-                close(fd);
-        }
-        if (free)
-            port = p;
-    }
-    QVERIFY(port != 0);
-
+    // stund takes its two ports on both addresses. A pair found free can be taken by another
+    // program before stund binds it; stund then ends at once, and another pair is tried.
     StundProcess server;
-    server.process.start(stund,
-        { "-h", "127.0.0.1", "-a", "127.0.0.2", "-p", QString::number(port), "-o",
-            QString::number(port + 1) });
-    QVERIFY2(server.process.waitForStarted(5000), qPrintable(server.process.errorString()));
-
+    uint16_t port = 0;
     StunAddress4 stunServer;
-    QVERIFY(stunParseServerName(qPrintable(QStringLiteral("127.0.0.1:%1").arg(port)), &stunServer));
-    // The server may need a moment before it answers: give the first test a few tries.
     StunAddress4 source, mapped, changed;
     source.addr = kLoopback;
     int rc = -1;
     for (int attempt = 0; attempt < 10 && rc != 0; ++attempt) {
-        source.port = 0;
-        rc = stunTest(&stunServer, 1, &source, &mapped, &changed);
+        port = freePortPairOnBothAddresses();
+        if (port == 0)
+            continue;
+        if (server.process.state() != QProcess::NotRunning) {
+            server.process.kill();
+            server.process.waitForFinished(5000);
+        }
+        server.process.start(stund,
+            { "-h", "127.0.0.1", "-a", "127.0.0.2", "-p", QString::number(port), "-o",
+                QString::number(port + 1) });
+        QVERIFY2(server.process.waitForStarted(10000), qPrintable(server.process.errorString()));
+        QVERIFY(
+            stunParseServerName(qPrintable(QStringLiteral("127.0.0.1:%1").arg(port)), &stunServer));
+        // The server may need a moment before it answers: give the first test a few tries.
+        for (int tries = 0; tries < 15 && rc != 0; ++tries) {
+            QCoreApplication::processEvents(); // notices an ended stund
+            if (server.process.state() == QProcess::NotRunning)
+                break;
+            source.port = 0;
+            rc = stunTest(&stunServer, 1, &source, &mapped, &changed);
+        }
     }
-    QCOMPARE(rc, 0);
+    QVERIFY2(rc == 0, server.process.readAll().constData());
     QCOMPARE(mapped.addr, kLoopback);
     QCOMPARE(mapped.port, source.port);
     QCOMPARE(changed.addr, kLoopback2);

@@ -1,5 +1,6 @@
 // Discovery, description, table walk and mapping control against the test gateway on loopback.
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -234,10 +235,12 @@ void TstUpnpGateway::failedExchangesEnd()
     QVERIFY(igd.isValid());
     igd.silent = true;
     quint16 port = igd.httpPort();
+    // Bound but not listening: connections to it are refused, and no other program can start
+    // listening there while the test runs.
+    QTcpSocket closed;
     if (refused) {
-        QTcpServer closed;
-        QVERIFY(closed.listen(kLo, 0));
-        port = closed.serverPort();
+        QVERIFY(closed.bind(kLo, 0, QAbstractSocket::DontShareAddress));
+        port = closed.localPort();
     }
     auto *getter = new MiniGetter(entry("127.0.0.1", 8));
     getter->setTimeout(500);
@@ -415,10 +418,17 @@ void TstUpnpGateway::leaseIsRenewed()
 
 void TstUpnpGateway::cascadeOverTwoGateways()
 {
-    FakeIgd first(kLo);
-    QVERIFY(first.isValid());
-    FakeIgd second(QHostAddress(QStringLiteral("127.0.0.2")), first.ssdpPort());
-    QVERIFY(second.isValid());
+    // Both answer on the same SSDP port; one free on 127.0.0.1 may be taken on 127.0.0.2.
+    std::unique_ptr<FakeIgd> firstIgd, secondIgd;
+    for (int attempt = 0; attempt < 20 && !(secondIgd && secondIgd->isValid()); ++attempt) {
+        firstIgd = std::make_unique<FakeIgd>(kLo);
+        QVERIFY(firstIgd->isValid());
+        secondIgd = std::make_unique<FakeIgd>(
+            QHostAddress(QStringLiteral("127.0.0.2")), firstIgd->ssdpPort());
+    }
+    QVERIFY(secondIgd->isValid());
+    FakeIgd &first = *firstIgd;
+    FakeIgd &second = *secondIgd;
     first.wanAddress = QStringLiteral("127.0.0.9");
     auto io = makeIo(first.ssdpPort());
     QSignalSpy forwarding(io.get(), &UPnPio::newRouterForwarding);
@@ -475,26 +485,45 @@ void TstUpnpGateway::udpTestUsesTheMappedPort()
     QUdpSocket outside; // where the gateway's external port would be
     QVERIFY(outside.bind(kLo, 0));
     const quint16 external = outside.localPort();
+    // The internal port is found free and bound later by the test under way; another program
+    // can take it in between, and then the whole exchange is tried again with another port.
     quint16 internal = 0;
-    {
-        QUdpSocket probe;
-        QVERIFY(probe.bind(kLo, 0));
-        internal = probe.localPort();
-    }
-    FakeIgd igd(kLo);
-    QVERIFY(igd.isValid());
-    igd.wanAddress = QStringLiteral("127.0.0.1");
-    igd.table = { mapping(external, "UDP", internal, "127.0.0.1", "mapped") };
-    auto io = makeIo(igd.ssdpPort());
-    QSignalSpy forwarding(io.get(), &UPnPio::newRouterForwarding);
-    io->discover(QStringLiteral("127.0.0.1"));
-    QTRY_COMPARE_WITH_TIMEOUT(forwarding.count(), 1, 15000);
-    QCOMPARE(io->testForPortForwarded(internal), int(external));
+    std::unique_ptr<FakeIgd> igdHolder;
+    std::unique_ptr<UPnPio> io;
+    std::unique_ptr<QSignalSpy> spy;
+    bool bound = false;
+    for (int attempt = 0; attempt < 10 && !bound; ++attempt) {
+        {
+            QUdpSocket probe;
+            QVERIFY(probe.bind(kLo, 0));
+            internal = probe.localPort();
+        }
+        io.reset();
+        igdHolder = std::make_unique<FakeIgd>(kLo);
+        FakeIgd &igd = *igdHolder;
+        QVERIFY(igd.isValid());
+        igd.wanAddress = QStringLiteral("127.0.0.1");
+        igd.table = { mapping(external, "UDP", internal, "127.0.0.1", "mapped") };
+        io = makeIo(igd.ssdpPort());
+        QSignalSpy forwarding(io.get(), &UPnPio::newRouterForwarding);
+        io->discover(QStringLiteral("127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(forwarding.count(), 1, 15000);
+        QCOMPARE(io->testForPortForwarded(internal), int(external));
 
-    QSignalSpy result(io.get(), &UPnPio::portTestresult);
-    io->setPortTestWindow(45000);
-    QHostAddress local = kLo;
-    io->testForPortReachable(local, internal, false);
+        spy = std::make_unique<QSignalSpy>(io.get(), &UPnPio::portTestresult);
+        io->setPortTestWindow(45000);
+        QHostAddress local = kLo;
+        io->testForPortReachable(local, internal, false);
+        for (const QUdpSocket *s : io->findChildren<QUdpSocket *>())
+            bound = bound
+                || (s->state() == QAbstractSocket::BoundState && s->localPort() == internal);
+        // A test datagram of a failed round must not be taken for the next one's.
+        QTRY_VERIFY_WITH_TIMEOUT(outside.hasPendingDatagrams(), 15000);
+        if (!bound)
+            outside.readDatagram(nullptr, 0);
+    }
+    QVERIFY(bound);
+    QSignalSpy &result = *spy;
     // The test datagram goes to the external port; passing it on to the internal port from the
     // global address plays the gateway's part.
     QTRY_VERIFY_WITH_TIMEOUT(outside.hasPendingDatagrams(), 15000);

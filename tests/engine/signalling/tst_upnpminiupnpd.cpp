@@ -174,6 +174,28 @@ public:
             *why = QStringLiteral("miniupnpd is not ready: ") + QString::fromLocal8Bit(log);
             return false;
         }
+        // The HTTP line can come before the SSDP socket is open, and a search sent then is
+        // lost: wait for port 1900 too, as the gateway's namespace shows it to miniupnpd.
+        const QString udpTable
+            = QStringLiteral("/proc/%1/net/udp").arg(m_gatewayProcess.processId());
+        const bool ssdp = QTest::qWaitFor(
+            [&] {
+                QFile table(udpTable);
+                if (!table.open(QIODevice::ReadOnly))
+                    return false;
+                for (const QByteArray &line : table.readAll().split('\n')) {
+                    const QList<QByteArray> cols = line.simplified().split(' ');
+                    if (cols.size() > 2 && cols[1].endsWith(":076C"))
+                        return true;
+                }
+                return false;
+            },
+            20000);
+        if (!ssdp) {
+            *why = QStringLiteral("miniupnpd does not listen for SSDP: ")
+                + QString::fromLocal8Bit(log + m_gatewayProcess.readAll());
+            return false;
+        }
         return true;
     }
 
@@ -397,7 +419,12 @@ void TstUpnpMiniupnpd::doubleNatIsFollowed()
     QSignalSpy forwarding(&io, &UPnPio::newRouterForwarding);
     io.discover(QString::fromLatin1(kGatewayIp));
     // The private WAN address of the first gateway sends the search on to 10.0.0.1.
-    QTRY_VERIFY_WITH_TIMEOUT(forwarding.count() >= 2 && io.routers.size() == 2, 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(forwarding.count() >= 2 && io.routers.size() == 2,
+        qPrintable(QStringLiteral("%1 refreshes, %2 gateways; miniupnpd: %3")
+                       .arg(forwarding.count())
+                       .arg(io.routers.size())
+                       .arg(lab.log())),
+        20000);
     QCOMPARE(io.routers.at(1)->getGatewayip(), QStringLiteral("10.0.0.1"));
     QVERIFY(io.routers.at(1)->getServer().contains(QLatin1String("MiniUPnPd")));
     QCOMPARE(io.infoRouterPath(),

@@ -144,6 +144,13 @@ class TstLinkSocketServer : public QObject
     {
         return startLink(QStringLiteral("127.0.0.1"), port, flags);
     }
+    // Ends the nodes of a run that is started again (their state says nothing of the code).
+    void dropNodes()
+    {
+        for (auto &node : m_nodes)
+            node->kill();
+        m_nodes.clear();
+    }
 
 private slots:
     void initTestCase()
@@ -204,37 +211,62 @@ private slots:
 
     void clientStartedFirstRetriesQuietly()
     {
-        const quint16 port = freePort();
-        QVERIFY(port != 0);
-        Node &client = startClient(port);
-        QVERIFY(client.waitFor(QStringLiteral("ready")));
-        // Refused attempts every second are no fault: nothing is written about them.
-        QTest::qWait(2200);
-        QVERIFY2(!client.hasLog(QStringLiteral("connectionError")), qPrintable(client.dump()));
-        QVERIFY(client.got().isEmpty());
+        // The port is free when chosen but not held: another program can take it before the
+        // server listens there. The server then reports no port, and the run starts again on
+        // another one.
+        quint16 port = 0;
+        quint16 serverPort = 0;
+        Node *clientNode = nullptr;
+        Node *serverNode = nullptr;
+        for (int attempt = 0; attempt < 5 && (serverPort == 0 || serverPort != port); ++attempt) {
+            dropNodes();
+            port = freePort();
+            QVERIFY(port != 0);
+            clientNode = &startClient(port);
+            QVERIFY(clientNode->waitFor(QStringLiteral("ready")));
+            // Refused attempts every second are no fault: nothing is written about them.
+            QTest::qWait(2200);
+            QVERIFY2(!clientNode->hasLog(QStringLiteral("connectionError")),
+                qPrintable(clientNode->dump()));
+            QVERIFY(clientNode->got().isEmpty());
 
-        quint16 serverPort = port;
-        Node &server = startServer(serverPort);
+            serverPort = port;
+            serverNode = &startServer(serverPort);
+        }
         QCOMPARE(serverPort, port);
+        Node &client = *clientNode;
+        Node &server = *serverNode;
         QVERIFY2(client.waitFor(QStringLiteral("id 1")), qPrintable(client.dump()));
         QVERIFY2(server.waitFor(QStringLiteral("got 1 pingrequest")), qPrintable(server.dump()));
     }
 
     void clientReconnectsToARestartedServer()
     {
+        // Between the first server's end and the second one's start another program can take
+        // the port; the second server then reports none, and the run starts again.
         quint16 port = 0;
-        Node &server = startServer(port);
-        QVERIFY2(port != 0, qPrintable(server.dump()));
-        Node &client = startClient(port);
-        QVERIFY2(client.waitFor(QStringLiteral("id 1")), qPrintable(client.dump()));
-        const qsizetype mark = client.mark();
-        server.kill();
-        QVERIFY2(
-            client.waitFor(QStringLiteral("got 0 serverlost"), mark), qPrintable(client.dump()));
+        quint16 samePort = 0;
+        Node *clientNode = nullptr;
+        Node *againNode = nullptr;
+        qsizetype mark = 0;
+        for (int attempt = 0; attempt < 5 && (samePort == 0 || samePort != port); ++attempt) {
+            dropNodes();
+            port = 0;
+            Node &server = startServer(port);
+            QVERIFY2(port != 0, qPrintable(server.dump()));
+            clientNode = &startClient(port);
+            QVERIFY2(clientNode->waitFor(QStringLiteral("id 1")), qPrintable(clientNode->dump()));
+            mark = clientNode->mark();
+            server.kill();
+            QVERIFY2(clientNode->waitFor(QStringLiteral("got 0 serverlost"), mark),
+                qPrintable(clientNode->dump()));
 
-        quint16 samePort = port;
-        Node &again = startServer(samePort);
+            samePort = port;
+            againNode = &startServer(samePort);
+        }
         QCOMPARE(samePort, port);
+        Node &client = *clientNode;
+        Node &again = *againNode;
         QVERIFY2(client.waitFor(QStringLiteral("id 1"), mark), qPrintable(client.dump()));
         QVERIFY2(again.waitFor(QStringLiteral("got 1 pingrequest")), qPrintable(again.dump()));
         client.command(QStringLiteral("send 0 back again"));
