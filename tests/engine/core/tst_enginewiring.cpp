@@ -16,6 +16,7 @@
 
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/filetopublish.h"
+#include "engine/core/mpegfile.h"
 #include "engine/core/shoutlib.h"
 #include "enginebench.h"
 #include "icecastfixture.h"
@@ -79,6 +80,8 @@ size_t firstNonZero(const std::vector<int32_t> &v)
     return v.size();
 }
 
+// The mean power of the component of x at one frequency (a tone of amplitude a gives a * a / 2,
+// as its own mean power is).
 double tonePower(const std::vector<double> &x, double hz, double rate)
 {
     const double w = 2.0 * M_PI * hz / rate;
@@ -89,11 +92,11 @@ double tonePower(const std::vector<double> &x, double hz, double rate)
         s2 = s1;
         s1 = s0;
     }
-    return (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(x.size()) * double(x.size()) / 4.0);
+    return (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(x.size()) * double(x.size()) / 2.0);
 }
 
-// Twice the share of the power of a mono stretch that is at one frequency (a pure tone gives 2,
-// a tone holding half the power 1).
+// The share of the power of a mono stretch that is at one frequency (a pure tone gives 1, a tone
+// holding half the power 0.5).
 double toneShare(const std::vector<double> &x, double hz, double rate)
 {
     double total = 0;
@@ -170,7 +173,10 @@ class TestEngineWiring : public QObject
     Q_OBJECT
 
 private slots:
+    void toneShareOfKnownMix();
     void fileplaysWholeIntoStreamAndMonitor();
+    void mpegFilePlaysDecoded_data();
+    void mpegFilePlaysDecoded();
     void resampledFileKeepsItsPitch();
     void playModeOneReplacesMicrophone();
     void streamReachesIcecastListener_data();
@@ -256,6 +262,154 @@ void TestEngineWiring::fileplaysWholeIntoStreamAndMonitor()
     const double monSnr = snrDb(file.data(), r.output.data() + mStart, file.size());
     QVERIFY2(monSnr > 60.0, qPrintable(QStringLiteral("monitor SNR %1 dB").arg(monSnr)));
     QVERIFY2(mStart < 480 * 2 * 2, qPrintable(QStringLiteral("monitor starts at %1").arg(mStart)));
+}
+
+void TestEngineWiring::toneShareOfKnownMix()
+{
+    // The measure the tone checks rest on: a pure tone holds all of the power, a tone mixed with
+    // noise of the same power half of it, and a tone 5 % away almost none.
+    const int n = 48000;
+    std::vector<double> pure(n), mix(n);
+    uint32_t x = 777;
+    const double noiseAmp = std::sqrt(3.0 * 0.125); // uniform noise of power 0.125
+    for (int i = 0; i < n; ++i) {
+        pure[size_t(i)] = 0.5 * std::sin(2.0 * M_PI * 1000.0 * i / 48000.0 + 0.3);
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        mix[size_t(i)] = pure[size_t(i)] + noiseAmp * (double(x) / 2147483648.0 - 1.0);
+    }
+    const double p = toneShare(pure, 1000, 48000);
+    QVERIFY2(std::abs(p - 1.0) < 0.01, qPrintable(QStringLiteral("pure %1").arg(p)));
+    QVERIFY2(std::abs(tonePower(pure, 1000, 48000) - 0.125) < 0.002, "tone power");
+    const double m = toneShare(mix, 1000, 48000);
+    QVERIFY2(std::abs(m - 0.5) < 0.03, qPrintable(QStringLiteral("mix %1").arg(m)));
+    const double off = toneShare(pure, 1050, 48000);
+    QVERIFY2(off < 0.01, qPrintable(QStringLiteral("1050 Hz %1").arg(off)));
+}
+
+void TestEngineWiring::mpegFilePlaysDecoded_data()
+{
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("bitRate");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mp2 48 kHz stereo") << "mp2" << 48000 << 2 << "192k"
+                                       << ".mp2";
+    QTest::newRow("mp3 44.1 kHz stereo") << "libmp3lame" << 44100 << 2 << "128k"
+                                         << ".mp3";
+    QTest::newRow("mp3 22.05 kHz mono") << "libmp3lame" << 22050 << 1 << "64k"
+                                        << ".mp3";
+}
+
+void TestEngineWiring::mpegFilePlaysDecoded()
+{
+    // An MPEG audio file is decoded to a 16-bit WAVE file, which then plays into the stream
+    // like any other: three seconds of a 1 kHz tone made by ffmpeg arrive as three seconds of
+    // 1 kHz in the sent stream, and the player reports its end.
+    QFETCH(QString, encoder);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(QString, bitRate);
+    QFETCH(QString, suffix);
+    TK_REQUIRE_PROGRAM(ffmpeg, "ffmpeg", "ffmpeg");
+    const QString tag
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString mpeg = m_tmp.filePath(tag + suffix);
+    const tk::test::ProgramRun made = tk::test::runProgram(ffmpeg,
+        { "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+            QStringLiteral("sine=frequency=1000:sample_rate=%1:duration=3").arg(rate), "-af",
+            "volume=2", "-ac", QString::number(channels), "-c:a", encoder, "-b:a", bitRate, mpeg });
+    QVERIFY2(made.finished && made.exitCode == 0, made.err.constData());
+
+    // The conversion: decode frame by frame into a WAVE file of the decoder's rate and channels.
+    std::vector<int32_t> pcm;
+    int calls = 0;
+    {
+        DecodeFile d(mpeg.toLocal8Bit().constData());
+        QVERIFY(!d.isPcm());
+        QCOMPARE(d.channels(), channels);
+        QCOMPARE(d.sampleRate(), rate);
+        for (;;) {
+            const DecodeFile::Output *o = d.GetData();
+            QVERIFY(o != nullptr);
+            if (o->frames == 0)
+                break;
+            QVERIFY(o->frames > 0 && o->frames * channels <= DecodeFile::kOutputSamples);
+            pcm.insert(pcm.end(), o->samples, o->samples + o->frames * channels);
+            ++calls;
+            QVERIFY(calls < 100000);
+        }
+        QCOMPARE(d.Progress(), 100);
+    }
+    // Three seconds, plus the encoder's delay and its last frame's padding at most (the Layer II
+    // encoder's file ends with the tone's last frame, which must be decoded too).
+    const int decodedFrames = int(pcm.size()) / channels;
+    QVERIFY2(decodedFrames >= 3 * rate && decodedFrames <= 3 * rate + 3 * 1152,
+        qPrintable(QStringLiteral("%1 frames decoded in %2 calls").arg(decodedFrames).arg(calls)));
+    const QString wav = m_tmp.filePath(tag + QStringLiteral(".wav"));
+    QVERIFY(EngineBench::writeWav(wav, pcm, channels, rate, 16));
+    std::vector<FileToPublish> files { fileRecord(wav) };
+
+    EngineBench b;
+    b.configure(Codec::L24, 48000, channels);
+    b.start();
+    b.engine().SetHPLevel(0, 0);
+    b.engine().SetPlayLevel(0, 0, 0);
+    initplay play;
+    play.channels = channels;
+    play.sampleRate = rate;
+    play.fileCount = 1;
+    play.files = files.data();
+    play.fileIndex = -1;
+    play.startMs = -1;
+    b.engine().PlayInit(play);
+    const initplay *st = b.engine().PlayStatus();
+    QVERIFY(st != nullptr);
+    QCOMPARE(st->framesToPlay, decodedFrames);
+    b.engine().PlayRun(true);
+    const PlayRun r = runPlayer(b, 3 * 100 + 400, 50, nullptr);
+    QVERIFY2(r.ended, "the player never reported its end");
+    st = b.engine().PlayStatus();
+    QVERIFY(st != nullptr);
+    QCOMPARE(st->framesPlayed, decodedFrames);
+    b.engine().PlayRun(false);
+
+    const int fs = b.record().frameSamples;
+    QVERIFY(fs > 0);
+    const int expected = r.blocks * 480 / fs;
+    QVERIFY(b.waitForDatagrams(expected, 20000) >= expected);
+    std::vector<std::vector<double>> sent { size_t(channels), std::vector<double>() };
+    for (const QByteArray &d : b.datagrams()) {
+        const std::vector<int32_t> a = l24Audio(d, fs, channels);
+        QVERIFY2(!a.empty(), "a datagram that is not an L24 packet");
+        for (size_t i = 0; i < a.size(); ++i)
+            sent[i % size_t(channels)].push_back(a[i] / 2147483648.0);
+    }
+    for (int c = 0; c < channels; ++c) {
+        const std::vector<double> &ch = sent[size_t(c)];
+        // The tone (amplitude 0.25) from first to last frame above a tenth of it: the whole
+        // file played, at its pitch and length.
+        size_t first = ch.size(), last = 0;
+        for (size_t i = 0; i < ch.size(); ++i)
+            if (std::abs(ch[i]) > 0.025) {
+                first = std::min(first, i);
+                last = i;
+            }
+        QVERIFY2(last > first + 48000 * 2, qPrintable(QStringLiteral("channel %1").arg(c)));
+        const double seconds = double(last - first) / 48000.0;
+        QVERIFY2(seconds > 2.95 && seconds < 3.05,
+            qPrintable(QStringLiteral("channel %1: %2 s").arg(c).arg(seconds)));
+        const std::vector<double> mid(
+            ch.begin() + std::ptrdiff_t(first + 48000), ch.begin() + std::ptrdiff_t(first + 96000));
+        const double share = toneShare(mid, 1000, 48000);
+        const double near = std::max(toneShare(mid, 950, 48000), toneShare(mid, 1050, 48000));
+        qInfo("channel %d: %d frames decoded, %.3f s, 1 kHz share %.4f, 950/1050 Hz %.5f", c,
+            decodedFrames, seconds, share, near);
+        QVERIFY2(share > 0.9, qPrintable(QStringLiteral("channel %1: share %2").arg(c).arg(share)));
+        QVERIFY2(near < 0.005, qPrintable(QStringLiteral("channel %1: near %2").arg(c).arg(near)));
+    }
 }
 
 void TestEngineWiring::resampledFileKeepsItsPitch()
@@ -347,10 +501,11 @@ void TestEngineWiring::playModeOneReplacesMicrophone()
         const double mic440 = toneShare(mid, 440, 48000);
         if (mode == 1) {
             QVERIFY2(file2k > 0.9, qPrintable(QStringLiteral("2 kHz share %1").arg(file2k)));
-            QVERIFY2(mic440 < 0.01, qPrintable(QStringLiteral("440 Hz share %1").arg(mic440)));
+            QVERIFY2(mic440 < 0.005, qPrintable(QStringLiteral("440 Hz share %1").arg(mic440)));
         } else {
-            // Both tones at similar levels (file 0.25 at -6 dB, microphone 0.25 at unity).
-            QVERIFY2(file2k > 0.1 && mic440 > 0.4,
+            // Both tones at their levels: the file's 0.25 at -6 dB holds a fifth of the power,
+            // the microphone's 0.25 at unity four fifths.
+            QVERIFY2(file2k > 0.15 && file2k < 0.25 && mic440 > 0.7,
                 qPrintable(QStringLiteral("shares %1 %2").arg(file2k).arg(mic440)));
         }
     }

@@ -20,7 +20,7 @@ FileToPublish record(const QString &path)
     return f;
 }
 
-// Twice the share of the power of a stretch at one frequency: a pure tone gives 2.
+// The share of the power of a stretch that is at one frequency: a pure tone gives 1.
 double goertzelShare(const std::vector<int> &x, size_t from, size_t count, double hz, double rate)
 {
     const double w = 2 * M_PI * hz / rate;
@@ -34,7 +34,7 @@ double goertzelShare(const std::vector<int> &x, size_t from, size_t count, doubl
         s1 = s0;
     }
     power /= double(count);
-    const double tone = (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(count) * double(count) / 4.0);
+    const double tone = (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(count) * double(count) / 2.0);
     return power > 0 ? tone / power : 0;
 }
 
@@ -45,6 +45,7 @@ class TestFilePlayer : public QObject
     Q_OBJECT
 
 private slots:
+    void toneShareOfKnownMix();
     void resampledTone();
     void longFilePlaysToEnd();
     void idleRunFlagWritesNothing();
@@ -66,6 +67,27 @@ QString TestFilePlayer::makeFile(
         || !w.Finish())
         return {};
     return path;
+}
+
+void TestFilePlayer::toneShareOfKnownMix()
+{
+    // The measure below: a pure tone holds all of the power, the same tone with noise of equal
+    // power half of it.
+    std::vector<int> pure(48000), mix(48000);
+    uint32_t x = 4242;
+    for (size_t i = 0; i < pure.size(); ++i) {
+        const double t = 0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / 48000 + 0.7);
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const double noise = std::sqrt(3.0 * 0.125) * (double(x) / 2147483648.0 - 1.0);
+        pure[i] = int(std::lround(t * 2147483647.0));
+        mix[i] = int(std::lround(0.5 * (t + noise) * 2147483647.0));
+    }
+    const double p = goertzelShare(pure, 0, pure.size(), 1000, 48000);
+    QVERIFY2(std::abs(p - 1.0) < 0.01, qPrintable(QString::number(p)));
+    const double m = goertzelShare(mix, 0, mix.size(), 1000, 48000);
+    QVERIFY2(std::abs(m - 0.5) < 0.03, qPrintable(QString::number(m)));
 }
 
 void TestFilePlayer::resampledTone()
@@ -112,7 +134,7 @@ void TestFilePlayer::resampledTone()
     QVERIFY2(std::abs(int(last) - 144000) < 600, qPrintable(QString::number(last)));
     const double share = goertzelShare(out, 48000, 48000, 1000, 48000);
     QVERIFY2(share > 0.95, qPrintable(QString::number(share)));
-    QVERIFY(goertzelShare(out, 48000, 48000, 1030, 48000) < 0.05);
+    QVERIFY(goertzelShare(out, 48000, 48000, 1030, 48000) < 0.01);
     const initplay *st = player.Status();
     QVERIFY(st != nullptr);
     QCOMPARE(st->framesToPlay, 44100 * 3);
@@ -283,10 +305,10 @@ void TestFilePlayer::mixedRatePlaylist()
         --last;
     QVERIFY2(std::abs(int(last) - 120000) < 600, qPrintable(QString::number(last)));
     // Each file keeps its pitch: half a second in the middle of each stretch.
-    QVERIFY2(goertzelShare(out, 24000, 24000, 1000, 48000) > 1.9, "first file's tone");
-    QVERIFY(goertzelShare(out, 24000, 24000, 1050, 48000) < 0.05);
-    QVERIFY2(goertzelShare(out, 84000, 24000, 2000, 48000) > 1.9, "second file's tone");
-    QVERIFY(goertzelShare(out, 84000, 24000, 2100, 48000) < 0.05);
+    QVERIFY2(goertzelShare(out, 24000, 24000, 1000, 48000) > 0.95, "first file's tone");
+    QVERIFY(goertzelShare(out, 24000, 24000, 1050, 48000) < 0.01);
+    QVERIFY2(goertzelShare(out, 84000, 24000, 2000, 48000) > 0.95, "second file's tone");
+    QVERIFY(goertzelShare(out, 84000, 24000, 2100, 48000) < 0.01);
 }
 
 QTEST_GUILESS_MAIN(TestFilePlayer)

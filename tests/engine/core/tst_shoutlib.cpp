@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -411,13 +412,14 @@ void TestShoutlib::icyLoginUsesPortAbove()
 
 void TestShoutlib::noServer()
 {
-    // A port nobody listens on: refused at once, or while connecting (a socket error).
-    quint16 port = 0;
-    {
-        QTcpServer s;
-        QVERIFY(s.listen(QHostAddress::LocalHost, 0));
-        port = s.serverPort();
-    }
+    // A port nobody listens on: refused at once, or while connecting (a socket error). A socket
+    // bound there without address sharing and never listening holds the port for the whole
+    // case, so no other program can start listening on it meanwhile.
+    QTcpSocket holder;
+    QVERIFY2(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress),
+        qPrintable(holder.errorString()));
+    const quint16 port = holder.localPort();
+    QVERIFY(port != 0);
     for (int codec : { 0, 3 }) {
         InitTexts t { "127.0.0.1:" + QByteArray::number(port), {}, "pw", "/live", {}, {} };
         const initlive init = makeInit(t, codec, 0);
