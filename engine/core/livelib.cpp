@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -11,8 +12,11 @@
 #include "engine/codecs/stationprofile.h"
 #include "engine/core/fileplayer.h"
 #include "engine/core/livemic.h"
+#include "engine/core/rtpreceiver.h"
 #include "engine/core/shoutlib.h"
 #include "engine/core/wavbufpool.h"
+#include "engine/signalling/nacip.h"
+#include "foundation/engineutil.h"
 #include "foundation/log/tracelog.h"
 
 namespace {
@@ -240,10 +244,11 @@ int live2lib::Init(initlive *record)
         m_sender.reset(new livemic());
     m_sender->setCore(this);
 
-    // The file player and the Icecast source are rebuilt for the new record; the call
-    // controller belongs to the signalling side.
+    // The file player, the Icecast source and the call controller are rebuilt for the new
+    // record.
     deletePlayer();
     deleteShout();
+    delete m_call;
     m_call = nullptr;
 
     applySenderOptions();
@@ -261,6 +266,14 @@ int live2lib::Init(initlive *record)
     SetudpLevelTCs();
     ResetInputMeters();
     ResetNetMeters();
+
+    if (isSipProtocol(m_init->protocol) && !m_call) {
+        m_call = new NACIP(m_init);
+        for (int id : { 0, 1, 2, 5, 6, 7, 11, 12, 19 })
+            m_call->setOption(LibOption(id), option(id));
+        const bool forceOwn = m_init->station && m_init->station->answerMode == 0;
+        m_call->setOption(LIBOPT_SDP_DIRECTION, forceOwn ? 0 : 2);
+    }
 
     m_sender->setShout(m_shout);
     m_sender->setCallController(m_call);
@@ -303,7 +316,7 @@ int live2lib::ReInit()
     ResetNetMeters();
     ReceiverReInitPayload();
     ungateCapture();
-    return 0;
+    return m_call ? m_call->initCallUserData() : 0;
 }
 
 int live2lib::RestartEncoder()
@@ -366,6 +379,7 @@ int live2lib::Exit()
     m_sender.reset();
     // The encoder thread (the only other user of the source) was joined above.
     deleteShout();
+    delete m_call;
     m_call = nullptr;
     ungateCapture();
     return 0;
@@ -415,6 +429,8 @@ void live2lib::setOption(int id, int value)
     switch (id) {
     case LIBOPT_SDP_DIRECTION:
     case LIBOPT_CALLBACK_LAST:
+        if (m_call)
+            m_call->setOption(LibOption(id), value);
         return; // the call controller's alone; not stored
     case LIBOPT_SSRC_FILTER:
     case LIBOPT_JITTER:
@@ -447,6 +463,8 @@ void live2lib::setOption(int id, int value)
         return;
     case LIBOPT_CLEARMODE:
         m_options[id].store(value, std::memory_order_relaxed);
+        if (m_call)
+            m_call->setOption(LibOption(id), value);
         if (value && m_sender)
             m_sender->setOption(LIBOPT_STATS_EXTENSION, 0);
         return;
@@ -461,6 +479,8 @@ void live2lib::setOption(int id, int value)
     default:
         // 0, 1, 2, 5, 6, 7, 11, 12 for the call controller; 8 and 20 for the capture side.
         m_options[id].store(value, std::memory_order_relaxed);
+        if (m_call)
+            m_call->setOption(LibOption(id), value);
         return;
     }
 }
@@ -619,8 +639,17 @@ int live2lib::ConnectOn()
     if (!m_init)
         return 0;
     const int p = m_init->protocol;
-    if (isSipProtocol(p))
-        return -1; // the call controller connects here once it exists
+    if (isSipProtocol(p)) {
+        if (!m_call)
+            return -1;
+        const int r = m_call->Connect();
+        if (r < 0)
+            return r;
+        m_init->sipDestination[0].port = 0;
+        TraceL(3, "NACIP connect on,sendaddress=%s,sendport=%d", m_init->sipDestination[0].address,
+            m_init->sipDestination[0].port);
+        return 0;
+    }
     if (p == kProtoSilentA || p == kProtoSilentB)
         return 0;
     m_init->sipDestination[0].port = -1;
@@ -657,7 +686,9 @@ int live2lib::ConnectOff()
     TraceL(3, "Connect Off, protocol=%d", p);
     if (!m_init)
         return 0;
-    if (isSipProtocol(p) || p == kProtoSilentA || p == kProtoSilentB)
+    if (isSipProtocol(p))
+        return m_call ? m_call->ConnectOff() : p;
+    if (p == kProtoSilentA || p == kProtoSilentB)
         return p;
     if (m_shout) {
         stopShoutHeld();
@@ -682,14 +713,18 @@ int live2lib::ConnectOff()
 
 int live2lib::Register()
 {
-    return -1;
+    return m_call ? m_call->Register() : -1;
 }
 
-void live2lib::CallOff() { }
+void live2lib::CallOff()
+{
+    if (m_call)
+        m_call->CallOff();
+}
 
 int live2lib::CallDecline()
 {
-    return 0;
+    return m_call ? m_call->CallDecline() : 0;
 }
 
 int live2lib::GetStatus(char *text1, char *text2, char *text3)
@@ -697,31 +732,69 @@ int live2lib::GetStatus(char *text1, char *text2, char *text3)
     for (char *t : { text1, text2, text3 })
         if (t)
             t[0] = 0;
-    return -1; // no call controller
+    if (!m_init || !isSipProtocol(m_init->protocol) || !m_call)
+        return -1;
+    const int status = m_call->GetStatus(text1, text2, text3);
+    const int event = int16_t(status & 0xFFFF);
+    if (status != -1 && (event == 2 || event == 3 || event == 7)) {
+        memcpy(m_init->sipDestination, m_call->destinations(), sizeof m_init->sipDestination);
+        // The receiver plays what the SIP answer agreed on, from the negotiated source.
+        ReceiverSetDestinations(m_init->sipDestination);
+        const sipmedia &m = m_call->negotiated();
+        if (m.payload >= 0) {
+            NegotiatedReceiveFormat f;
+            f.payloadType = m.payload;
+            SafeStrCopy(f.encoding, m.encoding, sizeof f.encoding);
+            f.channels = m.channels > 0 ? m.channels : 1;
+            f.clockRate = m.rate > 0 ? m.rate : 8000;
+            f.surround = m.channelOrder[0] != 0;
+            f.clearMode = option(LIBOPT_CLEARMODE) != 0;
+            SafeStrCopy(f.frameLength, m.constantDuration, sizeof f.frameLength);
+            SafeStrCopy(f.config, m.config, sizeof f.config);
+            f.bitRate = atoi(m.bitrate);
+            ReceiverSetNegotiatedFormat(&f);
+        }
+        if (m_sender)
+            m_sender->setNegotiatedPayloadType(m_call->negotiatedPayload());
+    }
+    return status;
 }
 
 int live2lib::TakeCall()
 {
-    return -1;
+    if (!m_call)
+        return -1;
+    const RtpPath *paths = m_call->TakeCall(nullptr);
+    if (!paths || paths[0].port < 0)
+        return -1;
+    ReceiverSetDestinations(paths);
+    if (m_sender)
+        m_sender->setNegotiatedPayloadType(m_call->negotiatedPayload());
+    TraceL(3, "NACIP take call,sendaddress=%s,sendport=%d", paths[0].address, paths[0].port);
+    return 0;
 }
 
-void live2lib::SetSubscriptionNames(const char *const *, int) { }
+void live2lib::SetSubscriptionNames(const char *const *names, int count)
+{
+    if (m_call)
+        m_call->SetSubscriptionNames(names, count);
+}
 
 int live2lib::getPresence(presence **table)
 {
     if (table)
         *table = nullptr;
-    return 0;
+    return m_call ? m_call->getPresence(table) : 0;
 }
 
 SIPMessage *live2lib::GetSIPMesssage()
 {
-    return nullptr;
+    return m_call ? m_call->GetSIPMesssage() : nullptr;
 }
 
-int live2lib::SendSIPMesssage(const SIPMessage *)
+int live2lib::SendSIPMesssage(const SIPMessage *message)
 {
-    return 0;
+    return m_call ? m_call->SendSIPMesssage(message) : 0;
 }
 
 // ---------------------------------------------------------------------- file player

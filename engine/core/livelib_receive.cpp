@@ -276,10 +276,12 @@ void live2lib::ReceiverSetOption(int option, int value)
         m_receiver->setOption(option, value);
 }
 
-void live2lib::ReceiverSetCallController(NACIP *)
+void live2lib::ReceiverSetCallController(NACIP *call)
 {
-    // The negotiated receive format reaches the receiver through setNegotiatedFormat once the
-    // call controller offers it.
+    // The negotiated receive format reaches the receiver from GetStatus on the call events that
+    // carry an SDP; without a call controller nothing is agreed.
+    if (!call)
+        ReceiverSetNegotiatedFormat(nullptr);
 }
 
 void live2lib::ReceiverSetTimeout()

@@ -883,70 +883,107 @@ int SipMediaNegotiation::GetSuitableMedia()
     return -1;
 }
 
-void SipMediaNegotiation::FillNetInputWithCodec()
+namespace {
+
+// The engine's codec settings one media description stands for. The receive format and the own
+// encoder are filled from the same mapping; where they differ, the difference is named here.
+struct MediaCodec
 {
-    const sipmedia &m = ownMedia;
-    initlive &in = m_init;
+    bool known = false;
+    int codec = 0;
+    bool setRate = false; // the description's rate (or fixedRate) applies
+    int fixedRate = 0; // G.722 and G.711: the codec's own rate (receive side only)
+    bool setChannels = false;
+    int channels = 0;
+    bool setBitrate = false;
+    int bitrate = 0;
+    int frameSamples = 0; // AAC-LD/ELD: 512 or 480 (own encoder only)
+    bool copyConfig = false; // AAC-ELD: the config text becomes the engine's
+};
+
+// forEncoder: the own encoder's rules (AAC-HE v2 by its config, XLDC bit rate 64000 when none
+// is given, the telephone codecs keep the sample rate); else the receive format's.
+MediaCodec mapMedia(const sipmedia &m, bool forEncoder)
+{
+    MediaCodec c;
     int bitrate = 0;
     const bool haveBitrate = bitrateValue(m.bitrate, &bitrate);
     const std::string_view enc(m.encoding);
+    c.known = true;
+    c.setRate = true;
+    c.setChannels = true;
+    c.channels = m.channels;
+    c.setBitrate = haveBitrate;
+    c.bitrate = bitrate;
     if (eqNoCase(enc, "mpeg4-generic")) {
-        in.incomingSampleRate = m.rate;
-        in.incomingChannels = m.channels;
         if (strcmp(m.constantDuration, "1024") == 0) {
-            in.incomingCodec = Codec::AacLc;
+            c.codec = Codec::AacLc;
         } else if (strcmp(m.constantDuration, "512") == 0
             || strcmp(m.constantDuration, "480") == 0) {
-            in.incomingCodec = m.channels >= 3 ? Codec::AacLdSurr : Codec::AacLd;
-            if (strncmp(m.config, "F8", 2) == 0)
-                in.incomingCodec = strlen(m.config) < 13
+            c.codec = m.channels >= 3 ? Codec::AacLdSurr : Codec::AacLd;
+            c.frameSamples = m.constantDuration[0] == '5' ? 512 : 480;
+            if (strncmp(m.config, "F8", 2) == 0) {
+                c.codec = strlen(m.config) < 13
                     ? (m.channels >= 3 ? Codec::AacEldSurr : Codec::AacEld)
                     : Codec::AacEldV2;
+                c.copyConfig = true;
+            }
         } else {
-            in.incomingCodec = Codec::AacHe;
+            c.codec = (forEncoder && (m.config[0] == 'E' || m.config[0] == 'e')) ? Codec::AacHeV2
+                                                                                 : Codec::AacHe;
         }
-        if (haveBitrate)
-            in.incomingBitRate = bitrate;
     } else if (eqNoCase(enc, "opus")) {
-        in.incomingCodec = Codec::OpusAudio;
-        in.incomingSampleRate = m.rate;
-        in.incomingChannels = m.channels;
-        in.incomingBitRate = haveBitrate ? bitrate : 64000;
+        c.codec = Codec::OpusAudio;
+        c.setBitrate = true;
+        c.bitrate = haveBitrate ? bitrate : 64000;
     } else if (eqNoCase(enc, "L16") || eqNoCase(enc, "L24")) {
         const bool l16 = eqNoCase(enc, "L16");
         const bool surr = m.channelOrder[0] != 0;
-        in.incomingCodec
-            = l16 ? (surr ? Codec::L16Surr : Codec::L16) : (surr ? Codec::L24Surr : Codec::L24);
-        in.incomingSampleRate = m.rate;
-        in.incomingChannels = m.channels;
-        in.incomingBitRate = pcmBitrate(m.channels, m.rate, l16 ? 16 : 24);
+        c.codec = l16 ? (surr ? Codec::L16Surr : Codec::L16) : (surr ? Codec::L24Surr : Codec::L24);
+        c.setBitrate = true;
+        c.bitrate = pcmBitrate(m.channels, m.rate, l16 ? 16 : 24);
     } else if (eqNoCase(enc, "XLDC") || eqNoCase(enc, "XLDCS") || eqNoCase(enc, "XLDC24")) {
         if (eqNoCase(enc, "XLDC"))
-            in.incomingCodec = Codec::Xldc;
+            c.codec = Codec::Xldc;
         else if (eqNoCase(enc, "XLDCS"))
-            in.incomingCodec = Codec::XldcS;
+            c.codec = Codec::XldcS;
         else
-            in.incomingCodec = m.channelOrder[0] ? Codec::Xldc24Surr : Codec::Xldc24;
-        in.incomingSampleRate = m.rate;
-        in.incomingChannels = m.channels;
-        if (haveBitrate)
-            in.incomingBitRate = bitrate;
+            c.codec = m.channelOrder[0] ? Codec::Xldc24Surr : Codec::Xldc24;
+        if (forEncoder && !haveBitrate) {
+            c.setBitrate = true;
+            c.bitrate = 64000;
+        }
     } else if (eqNoCase(enc, "MPA")) {
-        in.incomingCodec = strcmp(m.mode, "dual_channel") == 0 ? Codec::MP2DualMono : Codec::MP2;
-        in.incomingSampleRate = m.rate;
-        in.incomingChannels = m.channels;
-        if (haveBitrate)
-            in.incomingBitRate = bitrate;
+        c.codec = strcmp(m.mode, "dual_channel") == 0 ? Codec::MP2DualMono : Codec::MP2;
     } else if (eqNoCase(enc, "G722") || eqNoCase(enc, "PCMU") || eqNoCase(enc, "PCMA")) {
         const bool g722 = eqNoCase(enc, "G722");
-        in.incomingSampleRate = g722 ? 16000 : 8000;
-        in.incomingCodec
-            = g722 ? Codec::G722 : (eqNoCase(enc, "PCMU") ? Codec::G711U : Codec::G711A);
-        in.incomingBitRate = 64000;
-        in.incomingChannels = 1;
+        c.codec = g722 ? Codec::G722 : (eqNoCase(enc, "PCMU") ? Codec::G711U : Codec::G711A);
+        c.setRate = !forEncoder;
+        c.fixedRate = g722 ? 16000 : 8000;
+        c.channels = 1;
+        c.setBitrate = true;
+        c.bitrate = 64000;
     } else {
-        return;
+        c.known = false;
     }
+    return c;
+}
+
+} // namespace
+
+void SipMediaNegotiation::FillNetInputWithCodec()
+{
+    const sipmedia &m = ownMedia;
+    const MediaCodec c = mapMedia(m, false);
+    if (!c.known)
+        return;
+    initlive &in = m_init;
+    in.incomingCodec = c.codec;
+    if (c.setRate)
+        in.incomingSampleRate = c.fixedRate ? c.fixedRate : m.rate;
+    in.incomingChannels = c.channels;
+    if (c.setBitrate)
+        in.incomingBitRate = c.bitrate;
     TraceL(kTraceLevel, "FillNetInputWithCodec %s,netinputsamplerate=%d", m.encoding,
         in.incomingSampleRate);
 }
@@ -954,64 +991,18 @@ void SipMediaNegotiation::FillNetInputWithCodec()
 void SipMediaNegotiation::FillInitWithCodec()
 {
     const sipmedia &m = negotiatedMedia;
+    const MediaCodec c = mapMedia(m, true);
+    if (!c.known)
+        return;
     initlive &in = m_init;
-    int bitrate = 0;
-    const bool haveBitrate = bitrateValue(m.bitrate, &bitrate);
-    const std::string_view enc(m.encoding);
-    if (eqNoCase(enc, "mpeg4-generic")) {
+    in.codec = c.codec;
+    if (c.setRate)
         in.sampleRate = m.rate;
-        in.channels = m.channels;
-        if (haveBitrate)
-            in.bitRate = bitrate;
-        if (strcmp(m.constantDuration, "1024") == 0) {
-            in.codec = Codec::AacLc;
-        } else if (strcmp(m.constantDuration, "512") == 0
-            || strcmp(m.constantDuration, "480") == 0) {
-            in.codec = m.channels >= 3 ? Codec::AacLdSurr : Codec::AacLd;
-            in.frameSamples = m.constantDuration[0] == '5' ? 512 : 480;
-            if (strncmp(m.config, "F8", 2) == 0) {
-                in.codec = strlen(m.config) < 13
-                    ? (m.channels >= 3 ? Codec::AacEldSurr : Codec::AacEld)
-                    : Codec::AacEldV2;
-                if (in.ascText)
-                    memcpy(in.ascText, m.config, sizeof m.config);
-            }
-        } else {
-            in.codec = (m.config[0] == 'E' || m.config[0] == 'e') ? Codec::AacHeV2 : Codec::AacHe;
-        }
-    } else if (eqNoCase(enc, "opus")) {
-        in.codec = Codec::OpusAudio;
-        in.sampleRate = m.rate;
-        in.channels = m.channels;
-        in.bitRate = haveBitrate ? bitrate : 64000;
-    } else if (eqNoCase(enc, "L16") || eqNoCase(enc, "L24")) {
-        const bool l16 = eqNoCase(enc, "L16");
-        const bool surr = m.channelOrder[0] != 0;
-        in.codec
-            = l16 ? (surr ? Codec::L16Surr : Codec::L16) : (surr ? Codec::L24Surr : Codec::L24);
-        in.sampleRate = m.rate;
-        in.channels = m.channels;
-        in.bitRate = pcmBitrate(m.channels, m.rate, l16 ? 16 : 24);
-    } else if (eqNoCase(enc, "XLDC") || eqNoCase(enc, "XLDCS") || eqNoCase(enc, "XLDC24")) {
-        if (eqNoCase(enc, "XLDC"))
-            in.codec = Codec::Xldc;
-        else if (eqNoCase(enc, "XLDCS"))
-            in.codec = Codec::XldcS;
-        else
-            in.codec = m.channelOrder[0] ? Codec::Xldc24Surr : Codec::Xldc24;
-        in.sampleRate = m.rate;
-        in.channels = m.channels;
-        in.bitRate = haveBitrate ? bitrate : 64000;
-    } else if (eqNoCase(enc, "MPA")) {
-        in.codec = strcmp(m.mode, "dual_channel") == 0 ? Codec::MP2DualMono : Codec::MP2;
-        in.sampleRate = m.rate;
-        in.channels = m.channels;
-        if (haveBitrate)
-            in.bitRate = bitrate;
-    } else if (eqNoCase(enc, "G722") || eqNoCase(enc, "PCMU") || eqNoCase(enc, "PCMA")) {
-        in.codec = eqNoCase(enc, "G722") ? Codec::G722
-                                         : (eqNoCase(enc, "PCMU") ? Codec::G711U : Codec::G711A);
-        in.bitRate = 64000;
-        in.channels = 1;
-    }
+    in.channels = c.channels;
+    if (c.setBitrate)
+        in.bitRate = c.bitrate;
+    if (c.frameSamples)
+        in.frameSamples = c.frameSamples;
+    if (c.copyConfig && in.ascText)
+        memcpy(in.ascText, m.config, sizeof m.config);
 }
