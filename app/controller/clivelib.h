@@ -19,6 +19,7 @@
 #include "app/controller/audio/audiobackend.h"
 #include "app/controller/audio/teskaudiodevice.h"
 #include "app/controller/engineseam.h"
+#include "app/controller/levels/levelmeasurement.h"
 #include "app/controller/netinterfaces.h"
 #include "app/controller/udpsocket.h"
 #include "engine/codecs/initlive.h"
@@ -217,8 +218,177 @@ public:
     qint64 remainingSamples() const { return m_remaining; }
 
     // --- begin connections (public)
+    // A resolved destination: port -1 when it could not be resolved.
+    struct RTPDestinationAddress
+    {
+        QHostAddress address; // not IPv6; null when none
+        QHostAddress address6; // null when none
+        int port = -1;
+    };
+    // Looks up the first SRV record of name; false when the lookup failed. An empty target
+    // means the answer held no record.
+    using SrvResolver = std::function<bool(const QString &name, QString *target, int *port)>;
+    // Shows or closes the incoming-call notice (state 1 ring, 2 ring again, 0 close).
+    using CallNotice = std::function<void(int state, const QString &caller, int protocol)>;
+
+    // The host and port of a destination text without any lookup ("SRV:" already removed):
+    // bracketed IPv6 forms, "host:port", a missing port (5004), a port that is no number or
+    // beyond 16 bits (0).
+    struct DestinationParts
+    {
+        QString host;
+        int port = 5004;
+        bool bracketed = false;
+    };
+    static DestinationParts splitDestination(const QString &text);
+    // The members of a call request of the instance manager ("A", "D", "P", "M", "S", "B");
+    // valid is false for text that is no JSON object or an empty one.
+    struct RemoteCallRequest
+    {
+        bool valid = false;
+        QString codec, destination, protocol, mode, sampleRate, bitRate;
+    };
+    static RemoteCallRequest parseCallRequest(const char *text);
+
+    QString Connect(bool on);
+    RTPDestinationAddress GetIPAndPort(QString text);
+    void BindforRTP(const RTPDestinationAddress &destination);
+    bool setAVOn(QString &message, int a, int b);
+    void ensureSIPServer(bool on);
+    void setCallUser(const QString &user, bool mark);
+    void unsetCallUser();
+    void setSrvResolver(SrvResolver resolver) { m_srvResolver = std::move(resolver); }
+    void setCallNotice(CallNotice notice) { m_callNotice = std::move(notice); }
+    // The settings file read by the call, record and redial controls (null: defaults).
+    void setSettings(class QSettings *settings) { m_settings = settings; }
+    // Destination used when no station is set ("host:port"; empty: none).
+    void setTestEndpoint(const QByteArray &endpoint) { m_testEndpoint = endpoint; }
+    void setCallForward(bool on, const QString &connectTarget, const QString &disconnectTarget);
+
+    // Connection state machine (GUI thread).
+    int ConnectionTimer();
+    void CheckRecievedRemoteRTPFlags();
+    void TestUDPError(bool reset);
+    void NACIPTimer();
+    void SRTTimer();
+    int SendInvite();
+    int TakeCall();
+    void ChangeSIPDestination();
+    QString GetLibConnectError(int code, const QString &place) const;
+    QString getLastSIPresponce() const;
+    static QString sipResponseText(int code);
+    bool GetConnectionStatus(bool duplicate);
+    QString getConnectionInfo() const;
+    QString RoomState() const;
+    QString getConnectionName() const;
+    QString getCurrentRegSipServer() const;
+    bool autoAnswer = false;
+    bool autoRecordOn = false;
+    bool autoLoadRecording = false;
+    bool autoPlayFile = false;
+    bool showConnectionQuality = false;
+    int lastSipCode = 0;
+    int registerFailures = 0;
+    QString remoteCallerName;
+    QString callDestination;
+    QStringList callUserParts;
+    QStringList statusLabelList;
+    int rtpPort = 5004;
+    int videoPort = 0;
+    QHostAddress multicastGroup;
+
+    // Remote call control and status mirror (GUI thread).
+    enum REMOTE_FLAGS {
+        RF_CLEAR = 0,
+        RF_ROUTING_REQUEST = 1,
+        RF_ROUTING_STATE = 2,
+        RF_NIBBLE = 4,
+        RF_VALUE = 8
+    };
+    void SetCallParametersFromRemote(const char *text);
+    void SendRemoteRTPFlag(int kind, int value);
+    void InitRemoteRTPFlags();
+    bool testKVRoption(int mode);
+    void SetEmberVu(int incoming, int outgoing, int incomingQuality, int outgoingQuality);
+    void SetEmberVuExt(int inCount, int *inValues, int outCount, int *outValues);
+    quint32 GetEmberVu(int index) const
+    {
+        return index >= 0 && index < 2 ? emberVuWords[index] : 0;
+    }
+    const quint8 *GetEmberVuExt(bool outgoing) const
+    {
+        return outgoing ? emberVuExt + 9 : emberVuExt;
+    }
+    void SetEmberWarningMessage(const QString &text);
+    QString getEmberWarningMessage() const { return emberWarningMessage; }
+    void SetEmberTextMessageReceived(const QString &text);
+    QString getEmberTextMessageReceived() const { return emberTextMessageReceived; }
+    int kvrMode = -1;
+    int emberVuMax[6] = { 0, 0, 0, 0, 0, 0 };
+    quint32 emberVuWords[2] = { 0, 0 };
+    quint8 emberVuExt[18] = {};
+    QString emberWarningMessage, emberTextMessageReceived;
+    // Pause between the button steps of a call request, in ms.
+    int remotePauseMs = 100;
+
+    // On-air and record control (GUI thread unless noted).
+    QString Mic(bool on);
+    void TestAutoRecord();
+    int Record(bool on);
+    QString getRecordRemainTime(QString folder, int channels, int bits, bool check);
+    bool SetRecordFile(QString folder, QString name, int number, QString nameTemplate);
+    void updateRecordFile(const QString &caller);
+    void setRecordFormat(int mode);
+    QString recordNameTemplateText() const;
+    QString recordTimeText() const;
+    void checkAutoPlayFile();
+    // Free bytes of the volume of a folder (tests replace it); negative when unknown.
+    void setFreeSpaceProbe(std::function<qint64(const QString &)> probe)
+    {
+        m_freeSpace = std::move(probe);
+    }
+    recordfile *recorder = nullptr; // owned
+    recordfile *returnRecorder = nullptr; // owned; recording mode 5 only
+    QString recordFolder, recordName, recordTemplate;
+    int recordNumber = 0;
+    bool videoRecording = false;
+    QString playFileName; // the player itself is not wired here
+
+    // Redial.
+    void InitRedial();
+    bool redialWaitNext(const QString &errorText);
+    class Redial *redialDialog = nullptr; // owned
+    bool redialEnabled = false;
+    int redialTries = 3;
+    int redialDelay = 5;
     // --- end connections (public)
     // --- begin devices and levels (public)
+    // NDI as an audio device choice: every audio operation of a driver text containing "NDI"
+    // goes to this back end. The factory is called at the first NDI use; without one NDI is
+    // unavailable (no devices, AudioOn answers 5).
+    using AudioBackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
+    void setNdiBackendFactory(AudioBackendFactory factory);
+    // The NDI back end, made when missing; null without a factory.
+    AudioBackend *ndiBackend();
+    // renew: the back end looks for its sources anew (before the dialog lists them). True.
+    bool NDIAudioInit(bool renew);
+    // The capture source of the running NDI back end delivers no audio.
+    bool audioInputMissing() const;
+    // Capture thread of a back end whose source changed format: the engine converts from now on.
+    void audioInputFormatChanged(int rate, int channels) override;
+
+    // Levels and connection quality (GUI thread; the level meter's tick is the one reader of
+    // the engine's meters).
+    bool GetLevels(level *send, level *receive);
+    void GetConnectionQuality(ConnectionQuality *peer, ConnectionQuality *local);
+    double qualityPercent(int periodMs);
+    QString getInfoText(int id);
+    int getInfoRange(int id);
+    QString connectedTimeText() const;
+    const ConnectionQuality &localQuality() const { return m_levels.localQuality(); }
+    const ConnectionQuality &peerQuality() const { return m_levels.peerQuality(); }
+    // What the level meter widget reads on every tick; belongs to the controller.
+    LevelMeterSource *levelMeterSource();
     // --- end devices and levels (public)
 
     // ---------------------------------------------------------------------------------------
@@ -306,8 +476,18 @@ signals:
     void newPlayingSample(int ms);
     void updateUpnpUi();
     // --- begin connections (signals)
+    void StartStopTimer(int kind, int intervalMs);
+    void RecordFileIncremented(int number);
+    void DefaultRecordingFolderError(const QString &folder);
+    void sipMessageRecieved(SIPMessage *message);
+    void sipMessageAnswered();
+    void SetCallHistory(initlive *record);
+    void StopPlay();
     // --- end connections (signals)
     // --- begin devices and levels (signals)
+    // The devices of the sound system changed, or the sound system came or went (GUI thread;
+    // the arguments are a null pointer, an empty name and 0).
+    void DeviceChanged(wchar_t *device, QString name, uint newState);
     // --- end devices and levels (signals)
 
 public slots:
@@ -328,6 +508,14 @@ private slots:
     void slot_NewPortForwardRules(const QString &gateway, const QList<UPnPForward> &forwards);
     void slot_testServerPortResult(bool ipv6, int port, bool reachable);
     // --- begin connections (private slots)
+public slots:
+    void CallDismiss();
+    void RedialTimeout();
+    void myrecordTimer();
+    void clearEmberWarningMessage(int);
+    QString getRTPdestination() const;
+
+private slots:
     // --- end connections (private slots)
 
 private:
@@ -403,7 +591,54 @@ private:
     bool m_audioFallback = false; // the null back end stands in for an unreachable server
 
     // --- begin connections (private)
+    QString connectSip();
+    QString connectRtp();
+    QString connectServer();
+    QString connectClient();
+    QString disconnect();
+    QString engineConnect(bool receiveOnlyStart);
+    bool resolveSrv(QString &text, bool &failed);
+    void registrationFailure(const QString &name);
+    void releaseStep(bool keep);
+    int settingInt(const char *key, int fallback) const;
+    int recordSampleRate() const;
+    int recordBits() const;
+    void callNotice(int state, const QString &caller);
+    void applyReceivedRemoteFlags();
+    SrvResolver m_srvResolver;
+    CallNotice m_callNotice;
+    QSettings *m_settings = nullptr;
+    QByteArray m_testEndpoint;
+    bool m_callForward = false;
+    QString m_forwardConnect, m_forwardDisconnect;
+    QMutex m_disconnectMutex;
+    bool m_inConnect = false;
+    bool m_abortConnect = false;
+    int m_savedProtocol = 255;
+    QString m_savedUser;
+    int m_ringRepeatCounter = 0;
+    int m_lastUdpStatus = 1;
+    int m_recordCheckCounter = 0;
+    int m_emberPrevIn = 0, m_emberPrevOut = 0, m_emberVuTicks = 0, m_emberVuExtTicks = 0;
+    bool m_remoteRequestRunning = false;
+    std::function<qint64(const QString &)> m_freeSpace;
+    QMutex m_recordMutex; // recorders against the record tick
+    // Deletes the two recorders when the controller goes (after its sound path has stopped).
+    struct RecorderOwner
+    {
+        CLiveLib *owner;
+        ~RecorderOwner();
+    } m_recorderOwner { this };
     // --- end connections (private)
     // --- begin devices and levels (private)
+    // Relays the device notifications of the current back end.
+    void watchAudioBackend();
+    int ndiAudioOn();
+    MeasurementState measurementState() const;
+    MeterSource *meterSource() const;
+    AudioBackendFactory m_ndiFactory;
+    std::unique_ptr<AudioBackend> m_ndiBackend;
+    LevelMeasurement m_levels;
+    std::unique_ptr<LevelMeterSource> m_meterSource;
     // --- end devices and levels (private)
 };

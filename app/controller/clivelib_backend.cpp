@@ -42,11 +42,14 @@ void CLiveLib::setAudioBackend(std::unique_ptr<AudioBackend> backend)
     releaseAudioBackend();
     m_audioBackend = std::move(backend);
     m_audioFallback = false;
+    watchAudioBackend();
 }
 
 void CLiveLib::releaseAudioBackend()
 {
     audioIsOn = false;
+    if (m_ndiBackend)
+        m_ndiBackend->stop();
     if (m_audioBackend)
         m_audioBackend->stop();
     m_audioBackend.reset();
@@ -64,6 +67,9 @@ AudioBackend *CLiveLib::audioBackend()
             m_audioBackend->stop();
         m_audioBackend = std::move(jack);
         m_audioFallback = false;
+        watchAudioBackend();
+        // The sound system came up: the device lists are new.
+        emit DeviceChanged(nullptr, QString(), 0);
         return m_audioBackend.get();
     }
     jack.reset();
@@ -71,6 +77,7 @@ AudioBackend *CLiveLib::audioBackend()
         qWarning().noquote() << noAudioDeviceText();
         m_audioBackend = std::make_unique<NullAudioBackend>();
         m_audioFallback = true;
+        watchAudioBackend();
     }
     return m_audioBackend.get();
 }
@@ -113,8 +120,10 @@ void CLiveLib::NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
 QList<TeskAudioDevice> CLiveLib::availableDevices(
     int direction, const QString &driver, const QString &name)
 {
-    if (isNdiDriver(driver))
-        return {};
+    if (isNdiDriver(driver)) {
+        AudioBackend *ndi = ndiBackend();
+        return ndi ? ndi->availableDevices(direction, name) : QList<TeskAudioDevice>();
+    }
     return audioBackend()->availableDevices(direction, name);
 }
 
@@ -136,6 +145,33 @@ void CLiveLib::setAndTestAudioFormat()
     outputFormat.reserved = 0;
     outputFormat.sampleRate = engineRecord.outputSampleRate;
     outputFormat.sampleSize = outputSampleSize;
+    if (!isNdiDriver(driverText))
+        return;
+    // The NDI source decides the input format; the output runs at the engine's.
+    AudioBackend *ndi = ndiBackend();
+    if (!ndi)
+        return;
+    AudioOpenRequest request;
+    request.input = m_inputDevice;
+    request.output = m_outputDevice;
+    request.inputRate = engineRecord.inputSampleRate;
+    request.outputRate = engineRecord.outputSampleRate;
+    request.latencyMs = m_audioLatency;
+    int inRate = 0, inChannels = 0, outRate = 0, outChannels = 0;
+    QString error;
+    ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error);
+    if (inRate > 0 && inChannels > 0) {
+        engineRecord.inputSampleRate = inRate;
+        engineRecord.inputChannels = inChannels;
+        inputFormat.sampleRate = inRate;
+        inputFormat.channels = inChannels;
+    }
+    if (outRate > 0 && outChannels > 0) {
+        engineRecord.outputSampleRate = outRate;
+        engineRecord.outputChannels = outChannels;
+        outputFormat.sampleRate = outRate;
+        outputFormat.channels = outChannels;
+    }
 }
 
 int CLiveLib::AudioOn(int, int)
@@ -143,10 +179,8 @@ int CLiveLib::AudioOn(int, int)
     if (audioIsOn)
         return 0;
     setAndTestAudioFormat();
-    if (isNdiDriver(driverText)) {
-        qWarning() << "could not create input unit";
-        return 1;
-    }
+    if (isNdiDriver(driverText))
+        return ndiAudioOn();
     AudioBackend *backend = audioBackend();
     const int inputRate = engineRecord.inputSampleRate;
     const int outputRate = engineRecord.outputSampleRate;
@@ -199,6 +233,13 @@ void CLiveLib::AudioOff()
     }
     qInfo() << "Audio Off";
     setAudioOn(false);
+    if (isNdiDriver(driverText) && m_ndiBackend) {
+        m_ndiBackend->stop();
+        TestUDPError(true);
+        return;
+    }
+    if (m_ndiBackend)
+        m_ndiBackend->stop();
     if (m_audioBackend)
         m_audioBackend->stop();
     emit DrawLED(1);
@@ -206,10 +247,97 @@ void CLiveLib::AudioOff()
 
 QString CLiveLib::GetAudioInputName(bool withName) const
 {
+    if (isNdiDriver(driverText) && audioInputMissing())
+        return tr("Audio Input not Active");
     return deviceDisplayText(m_inputDevice, withName);
 }
 
 QString CLiveLib::GetAudioOutputName(bool withName) const
 {
     return deviceDisplayText(m_outputDevice, withName);
+}
+
+// --- NDI and device notifications --------------------------------------------------------------
+
+void CLiveLib::watchAudioBackend()
+{
+    if (!m_audioBackend)
+        return;
+    // Emitted on the sound system's notification thread; reported on ours.
+    connect(
+        m_audioBackend.get(), &AudioBackend::devicesChanged, this,
+        [this]() { emit DeviceChanged(nullptr, QString(), 0); }, Qt::QueuedConnection);
+}
+
+void CLiveLib::setNdiBackendFactory(AudioBackendFactory factory)
+{
+    if (m_ndiBackend && m_ndiBackend->isRunning())
+        return;
+    m_ndiBackend.reset();
+    m_ndiFactory = std::move(factory);
+}
+
+AudioBackend *CLiveLib::ndiBackend()
+{
+    if (!m_ndiBackend && m_ndiFactory)
+        m_ndiBackend = m_ndiFactory();
+    return m_ndiBackend.get();
+}
+
+bool CLiveLib::NDIAudioInit(bool renew)
+{
+    AudioBackend *ndi = ndiBackend();
+    if (ndi && renew)
+        ndi->rescan();
+    return true;
+}
+
+bool CLiveLib::audioInputMissing() const
+{
+    return m_ndiBackend && m_ndiBackend->inputMissing();
+}
+
+void CLiveLib::audioInputFormatChanged(int rate, int channels)
+{
+    // Capture thread: the next block arrives in the new format and the engine converts it.
+    inputSampleSize = 32;
+    inputFormat.reserved = 0;
+    inputFormat.channels = channels;
+    inputFormat.sampleRate = rate;
+    engineRecord.inputSampleRate = rate;
+    engineRecord.inputChannels = channels;
+}
+
+int CLiveLib::ndiAudioOn()
+{
+    AudioBackend *ndi = ndiBackend();
+    if (!ndi || !ndi->isAvailable()) {
+        qWarning().noquote() << (ndi ? ndi->stateText() : QStringLiteral("NDI unavailable"));
+        return 5; // no source can be found
+    }
+    AudioOpenRequest request;
+    request.input = m_inputDevice;
+    request.output = m_outputDevice;
+    request.inputRate = engineRecord.inputSampleRate;
+    request.outputRate = engineRecord.outputSampleRate;
+    request.latencyMs = m_audioLatency;
+    int inRate = 0, inChannels = 0, outRate = 0, outChannels = 0;
+    QString error;
+    if (!ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error)) {
+        qWarning().noquote() << error;
+        const int code = error.contains(QLatin1String("input")) ? 5
+            : error.contains(QLatin1String("output"))           ? 6
+                                                                : 1;
+        return code;
+    }
+    // The threads call the entry points as soon as they run.
+    setAudioOn(true);
+    qInfo() << "Audio On";
+    const AudioOpenResult opened = ndi->start(request, this);
+    if (opened.code != 0) {
+        qWarning().noquote() << opened.error;
+        setAudioOn(false);
+        return opened.code;
+    }
+    return 0;
 }

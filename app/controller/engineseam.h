@@ -7,6 +7,8 @@
 
 #include "engine/codecs/initlive.h"
 
+struct SIPMessage;
+
 // One running engine. Every method is called with the engine fully built; the controller
 // keeps set-up calls (init, reInit, restart*, set*) off the audio threads and guards the
 // audio calls itself.
@@ -35,8 +37,28 @@ public:
     virtual RecordTap *audioIn(int *block, int frames, bool live) = 0;
     virtual int *audioOut(int *block, int frames) = 0;
 
-    // Call signalling (register, place, take, hang up, status poll) is not reached through
-    // this interface yet: the SIP user agent the engine will carry is wired in later.
+    // --- connection and call signalling: GUI thread
+    // Starts the connection of the record (SIP: the INVITE); 0 or a negative error code.
+    virtual int connectOn() { return 0; }
+    virtual int connectOff() { return 0; }
+    // SIP registration; 0 sent, -1 without SIP call control.
+    virtual int registerSip() { return -1; }
+    // (SIP code << 16) | call event, taking one event only when eventText is given; the three
+    // buffers (256 bytes each, any may be null) receive the peer's display name, the event text
+    // and the peer's SIP user. -1 with empty buffers without SIP call control.
+    virtual int getStatus(char *peerName, char *eventText, char *peerUser)
+    {
+        for (char *b : { peerName, eventText, peerUser })
+            if (b)
+                b[0] = 0;
+        return -1;
+    }
+    virtual void callOff() { }
+    virtual int takeCall() { return -1; }
+    virtual int callDecline() { return -1; }
+    virtual SIPMessage *getSipMessage() { return nullptr; }
+    virtual int sendSipMessage(const SIPMessage *) { return -1; }
+    virtual void startDtmfTone(int, int) { }
 };
 
 using EngineFactory = std::function<std::unique_ptr<EngineApi>()>;

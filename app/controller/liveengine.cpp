@@ -1,12 +1,23 @@
 // EngineApi over the real engine front object.
 #include "app/controller/engineseam.h"
+#include "app/controller/levels/metersource.h"
 #include "engine/core/livelib.h"
 
 namespace {
 
-class LiveEngine final : public EngineApi
+class LiveEngine final : public EngineApi, public MeterSource
 {
 public:
+    // The meters, read by the controller's level measurement.
+    void GetMicLevel(int *peaks, int *levels) override { m_lib.GetMicLevel(peaks, levels); }
+    void GetNetOutLevel(int *peaks, int *levels) override { m_lib.GetNetOutLevel(peaks, levels); }
+    void GetNetLevel(int *peaks, int *levels) override { m_lib.GetNetLevel(peaks, levels); }
+    void GetConnectionQuality(ConnectionQuality *peer, ConnectionQuality *local) override
+    {
+        m_lib.GetConnectionQuality(peer, local);
+    }
+    int GetCurrentJitterBuffer() override { return m_lib.GetCurrentJitterBuffer(); }
+
     int init(initlive *record) override { return m_lib.Init(record); }
     int reInit() override { return m_lib.ReInit(); }
     int restartEncoder() override { return m_lib.RestartEncoder(); }
@@ -38,6 +49,20 @@ public:
         return m_lib.ASIOAudioIn(block, frames, live);
     }
     int *audioOut(int *block, int frames) override { return m_lib.ASIOAudioOut(block, frames); }
+
+    int connectOn() override { return m_lib.Connect(); }
+    int connectOff() override { return m_lib.ConnectOff(); }
+    int registerSip() override { return m_lib.Register(); }
+    int getStatus(char *peerName, char *eventText, char *peerUser) override
+    {
+        return m_lib.GetStatus(peerName, eventText, peerUser);
+    }
+    void callOff() override { m_lib.CallOff(); }
+    int takeCall() override { return m_lib.TakeCall(); }
+    int callDecline() override { return m_lib.CallDecline(); }
+    SIPMessage *getSipMessage() override { return m_lib.GetSIPMesssage(); }
+    int sendSipMessage(const SIPMessage *m) override { return m_lib.SendSIPMesssage(m); }
+    void startDtmfTone(int key, int ms) override { m_lib.StartDTMFTone(key, ms); }
 
 private:
     livelib m_lib;

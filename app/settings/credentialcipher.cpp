@@ -14,6 +14,7 @@
 
 #include "foundation/crypto/messagescrambler.h"
 #include "foundation/log/tracelog.h"
+#include "foundation/platform/keystore.h"
 
 namespace tk {
 
@@ -35,7 +36,18 @@ namespace {
 CredentialCipher::CredentialCipher(const QString &keyFilePath, const QByteArray &legacyKey)
     : m_keyFilePath(keyFilePath)
     , m_legacyKey(legacyKey)
-{ }
+{
+    m_keyStore.protect = [](const QByteArray &plain) { return keystore().doEncryption(plain); };
+    m_keyStore.unprotect = [](const QByteArray &blob) { return keystore().doDecryption(blob); };
+}
+
+void CredentialCipher::probeKeyStore()
+{
+    if (m_keyStore.protect
+        && !m_keyStore.protect(QByteArrayLiteral("KeyStoreImplemented")).isEmpty()) {
+        m_resave = true;
+    }
+}
 
 bool CredentialCipher::loadKey(bool create)
 {
@@ -97,6 +109,12 @@ QString CredentialCipher::encrypt(const QString &plain)
     if (plain.isEmpty()) {
         return QString();
     }
+    if (m_keyStore.protect) {
+        const QByteArray stored = m_keyStore.protect(plain.toUtf8());
+        if (!stored.isEmpty()) {
+            return QString::fromLatin1(stored);
+        }
+    }
     if (!loadKey(true)) {
         return QString();
     }
@@ -150,6 +168,13 @@ CredentialCipher::Plain CredentialCipher::decrypt(const QString &stored)
     if (stored.isEmpty()) {
         return {};
     }
+    if (m_keyStore.unprotect && !stored.startsWith(kPrefix)) {
+        const QByteArray plain = m_keyStore.unprotect(stored.toLatin1());
+        if (!plain.isEmpty()) {
+            m_resave = true;
+            return { QString::fromUtf8(plain), true };
+        }
+    }
     if (stored.startsWith(kPrefix)) {
         const auto decoded = QByteArray::fromBase64Encoding(
             stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -174,6 +199,9 @@ CredentialCipher::Plain CredentialCipher::decrypt(const QString &stored)
             return { QString(), false };
         }
         plain.truncate(bodyLen);
+        if (bodyLen > 0) {
+            probeKeyStore();
+        }
         return { QString::fromUtf8(plain), true };
     }
     bool ok = false;
@@ -182,6 +210,9 @@ CredentialCipher::Plain CredentialCipher::decrypt(const QString &stored)
         return { QString(), false };
     }
     m_resave = true;
+    if (!plain.isEmpty()) {
+        probeKeyStore();
+    }
     return { QString::fromUtf8(plain), true };
 }
 

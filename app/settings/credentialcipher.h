@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace tk {
 
@@ -11,6 +12,8 @@ namespace tk {
 // text and the 16-byte GCM tag, under 32 random bytes kept in keyFilePath (created on first use,
 // mode 0600; never replaced, since that would lose every stored credential).
 // Older form read: Base64 of MessageScrambler output under legacyKey (the installation identity).
+// Where the system key store gives a protected form, that form is written instead and read
+// first; the system key store of this platform gives none (foundation/platform/keystore.h).
 // GUI thread only; no call logs or returns a plain value except decrypt's result.
 class CredentialCipher
 {
@@ -39,11 +42,24 @@ public:
     bool resaveIniSettings() const { return m_resave; }
     void setResaveIniSettings(bool on) { m_resave = on; }
 
+    // The system key store: protect answers the stored form of plain bytes, unprotect the plain
+    // bytes of a stored form; an empty answer means unavailable (or not its form).
+    struct KeyStore
+    {
+        std::function<QByteArray(const QByteArray &)> protect;
+        std::function<QByteArray(const QByteArray &)> unprotect;
+    };
+    // Replaces the system key store (tests).
+    void setKeyStore(KeyStore store) { m_keyStore = std::move(store); }
+
     QString keyFilePath() const { return m_keyFilePath; }
     QString lastError() const { return m_lastError; }
 
 private:
     bool loadKey(bool create);
+    // After a value was read in one of our own forms: when the key store answers now, the
+    // values are to be written again in its form.
+    void probeKeyStore();
     QByteArray legacyUnscramble(const QByteArray &base64, bool *ok) const;
 
     QString m_keyFilePath;
@@ -51,6 +67,7 @@ private:
     QByteArray m_key;
     QString m_lastError;
     bool m_resave = false;
+    KeyStore m_keyStore;
 };
 
 } // namespace tk

@@ -19,6 +19,13 @@ public:
     virtual int audioInputBuffer(int *buff, int size, qint64 timestampUs) = 0;
     // Fills a play-out block; returns the bytes filled.
     virtual int audioOutputBuffer(int *buff, int size) = 0;
+    // The capture source changed its rate or channel count while running (called on the
+    // capture thread before the first block of the new format; no lock, no allocation).
+    virtual void audioInputFormatChanged(int rate, int channels)
+    {
+        (void)rate;
+        (void)channels;
+    }
 };
 
 // One device of one direction as the sound system reports it.
@@ -37,11 +44,13 @@ struct AudioOpenRequest
     int inputRate = 48000;
     int outputRate = 48000;
     int wantedFrames = 256; // the period wanted; the device may run with its own
+    int latencyMs = -10; // the stored latency choice; back ends without a period of their own
+                         // use it (zero or negative: their default)
 };
 
 struct AudioOpenResult
 {
-    int code = 1; // 0 running, 1 failure
+    int code = 1; // 0 running, 1 failure, 5 input failure, 6 output failure
     int inputRate = 0; // the rates the devices really run at
     int outputRate = 0;
     int bufferFrames = 0;
@@ -76,7 +85,24 @@ public:
     // The device or channel list for the audio I/O dialog: "System default" gives its two
     // channels; an empty name the default entry and then one record per device; any other name
     // one record per channel of the devices of that name.
-    QList<TeskAudioDevice> availableDevices(int direction, const QString &name);
+    virtual QList<TeskAudioDevice> availableDevices(int direction, const QString &name);
+
+    // Looks for the devices anew (a back end that keeps a source list refreshes it).
+    virtual void rescan() { }
+    // The capture source delivers no audio (a missing network source); false for devices that
+    // always deliver.
+    virtual bool inputMissing() const { return false; }
+    // Adopts the stored choice before a start: the formats the devices will run with (rate 0
+    // and channels 0 when the back end cannot tell before it runs). False with error set when
+    // a chosen device is not present.
+    virtual bool prepare(const AudioOpenRequest &request, int *inputRate, int *inputChannels,
+        int *outputRate, int *outputChannels, QString *error)
+    {
+        (void)request;
+        *inputRate = *inputChannels = *outputRate = *outputChannels = 0;
+        error->clear();
+        return true;
+    }
 
 signals:
     // The set of devices or their channels changed, or the sound system came or went. Emitted

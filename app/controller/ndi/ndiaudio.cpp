@@ -1,6 +1,8 @@
 #include "app/controller/ndi/ndiaudio.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <cstring>
 
 #include "app/controller/ndi/ndibase.h"
 
@@ -72,12 +74,18 @@ void NDIaudioRenderThread::run()
     if (m_format.sampleRate == 0 || bps == 0 || channels == 0)
         return;
     const int request = int(m_buffer.size() * sizeof(int));
+    const int frameBytes = bps * channels;
     while (m_running.load()) {
-        const int got = m_entry->audioOutputBuffer(m_buffer.data(), request);
-        m_base->sendAudio(channels, std::max(got, 0) / (bps * channels), m_buffer.data(), 0,
-            unsigned(m_format.sampleRate));
-        if (got < request)
+        const int got
+            = std::clamp(m_entry->audioOutputBuffer(m_buffer.data(), request), 0, request);
+        if (got < request) {
+            // A short block is padded with silence: the sender's clock then still paces the
+            // loop, and the receivers hear a gap rather than a stream that runs fast.
+            std::memset(reinterpret_cast<char *>(m_buffer.data()) + got, 0, size_t(request - got));
             m_underrun.store(true);
+        }
+        m_base->sendAudio(
+            channels, request / frameBytes, m_buffer.data(), 0, unsigned(m_format.sampleRate));
     }
     m_underrun.store(false);
 }
@@ -272,8 +280,10 @@ void NDIaudio::startThread()
         m_base, &inputFormat, m_inputs.at(m_selectedInput).index, m_entry, &m_inputMissing);
     m_capture->formatChanged = inputFormatChanged;
     connect(m_capture, &QThread::finished, this, &NDIaudio::threadFinished);
-    if (!m_render->errorText().isEmpty() || !m_capture->errorText().isEmpty()) {
-        const QString text = m_capture->errorText() + m_render->errorText();
+    // Only a thread that could not start stops both: a short first block of a thread that runs
+    // is an underrun, not a failure to start.
+    if (!m_render->startError().isEmpty() || !m_capture->startError().isEmpty()) {
+        const QString text = m_capture->startError() + m_render->startError();
         stopThread();
         m_error = text;
     }

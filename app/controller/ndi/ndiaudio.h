@@ -36,6 +36,8 @@ public:
     ~NDIaudioRenderThread() override;
     void stopThread();
     QString errorText() const;
+    // Why the thread did not start; empty when it runs (a later underrun is not a start error).
+    QString startError() const { return m_error; }
 
 protected:
     void run() override;
@@ -61,6 +63,8 @@ public:
     ~NDIaudioCaptureThread() override;
     void stopThread();
     QString errorText() const;
+    // Why the thread did not start; empty when it runs.
+    QString startError() const { return m_error; }
 
     std::function<void(int rate, int channels)> formatChanged;
 

@@ -3,17 +3,34 @@
 // callback every millisecond until it is deleted, as the real engine does.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "app/controller/engineseam.h"
+
+// One SIP call event the stand-in engine hands out on a status poll.
+struct FakeSipEvent
+{
+    int event = 0xFFFF;
+    int code = -1;
+    QByteArray peerName;
+    QByteArray text;
+    QByteArray peerUser;
+    // The negotiated destinations written into the record for events 2, 3 and 7.
+    QList<QPair<QByteArray, int>> paths;
+};
 
 struct FakeLog
 {
@@ -24,6 +41,29 @@ struct FakeLog
     std::atomic<int> destroyed { 0 };
     std::atomic<int> audioInFrames { 0 };
     std::atomic<bool> lastLive { false };
+    // Call signalling script (GUI thread).
+    std::deque<FakeSipEvent> events;
+    int connectResult = 0;
+    int registerResult = 0;
+    int takeResult = 0;
+    QByteArray lastPeerName, lastPeerUser;
+
+    void push(int event, int code, const QByteArray &name = QByteArray(),
+        const QByteArray &user = QByteArray(), const QList<QPair<QByteArray, int>> &paths = {})
+    {
+        FakeSipEvent e;
+        e.event = event;
+        e.code = code;
+        e.peerName = name;
+        e.peerUser = user;
+        e.paths = paths;
+        events.push_back(e);
+    }
+    int count(const QString &call)
+    {
+        QMutexLocker l(&mutex);
+        return static_cast<int>(calls.count(call));
+    }
 
     void add(const QString &s)
     {
@@ -80,6 +120,9 @@ public:
     int init(initlive *record) override
     {
         m_record = record;
+        // As the engine does: the destination is the station's server text.
+        if (record->station)
+            record->destination = record->station->server;
         m_log.add(QStringLiteral("init"));
         if (m_runEncoder)
             m_encoder = std::thread([this] { encodeLoop(); });
@@ -162,6 +205,70 @@ public:
             for (int c = 0; c < channels; ++c)
                 block[f * channels + c] = (c % 2 == 0) ? f + 1 : -(f + 1);
         return block;
+    }
+
+    int connectOn() override
+    {
+        m_log.add(QStringLiteral("connectOn"));
+        return m_log.connectResult;
+    }
+    int connectOff() override
+    {
+        m_log.add(QStringLiteral("connectOff"));
+        return 0;
+    }
+    int registerSip() override
+    {
+        m_log.add(QStringLiteral("register"));
+        return m_log.registerResult;
+    }
+    // SIP protocols only; one scripted event is taken when eventText is given.
+    int getStatus(char *peerName, char *eventText, char *peerUser) override
+    {
+        for (char *b : { peerName, eventText, peerUser })
+            if (b)
+                b[0] = 0;
+        if (!m_record || !isSipProtocol(m_record->protocol))
+            return -1;
+        int status = static_cast<int>(0xFFFFFFFFu);
+        if (eventText && !m_log.events.empty()) {
+            const FakeSipEvent e = m_log.events.front();
+            m_log.events.pop_front();
+            m_log.add(QStringLiteral("event %1").arg(e.event));
+            m_log.lastPeerName = e.peerName;
+            m_log.lastPeerUser = e.peerUser;
+            if (e.event == 2 || e.event == 3 || e.event == 7) {
+                std::memset(m_record->sipDestination, 0, sizeof(m_record->sipDestination));
+                for (int i = 0; i < e.paths.size() && i < kRtpPathCount; ++i) {
+                    std::strncpy(
+                        m_record->sipDestination[i].address, e.paths[i].first.constData(), 63);
+                    m_record->sipDestination[i].port = e.paths[i].second;
+                }
+            }
+            status = static_cast<int>(
+                (static_cast<unsigned>(e.code) << 16) | static_cast<unsigned>(e.event & 0xFFFF));
+            std::strncpy(eventText, e.text.constData(), 255);
+        }
+        if (peerName)
+            std::strncpy(peerName, m_log.lastPeerName.constData(), 255);
+        if (peerUser)
+            std::strncpy(peerUser, m_log.lastPeerUser.constData(), 255);
+        return status;
+    }
+    void callOff() override { m_log.add(QStringLiteral("callOff")); }
+    int takeCall() override
+    {
+        m_log.add(QStringLiteral("takeCall"));
+        return m_log.takeResult;
+    }
+    int callDecline() override
+    {
+        m_log.add(QStringLiteral("callDecline"));
+        return 0;
+    }
+    void startDtmfTone(int key, int ms) override
+    {
+        m_log.add(QStringLiteral("tone %1 %2").arg(key).arg(ms));
     }
 
     std::vector<int> lastIn;

@@ -1,0 +1,185 @@
+// One complete controller over the real engine, as a separate process for the two-instance
+// tests: it connects by direct RTP (as a client or as a listening server), goes on air, feeds a
+// sine tone into the capture entry point in real time, keeps what comes out of the play-out
+// entry point and writes it to a file (32-bit samples of the first channel, host order).
+//
+// controllerpeer (--listen PORT | --call HOST:PORT) [--sip] --codec ID --channels N --tone HZ
+//                --seconds S --out FILE
+// With --sip the call is a direct SIP call: the listener waits for calls and answers them by
+// itself (its port argument is not used), the caller calls "peer@HOST:PORT".
+// The live panel's buttons are those of the test stand-in, so the call states run as in the
+// program. It prints "READY <state> <sip port>" once connected and "DONE <frames>" at the end.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "app/controller/clivelib.h"
+#include "engine/codecs/codectables.h"
+#include "fakelivepanel.h"
+
+namespace {
+
+// The UDP ports this process has bound on IPv4 (from /proc).
+QList<int> ownUdpPorts()
+{
+    QSet<QString> inodes;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.contains(QLatin1String("socket:[")))
+            inodes.insert(target.section(QLatin1Char('['), 1).chopped(1));
+    }
+    QList<int> ports;
+    QFile f(QStringLiteral("/proc/net/udp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return ports;
+    f.readLine();
+    while (!f.atEnd()) {
+        const QStringList cols
+            = QString::fromLatin1(f.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() > 9 && inodes.contains(cols.at(9)))
+            ports << cols.at(1).section(QLatin1Char(':'), 1).toInt(nullptr, 16);
+    }
+    return ports;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addOption({ "listen", "listen port", "port" });
+    p.addOption({ "call", "destination", "dest" });
+    p.addOption({ "codec", "codec id", "id", "10" });
+    p.addOption({ "channels", "stream channels", "n", "2" });
+    p.addOption({ "tone", "tone in Hz", "hz", "1000" });
+    p.addOption({ "seconds", "run time", "s", "8" });
+    p.addOption({ "out", "play-out file", "file" });
+    p.addOption({ "sip", "direct SIP call" });
+    p.process(app);
+
+    const int codec = p.value("codec").toInt();
+    const int channels = p.value("channels").toInt();
+    const double tone = p.value("tone").toDouble();
+    const int seconds = p.value("seconds").toInt();
+    const bool sip = p.isSet("sip");
+    const bool listen = p.isSet("listen");
+    QByteArray dest = listen ? ":" + p.value("listen").toLatin1() : p.value("call").toLatin1();
+    if (sip)
+        dest = listen ? QByteArray("autoanswer") : "peer@" + dest;
+
+    CLiveLib ctl;
+    NetInterface nic;
+    nic.index = 1;
+    nic.name = QStringLiteral("eth9");
+    nic.up = nic.running = nic.ethernet = true;
+    nic.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
+    ctl.setInterfaceSource(
+        [nic] { return QList<NetInterface> { nic }; }, [] { return QStringLiteral("127.0.0.1"); });
+    ctl.setAudioBackend(std::make_unique<PassiveBackend>());
+    if (sip) {
+        // Each instance has RTP ports of its own on this machine.
+        UdpSocket probe;
+        probe.bind(QHostAddress::AnyIPv4, 0);
+        ctl.SetSIPDefaults(
+            QString::number(probe.localPort()), QString(), 0, 0, 0, 0, {}, 3, 20, false);
+    }
+
+    StationProfile s;
+    std::memset(&s, 0, sizeof(s));
+    std::strcpy(s.stationName, "peer");
+    std::strncpy(s.server, dest.constData(), sizeof(s.server) - 1);
+    s.protocol = sip ? 34 : 32;
+    s.encoder = static_cast<uint8_t>(codec);
+    s.mode = static_cast<uint8_t>(channels);
+    s.sampleRate = 48000;
+    int rates[kMaxEncoderBitrates] = {};
+    GetEncoderBitrates(rates, codec, channels, 48000);
+    s.bitRate = rates[0] > 0 ? rates[0] : 64000;
+    ctl.NewProfile(&s);
+    FakeLivePanel panel(&ctl, true);
+    const QList<int> before = ownUdpPorts();
+    panel.setConnect(true);
+    if (!panel.errors.isEmpty() || !panel.connectOn) {
+        std::printf("ERROR connect %s\n", qPrintable(panel.errors.join(QLatin1Char(' '))));
+        std::fflush(stdout);
+        return 2;
+    }
+    if (!listen) {
+        panel.setMic(true);
+        if (!panel.errors.isEmpty() || !panel.micOn) {
+            std::printf("ERROR mic %s\n", qPrintable(panel.errors.join(QLatin1Char(' '))));
+            std::fflush(stdout);
+            return 3;
+        }
+    }
+    int sipPort = 0;
+    if (sip) {
+        for (int port : ownUdpPorts())
+            if (!before.contains(port)
+                && (ctl.rtpPortList.isEmpty() || port != ctl.rtpPortList.first().port))
+                sipPort = port;
+    }
+    std::printf("READY %d %d\n", ctl.connectState.load(), sipPort);
+    std::fflush(stdout);
+
+    // The audio clock: 5 ms blocks at 48 kHz, as a sound card would call.
+    constexpr int kFrames = 240;
+    std::vector<int> received;
+    received.reserve(size_t(seconds + 1) * 48000);
+    std::atomic<bool> run { true };
+    std::thread audio([&] {
+        const int inCh = ctl.engineRecord.inputChannels > 0 ? ctl.engineRecord.inputChannels : 2;
+        const int outCh = ctl.engineRecord.outputChannels > 0 ? ctl.engineRecord.outputChannels : 2;
+        std::vector<int> in(size_t(kFrames * inCh)), out(size_t(kFrames * outCh));
+        double phase = 0;
+        const double step = 2 * M_PI * tone / 48000.0;
+        auto next = std::chrono::steady_clock::now();
+        while (run) {
+            for (int f = 0; f < kFrames; ++f) {
+                const int v = int(std::sin(phase) * 0.3 * 2147483647.0);
+                for (int c = 0; c < inCh; ++c)
+                    in[size_t(f * inCh + c)] = v;
+                phase += step;
+                if (phase > 2 * M_PI)
+                    phase -= 2 * M_PI;
+            }
+            ctl.AudioInputBuffer(in.data(), int(in.size() * sizeof(int)));
+            std::fill(out.begin(), out.end(), 0);
+            const int bytes = ctl.AudioOutputBuffer(out.data(), int(out.size() * sizeof(int)));
+            const int frames = bytes > 0 ? bytes / int(sizeof(int)) / outCh : 0;
+            for (int f = 0; f < frames && f < kFrames; ++f)
+                received.push_back(out[size_t(f * outCh)]);
+            next += std::chrono::milliseconds(5);
+            std::this_thread::sleep_until(next);
+        }
+    });
+
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        run = false;
+        audio.join();
+        QFile f(p.value("out"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(reinterpret_cast<const char *>(received.data()),
+                qint64(received.size() * sizeof(int)));
+        f.close();
+        const int state = ctl.connectState.load();
+        panel.setMic(false);
+        panel.setConnect(false);
+        std::printf("DONE %zu %d\n", received.size(), state);
+        std::fflush(stdout);
+        app.quit();
+    });
+    return app.exec();
+}

@@ -1,0 +1,465 @@
+// The connection state machine over the real engine against real SIP peers on loopback: sipp as
+// registrar, as the called side (answer, refusals, BYE from either side) and as the caller
+// (auto-answer, BYE from the caller), and a call through kamailio to baresip.
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "app/controller/clivelib.h"
+#include "fakelivepanel.h"
+#include "tests/engine/signalling/baresippeer.h"
+#include "tests/engine/signalling/ua/sippeers.h"
+#include "tests/support/testsupport.h"
+
+using tk::test::SippPeer;
+
+namespace {
+
+#define XML_HEAD "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<scenario name=\"t\">\n"
+#define REPLY_HEADERS                                                                              \
+    "[last_Via:]\n[last_From:]\n[last_To:];tag=[pid]SIPpTag01[call_number]\n[last_Call-ID:]\n"     \
+    "[last_CSeq:]\nContact: <sip:[local_ip]:[local_port];transport=[transport]>\n"
+#define SDP_PCMA                                                                                   \
+    "v=0\no=peer 1 1 IN IP[local_ip_type] [local_ip]\ns=-\nc=IN IP[media_ip_type] [media_ip]\n"    \
+    "t=0 0\nm=audio [media_port] RTP/AVP 8\na=rtpmap:8 PCMA/8000\n"
+// sipp refuses a scenario that assigns a variable it never uses: the answer that hangs up
+// itself keeps the caller's From and To, the plain answer does not.
+#define INVITE_KEEPING_PARTIES                                                                     \
+    "<recv request=\"INVITE\" crlf=\"true\" rrs=\"true\"><action>"                                 \
+    "<ereg regexp=\".*\" search_in=\"hdr\" header=\"From:\" assign_to=\"from\"/>"                  \
+    "<ereg regexp=\".*\" search_in=\"hdr\" header=\"To:\" assign_to=\"to\"/>"                      \
+    "</action></recv>\n"
+#define ANSWER_HEAD(invite)                                                                        \
+    XML_HEAD invite                                                                                \
+        "<send><![CDATA[\nSIP/2.0 180 Ringing\n" REPLY_HEADERS "Content-Length: 0\n\n]]></send>\n" \
+        "<send retrans=\"500\"><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS                          \
+        "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_PCMA "]]></send>\n"         \
+        "<recv request=\"ACK\" crlf=\"true\"/>\n"
+
+// Answers and waits for our BYE.
+const char kAnswer[] = ANSWER_HEAD(
+    "<recv request=\"INVITE\" crlf=\"true\"/>\n") "<recv request=\"BYE\"/>\n"
+                                                  "<send><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS
+                                                  "Content-Length: 0\n\n]]></send>\n"
+                                                  "</scenario>\n";
+
+// Answers, then hangs up itself after a second.
+const char kAnswerThenBye[] = ANSWER_HEAD(
+    INVITE_KEEPING_PARTIES) "<pause milliseconds=\"1000\"/>\n"
+                            "<send retrans=\"500\"><![CDATA[\nBYE [next_url] SIP/2.0\n"
+                            "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+                            "From: [$to];tag=[pid]SIPpTag01[call_number]\nTo: [$from]\nCall-ID: "
+                            "[call_id]\n"
+                            "CSeq: 2 BYE\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+                            "<recv response=\"200\"/>\n"
+                            "</scenario>\n";
+
+QByteArray refuse(const QByteArray &statusLine)
+{
+    return XML_HEAD "<recv request=\"INVITE\" crlf=\"true\"/>\n"
+                    "<send><![CDATA[\nSIP/2.0 "
+        + statusLine
+        + "\n" REPLY_HEADERS "Content-Length: 0\n\n]]></send>\n"
+          "<recv request=\"ACK\"/>\n"
+          "</scenario>\n";
+}
+
+#define REG_OK(expires, extra)                                                                     \
+    "<send><![CDATA[\nSIP/2.0 200 OK\n[last_Via:]\n[last_From:]\n"                                 \
+    "[last_To:];tag=[pid]SIPpTag01[call_number]\n[last_Call-ID:]\n[last_CSeq:]\n" extra            \
+    "Contact: <sip:alice@127.0.0.1>;expires=" expires "\nContent-Length: 0\n\n]]></send>\n"
+
+// A registrar that asks for the digest, takes the registration and its withdrawal.
+const char kRegistrar[] = XML_HEAD
+    "<recv request=\"REGISTER\"/>\n"
+    "<send><![CDATA[\nSIP/2.0 401 Unauthorized\n[last_Via:]\n[last_From:]\n"
+    "[last_To:];tag=[pid]SIPpTag01[call_number]\n[last_Call-ID:]\n[last_CSeq:]\n"
+    "WWW-Authenticate: Digest realm=\"sipp.test\", nonce=\"4e6f6e6365\", qop=\"auth\", "
+    "algorithm=MD5\nContent-Length: 0\n\n]]></send>\n"
+    "<recv request=\"REGISTER\"><action>"
+    "<verifyauth assign_to=\"ok\" username=\"alice\" password=\"s3cret\"/>"
+    "</action></recv>\n"
+    "<nop test=\"ok\" next=\"good\"/>\n"
+    "<recv request=\"NEVER\" timeout=\"100\"/>\n"
+    "<label id=\"good\"/>\n" REG_OK("600",
+        "") "<recv request=\"REGISTER\"><action>"
+            "<ereg regexp=\"Expires: 0\" search_in=\"msg\" check_it=\"true\" assign_to=\"u\"/>"
+            "</action></recv>\n" REG_OK("0", "X-Seen: [$u]\n") "</scenario>\n";
+
+const char kRegistrarRefuses[]
+    = XML_HEAD "<recv request=\"REGISTER\"/>\n"
+               "<send><![CDATA[\nSIP/2.0 403 Forbidden\n[last_Via:]\n[last_From:]\n"
+               "[last_To:];tag=[pid]SIPpTag01[call_number]\n[last_Call-ID:]\n[last_CSeq:]\n"
+               "Content-Length: 0\n\n]]></send>\n"
+               "</scenario>\n";
+
+// Calls us in PCMA, waits a second in the call and hangs up.
+const char kCallUs[] = XML_HEAD
+    "<send retrans=\"500\"><![CDATA[\nINVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: \"Carol\" <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+    "Contact: <sip:carol@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+    "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_PCMA "]]></send>\n"
+    "<recv response=\"100\" optional=\"true\"/>\n"
+    "<recv response=\"180\" optional=\"true\"/>\n"
+    "<recv response=\"200\" rrs=\"true\"/>\n"
+    "<send><![CDATA[\nACK [next_url] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>[peer_tag_param]\nCall-ID: [call_id]\n"
+    "CSeq: 1 ACK\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+    "<pause milliseconds=\"1500\"/>\n"
+    "<send retrans=\"500\"><![CDATA[\nBYE [next_url] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>[peer_tag_param]\nCall-ID: [call_id]\n"
+    "CSeq: 2 BYE\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+    "<recv response=\"200\"/>\n"
+    "</scenario>\n";
+
+NetInterface localNic()
+{
+    NetInterface n;
+    n.index = 1;
+    n.name = QStringLiteral("eth9");
+    n.humanName = n.name;
+    n.up = n.running = n.ethernet = true;
+    n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
+    return n;
+}
+
+// The UDP ports this process has bound on IPv4 (from /proc), for the SIP port of the engine.
+QList<int> ownUdpPorts()
+{
+    QSet<QString> inodes;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.contains(QLatin1String("socket:[")))
+            inodes.insert(target.section(QLatin1Char('['), 1).chopped(1));
+    }
+    QList<int> ports;
+    QFile f(QStringLiteral("/proc/net/udp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return ports;
+    f.readLine();
+    while (!f.atEnd()) {
+        const QStringList cols
+            = QString::fromLatin1(f.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() > 9 && inodes.contains(cols.at(9)))
+            ports << cols.at(1).section(QLatin1Char(':'), 1).toInt(nullptr, 16);
+    }
+    return ports;
+}
+
+// Whether sipp ended with every call successful. Its final statistics are read as well: a sipp
+// that has already ended when the wait starts reports no exit status through the wait.
+bool sippSucceeded(SippPeer &peer)
+{
+    if (peer.waitSucceeded(30000))
+        return true;
+    const QByteArray diag = peer.diagnostics();
+    if (!diag.contains("Test Terminated"))
+        return false;
+    auto cumulative = [&diag](const char *row) {
+        const int at = diag.lastIndexOf(row);
+        if (at < 0)
+            return -1;
+        const QByteArray line = diag.mid(at, diag.indexOf('\n', at) - at);
+        return line.split('|').last().trimmed().toInt();
+    };
+    return cumulative("Successful call") >= 1 && cumulative("Failed call") == 0;
+}
+
+// QtTest cuts long messages: the peer's log goes out as plain lines first.
+#define SIPP_OK(peer)                                                                              \
+    do {                                                                                           \
+        if (!sippSucceeded(peer)) {                                                                \
+            qInfo().noquote() << (peer).diagnostics();                                             \
+            QFAIL("sipp did not end successfully");                                                \
+        }                                                                                          \
+    } while (0)
+
+#define START_SIPP(peer, scenario, remote)                                                         \
+    do {                                                                                           \
+        QString why_;                                                                              \
+        if (!(peer).start(QByteArray(scenario), (remote), {}, &why_)) {                            \
+            if (!tk::test::inCi() && why_.contains(QLatin1String("missing")))                      \
+                QSKIP(qPrintable(why_));                                                           \
+            QFAIL(qPrintable(why_));                                                               \
+        }                                                                                          \
+    } while (0)
+
+} // namespace
+
+class TstCallStateSipp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CLiveLib> ctl;
+    std::unique_ptr<FakeLivePanel> panel;
+    StationProfile profile {};
+    std::atomic<bool> pumpRun { false };
+    std::thread pump;
+    std::vector<int> heard;
+
+    void make(const QByteArray &server = QByteArray())
+    {
+        panel.reset();
+        ctl.reset();
+        ctl = std::make_unique<CLiveLib>();
+        ctl->setInterfaceSource([] { return QList<NetInterface> { localNic() }; },
+            [] { return QStringLiteral("127.0.0.1"); });
+        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
+        const int rtp = tk::test::freeLoopbackPort();
+        ctl->SetSIPDefaults(
+            QString::number(rtp), QString::fromLatin1(server), 0, 0, 0, 0, {}, 3, 20, false);
+        panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
+    }
+    void use(const char *dest)
+    {
+        std::memset(&profile, 0, sizeof(profile));
+        std::strcpy(profile.stationName, "Studio B");
+        std::strncpy(profile.server, dest, sizeof(profile.server) - 1);
+        std::strcpy(profile.user, "Default user");
+        profile.protocol = 34;
+        profile.encoder = 7; // G.711 A-law
+        profile.mode = 1;
+        profile.sampleRate = 48000;
+        profile.bitRate = 64000;
+        ctl->NewProfile(&profile);
+    }
+    // A sound card's clock: a 1 kHz tone in, the play-out kept.
+    void startPump()
+    {
+        heard.clear();
+        pumpRun = true;
+        pump = std::thread([this] {
+            std::vector<int> in(240 * 2), out(240 * 2);
+            double phase = 0;
+            auto next = std::chrono::steady_clock::now();
+            while (pumpRun) {
+                for (int f = 0; f < 240; ++f) {
+                    in[size_t(2 * f)] = in[size_t(2 * f + 1)]
+                        = int(std::sin(phase) * 0.3 * 2147483647.0);
+                    phase = std::fmod(phase + 2 * M_PI * 1000 / 48000, 2 * M_PI);
+                }
+                ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
+                std::fill(out.begin(), out.end(), 0);
+                const int bytes = ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
+                for (int f = 0; f < bytes / 8; ++f)
+                    heard.push_back(out[size_t(2 * f)]);
+                next += std::chrono::milliseconds(5);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+    void stopPump()
+    {
+        if (pump.joinable()) {
+            pumpRun = false;
+            pump.join();
+        }
+    }
+
+private slots:
+    void cleanup()
+    {
+        stopPump();
+        panel.reset();
+        ctl.reset();
+    }
+
+    void callAnsweredAndEndedHere()
+    {
+        SippPeer callee;
+        START_SIPP(callee, kAnswer, QString());
+        make();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        panel->setConnect(true);
+        QCOMPARE(ctl->connectState.load(), 3); // direct calls
+        QVERIFY(panel->errors.isEmpty());
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
+        QTRY_VERIFY(panel->seen(5));
+        QVERIFY(panel->seen(25));
+        const auto dests = ctl->socketDestinations();
+        QCOMPARE(dests.size(), 1);
+        QCOMPARE(dests.first().first().address.toString(), QStringLiteral("127.0.0.1"));
+        QVERIFY(dests.first().first().port > 0);
+        panel->setMic(false);
+        QCOMPARE(ctl->connectState.load(), 3);
+        SIPP_OK(callee);
+        panel->setConnect(false);
+        QCOMPARE(ctl->connectState.load(), 0);
+    }
+
+    void calleeHangsUp()
+    {
+        SippPeer callee;
+        START_SIPP(callee, kAnswerThenBye, QString());
+        make();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(101), 15000);
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY(!ctl->micOn);
+        SIPP_OK(callee);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<int>("code");
+        QTest::newRow("busy") << QByteArray("486 Busy Here") << 11;
+        QTest::newRow("declined") << QByteArray("603 Decline") << 10;
+        QTest::newRow("not found") << QByteArray("404 Not Found") << 14;
+        QTest::newRow("offline") << QByteArray("480 Temporarily Unavailable") << 9;
+        QTest::newRow("format refused") << QByteArray("488 Not Acceptable Here") << 12;
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(int, code);
+        SippPeer callee;
+        START_SIPP(callee, refuse(status), QString());
+        make();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(code), 15000);
+        QCOMPARE(ctl->lastSipCode, status.left(3).toInt());
+        QTRY_COMPARE(ctl->connectState.load(), 3);
+        QVERIFY(!panel->micOn);
+        SIPP_OK(callee);
+    }
+
+    void registersWithDigest()
+    {
+        SippPeer registrar;
+        START_SIPP(registrar, kRegistrar, QString());
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
+        make(server);
+        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
+            QStringLiteral("s3cret"), QStringLiteral("Alice"));
+        use("bob");
+        panel->setConnect(true);
+        QCOMPARE(ctl->connectState.load(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
+        QTRY_VERIFY(panel->seen(2));
+        QCOMPARE(ctl->lastSipCode, 200);
+        QCOMPARE(ctl->getConnectionInfo(), QStringLiteral("SIP: registered Ok"));
+        panel->setConnect(false);
+        SIPP_OK(registrar);
+    }
+
+    void registrationRefused()
+    {
+        SippPeer registrar;
+        START_SIPP(registrar, kRegistrarRefuses, QString());
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
+        make(server);
+        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
+            QStringLiteral("wrong"), QString());
+        use("bob");
+        panel->setConnect(true);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(3), 15000);
+        QCOMPARE(ctl->lastSipCode, 403);
+        QVERIFY(!panel->connectOn);
+        QCOMPARE(ctl->connectState.load(), 0);
+    }
+
+    void incomingCallAutoAnswered()
+    {
+        make();
+        ctl->autoAnswer = true;
+        use("waitforcall");
+        const QList<int> before = ownUdpPorts();
+        panel->setConnect(true);
+        QCOMPARE(ctl->connectState.load(), 3);
+        // The port the engine's SIP stack listens on: the one UDP port the connect added.
+        QList<int> sip;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                sip = ownUdpPorts();
+                for (int p : before)
+                    sip.removeAll(p);
+                for (const RtpPortEntry &r : ctl->rtpPortList)
+                    sip.removeAll(r.port);
+                return !sip.isEmpty();
+            }(),
+            10000);
+        QStringList seenPorts;
+        for (int p : sip)
+            seenPorts << QString::number(p);
+        QVERIFY2(sip.size() == 1,
+            qPrintable(QStringLiteral("new UDP ports after the connect: ")
+                + seenPorts.join(QLatin1Char(' '))));
+        SippPeer caller;
+        START_SIPP(caller, kCallUs, QStringLiteral("127.0.0.1:%1").arg(sip.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(19), 15000);
+        QVERIFY(panel->lastText(19).contains(QLatin1String("Carol"))); // the display name
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
+        QCOMPARE(ctl->getLastConnected(), QStringLiteral("carol"));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(101), 15000);
+        QCOMPARE(ctl->connectState.load(), 3);
+        SIPP_OK(caller);
+    }
+
+    void callThroughKamailioToBaresip()
+    {
+        tk::test::KamailioProxy proxy;
+        QString why;
+        if (!proxy.start(&why)) {
+            if (!tk::test::inCi() && why.contains(QLatin1String("missing")))
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        tk::test::BaresipPeer bob;
+        if (!bob.start(QStringLiteral("bob"), proxy.port(), &why)) {
+            if (!tk::test::inCi() && why.contains(QLatin1String("missing")))
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        QVERIFY2(bob.waitForOutput("200 OK", 20000), bob.output().right(2000).constData());
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(proxy.port());
+        make(server);
+        ctl->SetDefaultUser(
+            QStringLiteral("alice@") + QString::fromLatin1(server), QStringLiteral("x"), QString());
+        use("bob");
+        startPump();
+        panel->setConnect(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 20000);
+        QVERIFY2(bob.waitForOutput("established", 10000), bob.output().right(2000).constData());
+        // Audio both ways: our tone leaves as RTP, baresip's tone comes out of the play-out.
+        QTRY_VERIFY_WITH_TIMEOUT((ctl->engineRecord.receiveState & 7) == 0, 15000);
+        QTest::qWait(2000);
+        stopPump();
+        double energy = 0;
+        const size_t n = qMin<size_t>(heard.size(), 48000);
+        for (size_t i = heard.size() - n; i < heard.size(); ++i)
+            energy += (heard[i] / 2147483648.0) * (heard[i] / 2147483648.0);
+        QVERIFY2(n > 24000 && std::sqrt(energy / double(n)) > 0.001, "nothing heard from baresip");
+        panel->setMic(false);
+        QVERIFY2(bob.waitForOutput("session closed", 10000), bob.output().right(2000).constData());
+        panel->setConnect(false);
+        QCOMPARE(ctl->connectState.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCallStateSipp)
+#include "tst_callstate_sipp.moc"
