@@ -25,6 +25,7 @@
 
 #include "engine/signalling/ua/digest.h"
 #include "engine/signalling/ua/resolver.h"
+#include "engine/signalling/ua/screening.h"
 #include "engine/signalling/ua/transport.h"
 
 namespace tk::sipua {
@@ -137,15 +138,15 @@ namespace {
 
     int toInt(const std::string &text, int fallback)
     {
-        if (text.empty() || text.size() > 9)
+        if (text.empty() || text.size() > 10)
             return fallback;
-        int value = 0;
+        long long value = 0;
         for (char c : text) {
             if (c < '0' || c > '9')
                 return fallback;
             value = value * 10 + (c - '0');
         }
-        return value;
+        return value > 2147483647LL ? fallback : static_cast<int>(value);
     }
 
     bool methodIs(const osip_message_t *m, const char *method)
@@ -216,6 +217,90 @@ namespace {
         return fallback;
     }
 
+    // Session-Expires (or its compact form x) of m: value and refresher ("" when absent).
+    bool sessionExpiresOf(const osip_message_t *m, int &value, std::string &refresher)
+    {
+        osip_header_t *h = nullptr;
+        if (!m
+            || ((osip_message_header_get_byname(m, "session-expires", 0, &h) < 0 || !h
+                    || !h->hvalue)
+                && (osip_message_header_get_byname(m, "x", 0, &h) < 0 || !h || !h->hvalue)))
+            return false;
+        std::string v = h->hvalue;
+        const size_t semi = v.find(';');
+        std::string params = semi == std::string::npos ? std::string() : v.substr(semi);
+        v = v.substr(0, semi);
+        v.erase(std::remove_if(v.begin(), v.end(), [](char c) { return c == ' ' || c == '\t'; }),
+            v.end());
+        value = toInt(v, -1);
+        refresher.clear();
+        for (char &c : params)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t r = params.find("refresher=");
+        if (r != std::string::npos)
+            refresher = params.substr(r + 10, 3);
+        return value > 0;
+    }
+
+    int minSeOf(const osip_message_t *m)
+    {
+        osip_header_t *h = nullptr;
+        if (m && osip_message_header_get_byname(m, "min-se", 0, &h) >= 0 && h && h->hvalue) {
+            std::string v = h->hvalue;
+            v = v.substr(0, v.find(';'));
+            v.erase(
+                std::remove_if(v.begin(), v.end(), [](char c) { return c == ' ' || c == '\t'; }),
+                v.end());
+            return toInt(v, 0);
+        }
+        return 0;
+    }
+
+    // Whether a comma list header (Supported, Allow) of m names token.
+    bool listHas(const osip_message_t *m, const char *header, const char *token)
+    {
+        std::string all;
+        osip_header_t *h = nullptr;
+        for (int i = 0; osip_message_header_get_byname(m, header, i, &h) >= 0 && h; ++i) {
+            if (h->hvalue)
+                all += std::string(h->hvalue) + ',';
+            h = nullptr;
+        }
+        if (std::strcmp(header, "allow") == 0) {
+            for (int i = 0; i < osip_list_size(&m->allows); ++i) {
+                auto *a = static_cast<osip_allow_t *>(osip_list_get(&m->allows, i));
+                if (a && a->value)
+                    all += std::string(a->value) + ',';
+            }
+        }
+        for (char &c : all)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string want = token;
+        for (char &c : want)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        size_t pos = 0;
+        while (pos < all.size()) {
+            size_t comma = all.find(',', pos);
+            if (comma == std::string::npos)
+                comma = all.size();
+            std::string item = all.substr(pos, comma - pos);
+            item.erase(0, item.find_first_not_of(" \t"));
+            item.erase(item.find_last_not_of(" \t") + 1);
+            if (item == want)
+                return true;
+            pos = comma + 1;
+        }
+        return false;
+    }
+
+    void setHeaderOnce(osip_message_t *m, const char *name, const std::string &value)
+    {
+        osip_header_t *h = nullptr;
+        if (osip_message_header_get_byname(m, name, 0, &h) >= 0 && h)
+            return;
+        osip_message_set_header(m, name, value.c_str());
+    }
+
     EventType familyType(int status, EventType proceeding, EventType ok, EventType redirected,
         EventType client, EventType server, EventType global)
     {
@@ -244,6 +329,8 @@ MessagePtr parseMessage(const char *data, size_t size)
     const std::string text(data, size);
     const size_t end = text.find("\r\n\r\n");
     if (end == std::string::npos || end > kMaxHeaderBytes)
+        return nullptr;
+    if (!headerBlockAcceptable(text.substr(0, end)))
         return nullptr;
     const long length = contentLength(text.substr(0, end + 2));
     const size_t bodyBytes = size - end - 4;
@@ -284,8 +371,9 @@ MessagePtr parseMessage(const char *data, size_t size)
 struct Target
 {
     Wire wire = Wire::Udp;
+    bool wireFixed = false; // the URI names its transport (sips or transport=)
     std::string host; // as named in the message (for credentials and TLS names)
-    Endpoint endpoint;
+    Endpoint endpoint; // ip empty: a name still to look up (port: the URI's, 0 for none)
     int connection = 0;
 };
 
@@ -300,6 +388,7 @@ enum class TrKind {
     Subscribe,
     SubscribeRefresh,
     Notify,
+    Refresh, // a session refresh the stack sends itself (re-INVITE or UPDATE)
     Server
 };
 
@@ -316,6 +405,8 @@ struct TrInfo
     int authTries = 0;
     bool answeredFinal = false;
     bool failed = false; // reported already (transport failure): the timeout says nothing more
+    bool resolving = false; // waiting for the name of its target
+    osip_message_t *pending = nullptr; // the request while resolving (owned until sent)
 };
 
 struct Dialog
@@ -337,6 +428,14 @@ struct Dialog
     int resendMs = kT1Ms;
     bool waitingAck = false;
     bool closed = false;
+    // Session timer (RFC 4028): interval 0 when none.
+    int sessionInterval = 0;
+    bool weRefresh = false;
+    bool peerAllowsUpdate = false;
+    bool refreshing = false;
+    bool refreshByInvite = false;
+    Clock::time_point refreshAt;
+    Clock::time_point expiresAt;
 };
 
 struct Call
@@ -362,6 +461,7 @@ struct Registration
     MessagePtr last;
     bool registered = false;
     bool sending = false;
+    Target registrarTarget; // where the last accepted REGISTER went (for keep-alives)
     Clock::time_point refreshAt;
     std::vector<std::string> authorizations; // header values of the last answer
 };
@@ -395,12 +495,15 @@ struct UserAgent::Impl
     std::string masqueradeAddress;
     int masqueradePort = 0;
     bool sessionTimers = false;
+    int sessionExpires = 1800; // what our INVITE asks for
+    int minSe = 90; // the shortest interval we accept
     bool outbound = false;
     int keepAliveMs = 0;
     int preferredFamily = AF_INET;
     bool learnPort = false;
     Clock::time_point nextKeepAlive = Clock::now();
     int dropped = 0;
+    SendObserver sendObserver;
 
     std::vector<DigestCredential> credentials;
     std::map<int, TrInfo> transactions; // by osip transaction id
@@ -445,15 +548,26 @@ struct UserAgent::Impl
     }
 
     // ---- addresses
+    int familyOf(const Target &t) const
+    {
+        if (t.endpoint.ip.empty())
+            return preferredFamily;
+        return t.endpoint.ip.find(':') != std::string::npos ? AF_INET6 : AF_INET;
+    }
+
     std::string localHostToward(const Target &t)
     {
         if (!masqueradeAddress.empty())
             return masqueradeAddress;
-        const int af = t.endpoint.ip.find(':') != std::string::npos ? AF_INET6 : AF_INET;
+        const int af = familyOf(t);
         std::string listening = transport.address(t.wire, af);
         if (!listening.empty() && listening != "0.0.0.0" && listening != "::")
             return listening;
-        std::string ip = localAddressToward(t.endpoint.ip);
+        // A name not looked up yet: the interface towards the outside for now; the Via and
+        // Contact are set again once the address is known.
+        std::string ip = localAddressToward(!t.endpoint.ip.empty() ? t.endpoint.ip
+                : af == AF_INET6                                   ? "2001:db8::1"
+                                                                   : "192.0.2.1");
         if (ip.empty())
             ip = af == AF_INET6 ? "::1" : "127.0.0.1";
         return ip;
@@ -463,7 +577,7 @@ struct UserAgent::Impl
     {
         if (!masqueradeAddress.empty() && masqueradePort > 0)
             return masqueradePort;
-        const int af = t.endpoint.ip.find(':') != std::string::npos ? AF_INET6 : AF_INET;
+        const int af = familyOf(t);
         int p = transport.port(t.wire, af);
         if (p == 0)
             p = transport.port(t.wire, af == AF_INET ? AF_INET6 : AF_INET);
@@ -480,9 +594,9 @@ struct UserAgent::Impl
         return targetOfUri(uri, t);
     }
 
-    // With lookup false a name is kept unresolved (endpoint.ip empty) for ensureResolved():
-    // what arrives from outside never makes the stack wait for DNS.
-    bool targetOfUri(osip_uri_t *uri, Target &t, bool lookup = true)
+    // A name is kept unresolved (endpoint.ip empty) unless it is a literal or cached: the
+    // lookup runs when the request is sent, on the stack thread, and never makes a caller wait.
+    bool targetOfUri(osip_uri_t *uri, Target &t)
     {
         if (!uri || !uri->host)
             return false;
@@ -493,31 +607,75 @@ struct UserAgent::Impl
             return false;
         if (secure)
             t.wire = Wire::Tls;
+        t.wireFixed = secure || !param.empty();
         t.host = stripBrackets(uri->host);
         const int explicitPort = uri->port ? toInt(uri->port, -1) : 0;
-        if (explicitPort < 0 || explicitPort > 65535)
+        if (explicitPort < 0 || explicitPort > 65535 || t.host.empty())
             return false;
-        if (!lookup && !isIpLiteral(t.host)) {
-            t.endpoint = Endpoint { std::string(), explicitPort };
-            return true;
-        }
-        Endpoint ep;
-        if (!resolver.resolve(t.host, explicitPort, t.wire, preferredFamily, ep))
-            return false;
-        t.endpoint = ep;
+        t.endpoint = Endpoint { std::string(), explicitPort };
+        resolveNow(t);
         return true;
     }
 
-    bool ensureResolved(Target &t)
+    // Fills the address of t when it needs no lookup (a literal, a cached name); never waits.
+    bool resolveNow(Target &t)
     {
         if (!t.endpoint.ip.empty())
             return true;
         Endpoint ep;
+        Wire wire = t.wire;
         if (t.host.empty()
-            || !resolver.resolve(t.host, t.endpoint.port, t.wire, preferredFamily, ep))
+            || !resolver.immediate(t.host, t.endpoint.port, wire, t.wireFixed, preferredFamily, ep))
             return false;
         t.endpoint = ep;
+        t.wire = wire;
         return true;
+    }
+
+    // Looks the name of t up on the stack thread and calls then(ok, resolved target).
+    void resolveLater(const Target &t, std::function<void(bool, const Target &)> then)
+    {
+        resolver.start(t.host, t.endpoint.port, t.wire, t.wireFixed, preferredFamily,
+            [t, then](bool ok, const Endpoint &ep, Wire wire) {
+                Target resolved = t;
+                if (ok) {
+                    resolved.endpoint = ep;
+                    resolved.wire = wire;
+                }
+                then(ok, resolved);
+            });
+        wakeUp();
+    }
+
+    // Once the address of a name is known: our Via (same branch) and Contact name the local
+    // address that faces it.
+    void restamp(osip_message_t *m, const Target &before, const Target &after)
+    {
+        const std::string oldHost = localHostToward(before);
+        const int oldPort = localPort(before);
+        const std::string host = localHostToward(after);
+        const int port = localPort(after);
+        osip_via_t *via = nullptr;
+        if (osip_message_get_via(m, 0, &via) >= 0 && via) {
+            osip_free(via->protocol);
+            via->protocol = osip_strdup(wireName(after.wire));
+            osip_free(via->host);
+            via->host = osip_strdup(host.c_str());
+            osip_free(via->port);
+            via->port = osip_strdup(std::to_string(port).c_str());
+        }
+        for (int i = 0; i < osip_list_size(&m->contacts); ++i) {
+            auto *c = static_cast<osip_contact_t *>(osip_list_get(&m->contacts, i));
+            if (!c || !c->url || !c->url->host)
+                continue;
+            if (stripBrackets(c->url->host) != oldHost || toInt(str(c->url->port), 0) != oldPort)
+                continue;
+            osip_free(c->url->host);
+            c->url->host = osip_strdup(hostForUri(host).c_str());
+            osip_free(c->url->port);
+            c->url->port = osip_strdup(std::to_string(port).c_str());
+        }
+        osip_message_force_update(m);
     }
 
     // Sets our Via (new branch) and, for requests we built, our Contact.
@@ -548,13 +706,36 @@ struct UserAgent::Impl
     // ---- sending raw (ACK for 2xx, 2xx retransmissions)
     int sendRaw(osip_message_t *m, Target &t)
     {
-        if (!ensureResolved(t))
-            return -1;
+        if (!resolveNow(t)) {
+            if (t.host.empty())
+                return -1;
+            std::shared_ptr<osip_message_t> copy(cloneMessage(m), osip_message_free);
+            if (!copy)
+                return -1;
+            const Target before = t;
+            resolveLater(t, [this, copy, before](bool ok, const Target &after) {
+                if (!ok)
+                    return;
+                restamp(copy.get(), before, after);
+                const std::string bytes = serialize(copy.get());
+                if (!bytes.empty())
+                    sendBytes(after.wire, after.endpoint, bytes, after.connection, after.host);
+            });
+            return 0;
+        }
         const std::string bytes = serialize(m);
         if (bytes.empty())
             return -1;
+        return sendBytes(t.wire, t.endpoint, bytes, t.connection, t.host);
+    }
+
+    int sendBytes(Wire wire, const Endpoint &to, const std::string &bytes, int connection,
+        const std::string &host)
+    {
         trace("sent", bytes);
-        return transport.send(t.wire, t.endpoint, bytes, t.connection, t.host);
+        if (sendObserver)
+            sendObserver(bytes, to.ip, to.port);
+        return transport.send(wire, to, bytes, connection, host);
     }
 
     // Where a response goes: the connection of its request, else the top Via's received/rport.
@@ -584,10 +765,11 @@ struct UserAgent::Impl
     {
         const bool invite = methodIs(request, "INVITE");
         const bool known = !info.target.host.empty() || !info.target.endpoint.ip.empty();
-        if (known ? !ensureResolved(info.target) : !targetOf(request, info.target)) {
+        if (!known && !targetOf(request, info.target)) {
             osip_message_free(request);
             return -1;
         }
+        const bool resolved = resolveNow(info.target);
         stampVia(request, info.target, "z9hG4bK" + randomToken(16));
         setUserAgentHeader(request, userAgent);
         if (copy)
@@ -597,17 +779,61 @@ struct UserAgent::Impl
             osip_message_free(request);
             return -1;
         }
-        char *host = osip_strdup(info.target.endpoint.ip.c_str());
-        if (invite)
-            osip_ict_set_destination(tr->ict_context, host, info.target.endpoint.port);
-        else
-            osip_nict_set_destination(tr->nict_context, host, info.target.endpoint.port);
         info.tid = tr->transactionid;
+        info.resolving = !resolved;
+        info.pending = resolved ? nullptr : request;
         transactions[tr->transactionid] = info;
         byTid[tr->transactionid] = tr;
+        if (resolved) {
+            sendFirst(tr, request, info.target);
+            return tr->transactionid;
+        }
+        // The transaction waits (no timer runs before its first send) for the name.
+        const int tid = tr->transactionid;
+        const Target before = info.target;
+        resolveLater(before, [this, tid, before](bool ok, const Target &after) {
+            osip_transaction_t *t = transactionOf(tid);
+            TrInfo *i = t ? infoOf(t) : nullptr;
+            if (!t || !i || !i->resolving || !i->pending)
+                return;
+            i->resolving = false;
+            osip_message_t *waiting = i->pending;
+            i->pending = nullptr;
+            if (!ok) {
+                i->pending = waiting; // for the failure event
+                onTimeout(t, "Could not resolve " + before.host);
+                if (TrInfo *again = infoOf(t)) {
+                    osip_message_free(again->pending);
+                    again->pending = nullptr;
+                }
+                finished.push_back(t);
+                return;
+            }
+            i->target = after;
+            restamp(waiting, before, after);
+            refreshCopies(tid, waiting);
+            sendFirst(t, waiting, after);
+        });
+        return tid;
+    }
+
+    void sendFirst(osip_transaction_t *tr, osip_message_t *request, const Target &target)
+    {
+        char *host = osip_strdup(target.endpoint.ip.c_str());
+        if (tr->ctx_type == ICT)
+            osip_ict_set_destination(tr->ict_context, host, target.endpoint.port);
+        else
+            osip_nict_set_destination(tr->nict_context, host, target.endpoint.port);
         osip_transaction_add_event(tr, osip_new_outgoing_sipmessage(request));
         wakeUp();
-        return tr->transactionid;
+    }
+
+    // The copy of an INVITE a call keeps (for its CANCEL) follows the one sent.
+    void refreshCopies(int tid, const osip_message_t *sent)
+    {
+        for (auto &entry : calls)
+            if (entry.second.inviteTid == tid)
+                entry.second.invite.reset(cloneMessage(sent));
     }
 
     TrInfo *infoOf(osip_transaction_t *tr)
@@ -630,9 +856,14 @@ struct UserAgent::Impl
             return -1;
         }
         setUserAgentHeader(response, userAgent);
-        if (TrInfo *info = infoOf(tr))
+        if (TrInfo *info = infoOf(tr)) {
             if (response->status_code >= 200)
                 info->answeredFinal = true;
+            Dialog *dl = dialogOf(info->did);
+            if (dl && response->status_code >= 200 && response->status_code < 300
+                && (methodIs(tr->orig_request, "INVITE") || methodIs(tr->orig_request, "UPDATE")))
+                sessionTimerAsUas(*dl, tr->orig_request, response);
+        }
         osip_transaction_add_event(tr, osip_new_outgoing_sipmessage(response));
         wakeUp();
         return 0;
@@ -679,6 +910,191 @@ struct UserAgent::Impl
             return;
         removeContacts(response);
         osip_message_set_contact(response, contactFor(t, std::string()).c_str());
+    }
+
+    // ---- session timers (RFC 4028)
+    void rearm(Dialog &dl)
+    {
+        const auto now = Clock::now();
+        const int ms = dl.sessionInterval * 1000;
+        dl.refreshAt = now + std::chrono::milliseconds(ms / 2);
+        dl.expiresAt = now + std::chrono::milliseconds(ms - std::min(32000, ms / 3));
+        dl.refreshing = false;
+    }
+
+    // We answer request (INVITE or UPDATE) with the 2xx response: the interval it asked for
+    // (never under our Min-SE), and who refreshes (the UAC where it supports timers).
+    void sessionTimerAsUas(Dialog &dl, const osip_message_t *request, osip_message_t *response)
+    {
+        int asked = 0;
+        std::string who;
+        const bool has = sessionExpiresOf(request, asked, who);
+        if (!has && dl.sessionInterval == 0)
+            return;
+        const int interval = has ? std::max(asked, minSe) : dl.sessionInterval;
+        const bool uacSupports = listHas(request, "supported", "timer");
+        std::string refresher = who == "uac" || who == "uas" ? who : uacSupports ? "uac" : "uas";
+        if (!uacSupports)
+            refresher = "uas";
+        dl.sessionInterval = interval;
+        dl.weRefresh = refresher == "uas";
+        dl.peerAllowsUpdate = dl.peerAllowsUpdate || listHas(request, "allow", "UPDATE");
+        setHeaderOnce(
+            response, "Session-Expires", std::to_string(interval) + ";refresher=" + refresher);
+        if (uacSupports)
+            setHeaderOnce(response, "Require", "timer");
+        rearm(dl);
+    }
+
+    // The 2xx to our INVITE or UPDATE: its Session-Expires sets the timer (none without one).
+    void sessionTimerAsUac(Dialog &dl, const osip_message_t *response)
+    {
+        int value = 0;
+        std::string who;
+        if (!sessionExpiresOf(response, value, who)) {
+            dl.sessionInterval = 0;
+            return;
+        }
+        dl.sessionInterval = value;
+        dl.weRefresh = who != "uas";
+        dl.peerAllowsUpdate = dl.peerAllowsUpdate || listHas(response, "allow", "UPDATE");
+        rearm(dl);
+    }
+
+    void sendRefresh(Dialog &dl)
+    {
+        const bool byUpdate = dl.peerAllowsUpdate;
+        osip_message_t *m = buildInDialog(dl, byUpdate ? "UPDATE" : "INVITE");
+        if (!m)
+            return;
+        osip_message_set_supported(m, "timer");
+        osip_message_set_header(
+            m, "Session-Expires", (std::to_string(dl.sessionInterval) + ";refresher=uac").c_str());
+        osip_message_set_header(m, "Min-SE", std::to_string(minSe).c_str());
+        if (!byUpdate && !dl.localSdp.empty()) {
+            osip_message_set_body(m, dl.localSdp.data(), dl.localSdp.size());
+            osip_message_set_content_type(m, "application/sdp");
+        }
+        TrInfo info;
+        info.kind = TrKind::Refresh;
+        info.cid = dl.cid;
+        info.did = dl.did;
+        info.target = dl.target;
+        dl.refreshing = true;
+        dl.refreshByInvite = !byUpdate;
+        if (startClient(m, info) <= 0)
+            dl.refreshing = false;
+    }
+
+    void onRefreshResponse(const TrInfo &info, osip_message_t *request, osip_message_t *response)
+    {
+        Dialog *dl = dialogOf(info.did);
+        const int status = response->status_code;
+        if (!dl || status < 200)
+            return;
+        dl->refreshing = false;
+        if (status < 300) {
+            if (methodIs(request, "INVITE")) {
+                osip_message_t *ack = buildInDialog(*dl, "ACK");
+                if (ack) {
+                    stampVia(ack, dl->target, "z9hG4bK" + randomToken(16));
+                    setUserAgentHeader(ack, userAgent);
+                    sendRaw(ack, dl->target);
+                    dl->ack.reset(ack);
+                }
+            }
+            sessionTimerAsUac(*dl, response);
+            return;
+        }
+        if (status == 491) {
+            dl->refreshAt = Clock::now() + std::chrono::seconds(2);
+        } else if ((status == 501 || status == 405) && !dl->refreshByInvite) {
+            dl->peerAllowsUpdate = false; // the next refresh is a re-INVITE
+            dl->refreshAt = Clock::now();
+        } else if (status == 481 || status == 408) {
+            releaseCall(dl->cid, request, response); // the dialog is gone
+        } else {
+            sendBye(*dl);
+        }
+    }
+
+    // A 422 to our INVITE or refresh: the same request again with the interval asked for.
+    bool retryWithMinSe(osip_transaction_t *tr, osip_message_t *response)
+    {
+        TrInfo *info = infoOf(tr);
+        int asked = 0;
+        std::string who;
+        const int wanted = minSeOf(response);
+        if (!info || !tr->orig_request || info->authTries >= 2
+            || !sessionExpiresOf(tr->orig_request, asked, who) || wanted <= asked)
+            return false;
+        osip_message_t *request = cloneMessage(tr->orig_request);
+        if (!request)
+            return false;
+        for (int i = osip_list_size(&request->headers) - 1; i >= 0; --i) {
+            auto *h = static_cast<osip_header_t *>(osip_list_get(&request->headers, i));
+            if (h && h->hname
+                && (osip_strcasecmp(h->hname, "session-expires") == 0
+                    || osip_strcasecmp(h->hname, "x") == 0
+                    || osip_strcasecmp(h->hname, "min-se") == 0)) {
+                osip_list_remove(&request->headers, i);
+                osip_header_free(h);
+            }
+        }
+        osip_message_set_header(request, "Session-Expires", std::to_string(wanted).c_str());
+        osip_message_set_header(request, "Min-SE", std::to_string(wanted).c_str());
+        int next = toInt(str(request->cseq->number), 0) + 1;
+        if (Dialog *dl = dialogOf(info->did)) {
+            if (dl->od) {
+                dl->od->local_cseq = std::max(dl->od->local_cseq, next - 1) + 1;
+                next = dl->od->local_cseq;
+                if (info->kind != TrKind::InDialog && methodIs(request, "INVITE"))
+                    dl->inviteCseq = next;
+            }
+        }
+        osip_free(request->cseq->number);
+        request->cseq->number = osip_strdup(std::to_string(next).c_str());
+        TrInfo again = *info;
+        again.authTries++;
+        again.answeredFinal = false;
+        MessagePtr sent;
+        const int tid = startClient(request, again, &sent);
+        if (tid <= 0)
+            return false;
+        if (again.cid && again.kind == TrKind::Invite) {
+            auto it = calls.find(again.cid);
+            if (it != calls.end()) {
+                it->second.inviteTid = tid;
+                it->second.invite = std::move(sent);
+            }
+        }
+        return true;
+    }
+
+    // Under the lock, on the caller's schedule: refreshes we owe, sessions the peer let expire.
+    void sessionTimerWork()
+    {
+        const auto now = Clock::now();
+        std::vector<int> expired;
+        std::vector<int> due;
+        for (auto &entry : dialogs) {
+            Dialog &dl = entry.second;
+            if (dl.sessionInterval <= 0 || dl.closed || !dl.cid || !dl.od
+                || dl.od->state != DIALOG_CONFIRMED || dl.waitingAck)
+                continue;
+            if (dl.weRefresh) {
+                if (!dl.refreshing && now >= dl.refreshAt)
+                    due.push_back(dl.did);
+            } else if (now >= dl.expiresAt) {
+                expired.push_back(dl.did);
+            }
+        }
+        for (int did : due)
+            if (Dialog *dl = dialogOf(did))
+                sendRefresh(*dl);
+        for (int did : expired)
+            if (Dialog *dl = dialogOf(did))
+                sendBye(*dl); // RFC 4028 10: no refresh came in time
     }
 
     // ---- dialogs
@@ -737,7 +1153,7 @@ struct UserAgent::Impl
             else if (dl.od->remote_contact_uri)
                 uri = dl.od->remote_contact_uri->url;
         }
-        if (uri && targetOfUri(uri, t, false)) {
+        if (uri && targetOfUri(uri, t)) {
             if (t.wire != Wire::Udp && fallback.wire == t.wire)
                 t.connection = connection;
             dl.target = t;
@@ -750,7 +1166,7 @@ struct UserAgent::Impl
     osip_message_t *buildInDialog(Dialog &dl, const std::string &method)
     {
         osip_dialog_t *od = dl.od;
-        if (!od || !od->remote_uri || !od->local_uri || !ensureResolved(dl.target))
+        if (!od || !od->remote_uri || !od->local_uri)
             return nullptr;
         osip_message_t *m = nullptr;
         osip_message_init(&m);
@@ -912,9 +1328,18 @@ struct UserAgent::Impl
     void handleReceived(SocketSet::Received &r)
     {
         trace("received", r.bytes);
+        if (r.bytes.find_first_not_of("\r\n") == std::string::npos)
+            return; // a keep-alive
         MessagePtr parsed = parseMessage(r.bytes.data(), r.bytes.size());
         if (!parsed) {
             ++dropped;
+            // A request we cannot read is answered from its raw lines where it names a Via
+            // (RFC 3261 16.3/18.3: 400, 501 for a method we do not know, 505 for a version),
+            // back to where it came from; a response is dropped.
+            std::string answer;
+            int status = 0;
+            if (rawAnswer(r.bytes, randomToken(12), answer, status))
+                sendBytes(r.wire, r.from, answer, r.connection, std::string());
             return;
         }
         osip_message_t *m = parsed.get();
@@ -1008,11 +1433,77 @@ struct UserAgent::Impl
         post(std::move(e));
     }
 
+    // A session interval under our Min-SE is refused with 422 (RFC 4028 8.1).
+    bool rejectShortSession(osip_transaction_t *tr, osip_message_t *request)
+    {
+        int value = 0;
+        std::string who;
+        if (!sessionExpiresOf(request, value, who) || value >= minSe)
+            return false;
+        osip_message_t *r = buildResponse(request, 422, randomToken(12));
+        if (!r)
+            return true;
+        osip_message_set_header(r, "Min-SE", std::to_string(minSe).c_str());
+        respond(tr, r);
+        return true;
+    }
+
+    // An INVITE that repeats one we answered with a 2xx: true, after sending the 2xx again
+    // while its ACK is still awaited.
+    bool repeatOfAnsweredInvite(osip_message_t *invite)
+    {
+        osip_via_t *via = nullptr;
+        osip_message_get_via(invite, 0, &via);
+        const std::string branch = viaParam(via, "branch");
+        for (auto &entry : calls) {
+            Call &call = entry.second;
+            if (call.outgoing || !call.invite || !call.answered)
+                continue;
+            osip_via_t *iv = nullptr;
+            osip_message_get_via(call.invite.get(), 0, &iv);
+            if (viaParam(iv, "branch") != branch || tagOf(call.invite->from) != tagOf(invite->from)
+                || str(call.invite->call_id->number) != str(invite->call_id->number)
+                || str(call.invite->cseq->number) != str(invite->cseq->number))
+                continue;
+            for (int did : call.dids) {
+                Dialog *dl = dialogOf(did);
+                if (dl && dl->waitingAck && dl->answer2xx)
+                    sendRaw(dl->answer2xx.get(), dl->answerTarget);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Requests the stack answers itself (unknown scheme or method, unsupported Require or
+    // body): true when answered.
+    bool answeredByScreening(osip_transaction_t *tr, osip_message_t *request)
+    {
+        const Screening s = screenRequest(request);
+        if (s.status == 0)
+            return false;
+        osip_message_t *r = buildResponse(request, s.status, randomToken(12));
+        if (!r)
+            return true;
+        for (const auto &h : s.headers)
+            osip_message_set_header(r, h.first.c_str(), h.second.c_str());
+        respond(tr, r);
+        return true;
+    }
+
     void onIncomingInvite(osip_transaction_t *tr, osip_message_t *invite)
     {
         TrInfo *info = infoOf(tr);
         if (!info)
             return;
+        if (answeredByScreening(tr, invite) || rejectShortSession(tr, invite))
+            return;
+        if (tagOf(invite->to).empty() && repeatOfAnsweredInvite(invite)) {
+            // Its server transaction ended with our 2xx (RFC 3261 17.2.1): the 2xx goes again
+            // and the copy of the transaction is dropped.
+            finished.push_back(tr);
+            return;
+        }
         // 100 Trying at once, so the caller's retransmissions stop (RFC 3261 17.2.1).
         respond(tr, buildResponse(invite, 100, std::string()));
         const std::string toTag = tagOf(invite->to);
@@ -1130,6 +1621,9 @@ struct UserAgent::Impl
             onIncomingCancel(tr, request);
             return;
         }
+        if (answeredByScreening(tr, request)
+            || (methodIs(request, "UPDATE") && rejectShortSession(tr, request)))
+            return;
         const std::string toTag = tagOf(request->to);
         // NOTIFY of one of our subscriptions (it may come before the 200 of SUBSCRIBE).
         if (methodIs(request, "NOTIFY")) {
@@ -1247,6 +1741,11 @@ struct UserAgent::Impl
         const int status = response->status_code;
         if ((status == 401 || status == 407) && answerChallenge(tr, response))
             return;
+        if (status == 422
+            && (info.kind == TrKind::Invite || info.kind == TrKind::Reinvite
+                || info.kind == TrKind::Refresh)
+            && retryWithMinSe(tr, response))
+            return;
         osip_message_t *request = tr->orig_request;
         switch (info.kind) {
         case TrKind::Invite:
@@ -1261,6 +1760,9 @@ struct UserAgent::Impl
                 releaseCall(info.cid, request, response);
             break;
         case TrKind::Cancel:
+            break;
+        case TrKind::Refresh:
+            onRefreshResponse(info, request, response);
             break;
         case TrKind::InDialog: {
             auto e = makeEvent(
@@ -1363,6 +1865,7 @@ struct UserAgent::Impl
             const std::string body = bodyOf(response);
             if (!body.empty() && isSdp(response))
                 dl->remoteSdp = body;
+            sessionTimerAsUac(*dl, response);
             call.answered = true;
             if (call.cancelPending) {
                 // We gave up before the answer crossed: ACK it, then BYE.
@@ -1411,6 +1914,7 @@ struct UserAgent::Impl
             return;
         reg.sending = false;
         if (status < 300) {
+            reg.registrarTarget = info.target;
             // The expiry granted for our Contact, else the Expires header, else what we asked.
             int granted = expiresOf(request, reg.expires);
             granted = expiresOf(response, granted);
@@ -1478,17 +1982,29 @@ struct UserAgent::Impl
         post(std::move(e));
     }
 
-    void onTimeout(osip_transaction_t *tr)
+    void onTimeout(osip_transaction_t *tr, const std::string &why = std::string())
     {
         TrInfo *infoPtr = infoOf(tr);
         if (!infoPtr || infoPtr->failed)
             return;
         infoPtr->failed = true;
         TrInfo info = *infoPtr;
-        osip_message_t *request = tr->orig_request;
+        osip_message_t *request = tr->orig_request ? tr->orig_request : info.pending;
+        struct Reason
+        {
+            Impl *d;
+            const std::string &text;
+            EventPtr make(EventType type, osip_message_t *request) const
+            {
+                EventPtr e = d->makeEvent(type, request, nullptr);
+                if (!text.empty())
+                    e->textinfo = text;
+                return e;
+            }
+        } const reason { this, why };
         switch (info.kind) {
         case TrKind::Invite: {
-            auto e = makeEvent(EventType::CallNoAnswer, request, nullptr);
+            auto e = reason.make(EventType::CallNoAnswer, request);
             e->tid = info.tid;
             e->cid = info.cid;
             post(std::move(e));
@@ -1506,21 +2022,21 @@ struct UserAgent::Impl
                 it->second.sending = false;
                 it->second.registered = false;
             }
-            auto e = makeEvent(EventType::RegistrationFailed, request, nullptr);
+            auto e = reason.make(EventType::RegistrationFailed, request);
             e->rid = info.rid;
             post(std::move(e));
             break;
         }
         case TrKind::Subscribe:
         case TrKind::SubscribeRefresh: {
-            auto e = makeEvent(EventType::SubscriptionNoAnswer, request, nullptr);
+            auto e = reason.make(EventType::SubscriptionNoAnswer, request);
             e->sid = info.sid;
             e->tid = info.tid;
             post(std::move(e));
             break;
         }
         case TrKind::Notify: {
-            auto e = makeEvent(EventType::NotifyNoAnswer, request, nullptr);
+            auto e = reason.make(EventType::NotifyNoAnswer, request);
             e->nid = info.nid;
             e->tid = info.tid;
             post(std::move(e));
@@ -1528,7 +2044,7 @@ struct UserAgent::Impl
         }
         case TrKind::InDialog:
         case TrKind::Reinvite: {
-            auto e = makeEvent(EventType::CallRequestFailedGlobal, request, nullptr);
+            auto e = reason.make(EventType::CallRequestFailedGlobal, request);
             e->tid = info.tid;
             e->cid = info.cid;
             e->did = info.did;
@@ -1536,11 +2052,17 @@ struct UserAgent::Impl
             break;
         }
         case TrKind::OutOfDialog: {
-            auto e = makeEvent(EventType::RequestFailedGlobal, request, nullptr);
+            auto e = reason.make(EventType::RequestFailedGlobal, request);
             e->tid = info.tid;
             post(std::move(e));
             break;
         }
+        case TrKind::Refresh:
+            if (Dialog *dl = dialogOf(info.did)) {
+                dl->refreshing = false;
+                sendBye(*dl);
+            }
+            break;
         default:
             break;
         }
@@ -1652,6 +2174,15 @@ struct UserAgent::Impl
         }
         if (keepAliveMs > 0 && now >= nextKeepAlive) {
             transport.keepAlive();
+            // Over UDP a double CRLF to each registrar keeps the NAT binding of our
+            // registration open (the registrar ignores it, RFC 5626 3.5.1 form).
+            for (auto &entry : registrations) {
+                const Registration &reg = entry.second;
+                if (reg.registered && reg.registrarTarget.wire == Wire::Udp
+                    && !reg.registrarTarget.endpoint.ip.empty())
+                    sendBytes(
+                        Wire::Udp, reg.registrarTarget.endpoint, "\r\n\r\n", 0, std::string());
+            }
             nextKeepAlive = now + std::chrono::milliseconds(keepAliveMs);
         }
     }
@@ -1688,6 +2219,8 @@ struct UserAgent::Impl
         std::unique_lock<std::recursive_timed_mutex> guard(mutex, std::defer_lock);
         std::vector<pollfd> fds;
         std::vector<int> owners;
+        std::vector<pollfd> dnsFds;
+        std::vector<pollfd> all;
         while (true) {
             // Timed, so that quit() ends the thread even while its caller holds the lock.
             if (!guard.try_lock_for(std::chrono::milliseconds(20))) {
@@ -1696,8 +2229,17 @@ struct UserAgent::Impl
                 continue;
             }
             transport.preparePoll(wake[0], fds, owners);
+            dnsFds.clear();
+            int waitMs = 10;
+            resolver.preparePoll(dnsFds, waitMs);
             guard.unlock();
-            poll(fds.data(), fds.size(), 10);
+            all = fds;
+            all.insert(all.end(), dnsFds.begin(), dnsFds.end());
+            poll(all.data(), all.size(), std::max(waitMs, 0));
+            for (size_t i = 0; i < fds.size(); ++i)
+                fds[i].revents = all[i].revents;
+            for (size_t i = 0; i < dnsFds.size(); ++i)
+                dnsFds[i].revents = all[fds.size() + i].revents;
             if (stop)
                 break;
             if (!guard.try_lock_for(std::chrono::milliseconds(20)))
@@ -1707,6 +2249,7 @@ struct UserAgent::Impl
                 break;
             }
             transport.afterPoll(fds, owners, wake[0]);
+            resolver.process(dnsFds);
             for (SocketSet::Received &r : transport.takeReceived())
                 handleReceived(r);
             for (const SocketSet::Failure &f : transport.takeFailures())
@@ -1759,8 +2302,7 @@ namespace {
         const std::string bytes = serialize(sip);
         if (bytes.empty())
             return -1;
-        trace("sent", bytes);
-        return d->transport.send(t.wire, t.endpoint, bytes, t.connection, t.host) == 0 ? 0 : -1;
+        return d->sendBytes(t.wire, t.endpoint, bytes, t.connection, t.host) == 0 ? 0 : -1;
     }
 
     void onKill(int, osip_transaction_t *tr)
@@ -1884,7 +2426,11 @@ void UserAgent::quit()
     d->thread.join();
     d->running = false;
     std::lock_guard<std::recursive_timed_mutex> g(d->mutex);
+    d->resolver.cancelAll();
     d->transport.closeAll();
+    for (auto &entry : d->transactions)
+        if (entry.second.pending)
+            osip_message_free(entry.second.pending);
     for (auto &entry : d->byTid)
         osip_transaction_free(entry.second);
     d->byTid.clear();
@@ -1933,6 +2479,7 @@ int UserAgent::setOption(Option option, int value)
         return 0;
     case Option::DnsCapabilities:
         d->resolver.setUseSrv(value >= 1);
+        d->resolver.setUseNaptr(value >= 2);
         return 0;
     case Option::Dscp:
         d->transport.setDscp(value);
@@ -1970,6 +2517,20 @@ int UserAgent::setOption(Option option, const std::string &value)
         name.end());
     d->contactName = name;
     return 0;
+}
+
+int UserAgent::setSessionTimer(int sessionExpires, int minSe)
+{
+    if (minSe < 1 || sessionExpires < minSe)
+        return -1;
+    d->sessionExpires = sessionExpires;
+    d->minSe = minSe;
+    return 0;
+}
+
+int UserAgent::setDnsServers(const std::string &servers)
+{
+    return d->resolver.setServers(servers);
 }
 
 int UserAgent::setTlsCaFile(const std::string &path)
@@ -2214,7 +2775,8 @@ int UserAgent::callBuildInitialInvite(osip_message_t **out, const std::string &t
         m, "INVITE, ACK, OPTIONS, CANCEL, BYE, UPDATE, INFO, MESSAGE, NOTIFY, SUBSCRIBE");
     if (d->sessionTimers) {
         osip_message_set_supported(m, "timer");
-        osip_message_set_header(m, "Session-Expires", "1800");
+        osip_message_set_header(m, "Session-Expires", std::to_string(d->sessionExpires).c_str());
+        osip_message_set_header(m, "Min-SE", std::to_string(d->minSe).c_str());
     }
     return 0;
 }
@@ -2291,6 +2853,7 @@ int UserAgent::callSendAnswer(int tid, int status, osip_message_t *answer)
             auto callIt = d->calls.find(dl->cid);
             if (callIt != d->calls.end())
                 callIt->second.answered = true;
+            d->sessionTimerAsUas(*dl, tr->orig_request, answer);
             // The 2xx is ours to repeat until its ACK (RFC 3261 13.3.1.4).
             dl->answer2xx.reset(cloneMessage(answer));
             if (dl->answer2xx)
@@ -2680,6 +3243,7 @@ int UserAgent::inSubscriptionRemove(int did)
 
 void UserAgent::automaticAction()
 {
+    d->sessionTimerWork();
     const auto now = Clock::now();
     for (auto &entry : d->registrations) {
         Registration &reg = entry.second;
@@ -2747,6 +3311,12 @@ void UserAgent::injectDatagram(
         return;
     d->handleReceived(r);
     d->executeAll();
+}
+
+void UserAgent::setSendObserver(SendObserver observer)
+{
+    std::lock_guard<std::recursive_timed_mutex> g(d->mutex);
+    d->sendObserver = std::move(observer);
 }
 
 int UserAgent::droppedMessages() const

@@ -6,6 +6,7 @@
 // pollEvent() is called without the lock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,13 +70,13 @@ enum class EventType : int {
 enum class Option : int {
     KeepAliveMs = 1, // CRLF keep-alive period on streams and to registrars (0: off)
     LearnPortFromVia = 2, // take rport/received of responses into Contact (1) or not (0)
-    DnsCapabilities = 14, // 0 A/AAAA only, 1 + SRV, 2 + NAPTR and SRV
+    DnsCapabilities = 14, // 0 A/AAAA only, 1 + SRV, 2 + NAPTR and SRV (default 2)
     Dscp = 15, // DSCP of the signalling sockets
     DnsCache = 18, // cache resolved names (1) or not (0)
     Ipv6 = 20, // 2: prefer IPv6 (outgoing family), 0: IPv4
     Outbound = 24, // ";ob" in the Contact of REGISTER (RFC 5626)
     ContactDisplayName = 31, // display name of our Contact (text option)
-    SessionTimers = 32, // add Supported: timer and Session-Expires to INVITE
+    SessionTimers = 32, // add Supported: timer, Session-Expires and Min-SE to INVITE
     TlsVerifyServer = 500, // verify the peer certificate (default 1)
 };
 
@@ -123,6 +124,15 @@ public:
     void setUserAgent(const std::string &text);
     int setOption(Option option, int value);
     int setOption(Option option, const std::string &value);
+    // Session timers (RFC 4028): the interval our INVITEs ask for (default 1800 s) and the
+    // shortest we accept (Min-SE, default 90 s; a shorter request gets 422). Whichever side is
+    // the refresher, automaticAction() sends the refresh (UPDATE where the peer allows it, else
+    // re-INVITE) at half the interval, or ends a call the peer did not refresh in time.
+    int setSessionTimer(int sessionExpires, int minSe);
+    // The DNS servers for host names ("ip[:port],..."; default: the system's). Lookups never
+    // block a caller: a request to a name is sent once its address is known, or fails with
+    // the event of a request that got no answer.
+    int setDnsServers(const std::string &servers);
     // A file or folder of trusted CA certificates for TLS peers (default: the system store).
     int setTlsCaFile(const std::string &path);
     // Our own certificate and key for TLS listening (and for clients that ask).
@@ -210,8 +220,14 @@ public:
     // --- for tests and fuzzing: feed raw bytes as if received on UDP from address:port.
     void injectDatagram(
         const char *data, size_t size, const std::string &fromAddress, int fromPort);
-    // How many received messages were dropped as malformed.
+    // How many received messages were refused as malformed (a refused request that names a Via
+    // is still answered: 400, 501 or 505).
     int droppedMessages() const;
+    // Called on the stack thread, under the stack lock, with every message the agent sends and
+    // where it goes (for tests and diagnostics; must not call back into the agent).
+    using SendObserver
+        = std::function<void(const std::string &bytes, const std::string &toAddress, int toPort)>;
+    void setSendObserver(SendObserver observer);
 
     struct Impl;
 

@@ -61,11 +61,10 @@ bool SippPeer::start(const QByteArray &scenarioXml, const QString &remote, const
 {
     // A free port can be taken by another program between our check and sipp's bind: then
     // sipp ends at once, and another port is tried.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // The same when one of its other ports (media, control) was taken meanwhile.
+    for (int attempt = 0; attempt < 4; ++attempt) {
         if (startOnce(scenarioXml, remote, extra, error, v6, transport))
             return true;
-        if (process_ && process_->state() == QProcess::Running)
-            return false;
         stop();
     }
     return false;
@@ -95,7 +94,7 @@ bool SippPeer::startOnce(const QByteArray &scenarioXml, const QString &remote,
     while (mediaPort == port_)
         mediaPort = freeLoopbackPort(false, v6);
     while (controlPort == port_ || controlPort == mediaPort)
-        controlPort = freeLoopbackPort(false, false);
+        controlPort = freeLoopbackPort(false, v6);
     QStringList args;
     if (!remote.isEmpty())
         args << remote;
@@ -124,9 +123,10 @@ bool SippPeer::startOnce(const QByteArray &scenarioXml, const QString &remote,
         QElapsedTimer t;
         t.start();
         const bool tcp = transport != QLatin1String("u1");
-        while (!portIsBound(port_, tcp) && t.elapsed() < 10000
-            && process_->state() == QProcess::Running)
-            QThread::msleep(20);
+        // waitForFinished both waits and notices an early exit (a port sipp could not bind).
+        while (!portIsBound(port_, tcp) && t.elapsed() < 10000)
+            if (process_->waitForFinished(20))
+                break;
         if (!portIsBound(port_, tcp)) {
             if (error)
                 *error = QStringLiteral("sipp did not bind its port: ")
@@ -191,61 +191,69 @@ bool KamailioPeer::start(const QString &realm, const QString &password, QString 
             *error = QStringLiteral("kamailio is missing (Debian package kamailio)");
         return false;
     }
-    dir_ = std::make_unique<QTemporaryDir>();
-    port_ = freeLoopbackPort(false, false);
-    QByteArray cfg = "#!KAMAILIO\n"
-                     "debug=2\nlog_stderror=yes\nfork=yes\nchildren=1\ndisable_tcp=yes\n"
-                     "auto_aliases=no\n"
-                     "listen=udp:127.0.0.1:"
-        + QByteArray::number(port_)
-        + "\n"
-          "loadmodule \"tm.so\"\nloadmodule \"sl.so\"\nloadmodule \"pv.so\"\n"
-          "loadmodule \"maxfwd.so\"\nloadmodule \"usrloc.so\"\nloadmodule \"registrar.so\"\n"
-          "loadmodule \"auth.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
-          "modparam(\"usrloc\", \"db_mode\", 0)\n"
-          "modparam(\"auth\", \"nonce_expire\", 60)\n"
-          "request_route {\n"
-          "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); "
-          "exit; }\n"
-          "  if (is_method(\"REGISTER\")) {\n";
-    if (!password.isEmpty())
-        cfg += "    if (!pv_www_authenticate(\"" + realm.toUtf8() + "\", \"" + password.toUtf8()
-            + "\", \"0\")) {\n"
-              "      www_challenge(\""
-            + realm.toUtf8() + "\", \"1\");\n      exit;\n    }\n";
-    cfg += "    if (!save(\"location\")) { sl_reply_error(); }\n"
-           "    exit;\n"
-           "  }\n"
-           "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
-           "  sl_send_reply(\"404\", \"Not Here\");\n"
-           "}\n";
-    const QString cfgPath = dir_->filePath(QStringLiteral("kamailio.cfg"));
-    QFile f(cfgPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(cfg) != cfg.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write the kamailio config");
-        return false;
-    }
-    f.close();
-    process_ = std::make_unique<QProcess>();
-    process_->setWorkingDirectory(dir_->path());
-    process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start(kamailio,
-        { QStringLiteral("-f"), cfgPath, QStringLiteral("-DD"), QStringLiteral("-E"),
-            QStringLiteral("-Y"), dir_->path(), QStringLiteral("-m"), QStringLiteral("32"),
-            QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-w"), dir_->path() });
-    if (!process_->waitForStarted(10000)) {
-        if (error)
-            *error = QStringLiteral("kamailio did not start");
-        return false;
-    }
-    // Ready when its port is taken.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000 && process_->state() == QProcess::Running) {
-        if (portIsBound(port_, false))
-            return true;
-        QThread::msleep(50);
+    // A free port can be taken by another program before kamailio binds it: then kamailio
+    // ends at once, and another port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dir_ = std::make_unique<QTemporaryDir>();
+        port_ = freeLoopbackPort(false, false);
+        QByteArray cfg = "#!KAMAILIO\n"
+                         "debug=2\nlog_stderror=yes\nfork=yes\nchildren=1\ndisable_tcp=yes\n"
+                         "auto_aliases=no\n"
+                         "listen=udp:127.0.0.1:"
+            + QByteArray::number(port_)
+            + "\n"
+              "loadmodule \"tm.so\"\nloadmodule \"sl.so\"\nloadmodule \"pv.so\"\n"
+              "loadmodule \"maxfwd.so\"\nloadmodule \"usrloc.so\"\nloadmodule \"registrar.so\"\n"
+              "loadmodule \"auth.so\"\nloadmodule \"xlog.so\"\nloadmodule \"textops.so\"\n"
+              "modparam(\"usrloc\", \"db_mode\", 0)\n"
+              "modparam(\"auth\", \"nonce_expire\", 60)\n"
+              "request_route {\n"
+              "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many "
+              "Hops\"); "
+              "exit; }\n"
+              "  if (is_method(\"REGISTER\")) {\n";
+        if (!password.isEmpty())
+            cfg += "    if (!pv_www_authenticate(\"" + realm.toUtf8() + "\", \"" + password.toUtf8()
+                + "\", \"0\")) {\n"
+                  "      www_challenge(\""
+                + realm.toUtf8() + "\", \"1\");\n      exit;\n    }\n";
+        cfg += "    if (!save(\"location\")) { sl_reply_error(); }\n"
+               "    exit;\n"
+               "  }\n"
+               "  if (is_method(\"OPTIONS\")) { sl_send_reply(\"200\", \"OK\"); exit; }\n"
+               "  sl_send_reply(\"404\", \"Not Here\");\n"
+               "}\n";
+        const QString cfgPath = dir_->filePath(QStringLiteral("kamailio.cfg"));
+        QFile f(cfgPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(cfg) != cfg.size()) {
+            if (error)
+                *error = QStringLiteral("cannot write the kamailio config");
+            return false;
+        }
+        f.close();
+        process_ = std::make_unique<QProcess>();
+        process_->setWorkingDirectory(dir_->path());
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->start(kamailio,
+            { QStringLiteral("-f"), cfgPath, QStringLiteral("-DD"), QStringLiteral("-E"),
+                QStringLiteral("-Y"), dir_->path(), QStringLiteral("-m"), QStringLiteral("32"),
+                QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-w"), dir_->path() });
+        if (!process_->waitForStarted(10000)) {
+            if (error)
+                *error = QStringLiteral("kamailio did not start");
+            return false;
+        }
+        // Ready when its port is taken; waitForFinished both waits and notices an early exit.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            if (portIsBound(port_, false))
+                return true;
+            if (process_->waitForFinished(50))
+                break;
+        }
+        output_ += process_->readAll();
+        stop();
     }
     if (error)
         *error

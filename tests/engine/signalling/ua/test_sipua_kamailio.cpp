@@ -1,6 +1,7 @@
 // Our user agent registers with kamailio on loopback (a registrar from our own config, digest
 // authentication with qop auth), and un-registers.
 #include <QtTest>
+#include <mutex>
 
 #include "engine/signalling/ua/useragent.h"
 #include "tests/engine/signalling/ua/sippeers.h"
@@ -44,6 +45,7 @@ private slots:
     void registerWithDigestAndRemove();
     void wrongPasswordFails();
     void optionsAnswered();
+    void keepAlivesToRegistrar();
 };
 
 void SipUaKamailio::initTestCase()
@@ -134,6 +136,57 @@ void SipUaKamailio::optionsAnswered()
     QCOMPARE(ua.registerSend(rid, reg), 0);
     ua.unlock();
     QVERIFY2(waitForEvent(ua, EventType::RegistrationOk), kam.diagnostics().constData());
+}
+
+void SipUaKamailio::keepAlivesToRegistrar()
+{
+    KamailioPeer kam;
+    START_KAMAILIO(kam, "kam.test", "");
+    UserAgent ua;
+    std::mutex mutex;
+    int keepAlives = 0;
+    const std::string registrar = "127.0.0.1";
+    const int registrarPort = kam.port();
+    ua.setSendObserver([&](const std::string &bytes, const std::string &to, int toPort) {
+        if (bytes == "\r\n\r\n" && to == registrar && toPort == registrarPort) {
+            std::lock_guard<std::mutex> g(mutex);
+            ++keepAlives;
+        }
+    });
+    int port = 0;
+    QVERIFY(startAgent(ua, port));
+    ua.lock();
+    QCOMPARE(ua.setOption(Option::KeepAliveMs, 200), 0);
+    osip_message_t *reg = nullptr;
+    const int rid = ua.registerBuildInitial("<sip:carol@kam.test>",
+        "sip:127.0.0.1:" + std::to_string(kam.port()), std::string(), 60, &reg);
+    QCOMPARE(ua.registerSend(rid, reg), 0);
+    ua.unlock();
+    QVERIFY2(waitForEvent(ua, EventType::RegistrationOk), kam.diagnostics().constData());
+    // Keep-alives go to the registrar while registered, and it takes them in its stride: the
+    // un-registration that follows is answered as usual.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            std::lock_guard<std::mutex> g(mutex);
+            return keepAlives >= 3;
+        }(),
+        15000);
+    ua.lock();
+    osip_message_t *un = nullptr;
+    QCOMPARE(ua.registerBuild(rid, 0, &un), 0);
+    QCOMPARE(ua.registerSend(rid, un), 0);
+    ua.unlock();
+    QVERIFY2(waitForEvent(ua, EventType::RegistrationOk), kam.diagnostics().constData());
+    // None once no longer registered.
+    QTest::qWait(100);
+    int before = 0;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        before = keepAlives;
+    }
+    QTest::qWait(1000);
+    std::lock_guard<std::mutex> g(mutex);
+    QCOMPARE(keepAlives, before);
 }
 
 QTEST_GUILESS_MAIN(SipUaKamailio)

@@ -1,6 +1,9 @@
 // Our user agent against sipp on loopback: sipp answers our calls and registrations (200, 486,
 // 401/407 digest challenges, a lost INVITE) and calls us (answer, re-INVITE, CANCEL, a lost ACK).
 #include <QtTest>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "engine/signalling/ua/useragent.h"
 #include "tests/engine/signalling/ua/sippeers.h"
@@ -204,16 +207,46 @@ const char kLateAck[] = XML_HEAD UAC_INVITE(
                   "<recv response=\"200\"/>\n"
                   "</scenario>\n";
 
+// sipp calls, and hangs up once answered; under -lost any step may need its retransmission.
+// The transactions are named so that a repeated 2xx is acknowledged again and never taken for
+// the answer to the BYE.
+const char kLossyCall[] = XML_HEAD
+    "<send retrans=\"500\" start_txn=\"invite\"><![CDATA[\n"
+    "INVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: <sip:sipp@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+    "Contact: <sip:sipp@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+    "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_BODY "]]></send>\n"
+    "<recv response=\"100\" optional=\"true\" response_txn=\"invite\"/>\n"
+    "<recv response=\"180\" optional=\"true\" response_txn=\"invite\"/>\n"
+    "<recv response=\"200\" rrs=\"true\" response_txn=\"invite\"/>\n"
+    "<send ack_txn=\"invite\"><![CDATA[\nACK [next_url] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: <sip:sipp@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>[peer_tag_param]\nCall-ID: [call_id]\n"
+    "CSeq: 1 ACK\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+    "<pause milliseconds=\"200\"/>\n"
+    "<send retrans=\"500\" start_txn=\"bye\"><![CDATA[\nBYE [next_url] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: <sip:sipp@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>[peer_tag_param]\nCall-ID: [call_id]\n"
+    "CSeq: 2 BYE\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+    "<recv response=\"200\" response_txn=\"bye\"/>\n"
+    "</scenario>\n";
+
 const char kSdp[] = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=test\r\nc=IN IP4 127.0.0.1\r\n"
                     "t=0 0\r\nm=audio 40002 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n";
 
-bool startAgent(UserAgent &ua, Transport t, int &port)
+bool startAgent(UserAgent &ua, Transport t, int &port, bool v6 = false)
 {
     if (ua.init() != 0)
         return false;
     ua.lock();
-    const int r = ua.listen(t, "127.0.0.1", 0, FamilyV4, false);
-    port = ua.listeningPort(t, false);
+    if (v6)
+        ua.setOption(Option::Ipv6, 2);
+    const int r = ua.listen(t, v6 ? "::1" : "127.0.0.1", 0, v6 ? FamilyV6 : FamilyV4, false);
+    port = ua.listeningPort(t, false, v6 ? FamilyV6 : FamilyV4);
     ua.unlock();
     return r == 0 && port > 0;
 }
@@ -226,14 +259,17 @@ void addSdp(osip_message_t *m)
 
 } // namespace
 
-#define START_SIPP(peer, xml, remote, transport)                                                   \
+#define START_SIPP_WITH(peer, xml, remote, transport, v6, extra)                                   \
     do {                                                                                           \
         TK_REQUIRE_PROGRAM(sippPath, "sipp", "sip-tester");                                        \
         (void)sippPath;                                                                            \
         QString why;                                                                               \
         QVERIFY2(                                                                                  \
-            (peer).start(QByteArray(xml), remote, {}, &why, false, transport), qPrintable(why));   \
+            (peer).start(QByteArray(xml), remote, extra, &why, v6, transport), qPrintable(why));   \
     } while (false)
+
+#define START_SIPP(peer, xml, remote, transport)                                                   \
+    START_SIPP_WITH(peer, xml, remote, transport, false, QStringList())
 
 #define SIPP_SUCCEEDED(peer)                                                                       \
     do {                                                                                           \
@@ -268,18 +304,24 @@ private slots:
     void sippCallsUsWithReinvite();
     void sippCancelsUs();
     void lateAckAccepted();
+    void weCallSippOverIpv6_data();
+    void weCallSippOverIpv6();
+    void callsCompleteUnderRandomLoss();
 
 private:
-    int placeCall(UserAgent &ua, int ourPort, int sippPort, const char *transport);
+    int placeCall(UserAgent &ua, int ourPort, int sippPort, const char *transport, bool v6 = false);
+    // One call to sipp answered, acknowledged and hung up; false at the first step that fails.
+    bool completeCall(UserAgent &ua, int ourPort, int sippPort, bool v6);
 };
 
-int SipUaSipp::placeCall(UserAgent &ua, int ourPort, int sippPort, const char *transport)
+int SipUaSipp::placeCall(UserAgent &ua, int ourPort, int sippPort, const char *transport, bool v6)
 {
-    std::string to = "<sip:service@127.0.0.1:" + std::to_string(sippPort);
+    const std::string host = v6 ? "[::1]" : "127.0.0.1";
+    std::string to = "<sip:service@" + host + ':' + std::to_string(sippPort);
     if (transport)
         to += std::string(";transport=") + transport;
     to += '>';
-    const std::string from = "<sip:alice@127.0.0.1:" + std::to_string(ourPort) + '>';
+    const std::string from = "<sip:alice@" + host + ':' + std::to_string(ourPort) + '>';
     osip_message_t *invite = nullptr;
     ua.lock();
     int cid = -1;
@@ -329,6 +371,119 @@ void SipUaSipp::weCallSippAnswers()
     ua.unlock();
     QVERIFY(waitForEvent(ua, EventType::CallReleased));
     SIPP_SUCCEEDED(sipp);
+}
+
+bool SipUaSipp::completeCall(UserAgent &ua, int ourPort, int sippPort, bool v6)
+{
+    const int cid = placeCall(ua, ourPort, sippPort, nullptr, v6);
+    if (cid <= 0)
+        return false;
+    EventPtr answered = waitForEvent(ua, EventType::CallAnswered, nullptr, 30000);
+    if (!answered || answered->cid != cid)
+        return false;
+    ua.lock();
+    osip_message_t *ack = nullptr;
+    bool ok = ua.callBuildAck(answered->did, &ack) == 0 && ua.callSendAck(answered->did, ack) == 0
+        && ua.callTerminate(cid, answered->did) == 0;
+    ua.unlock();
+    EventPtr released = ok ? waitForEvent(ua, EventType::CallReleased, nullptr, 30000) : nullptr;
+    return released && released->cid == cid;
+}
+
+void SipUaSipp::weCallSippOverIpv6_data()
+{
+    QTest::addColumn<int>("transport");
+    QTest::newRow("udp") << int(Transport::Udp);
+    QTest::newRow("tcp") << int(Transport::Tcp);
+}
+
+void SipUaSipp::weCallSippOverIpv6()
+{
+    QFETCH(int, transport);
+    const Transport t = static_cast<Transport>(transport);
+    SippPeer sipp;
+    START_SIPP_WITH(sipp, kAnswer, QString(),
+        t == Transport::Tcp ? QStringLiteral("t1") : QStringLiteral("u1"), true, QStringList());
+    UserAgent ua;
+    int port = 0;
+    QVERIFY(startAgent(ua, t, port, true));
+    const int cid = placeCall(ua, port, sipp.port(), t == Transport::Tcp ? "tcp" : nullptr, true);
+    QVERIFY(cid > 0);
+    EventPtr answered = waitForEvent(ua, EventType::CallAnswered);
+    VERIFY_SIPP(answered, sipp);
+    // Our Contact names our IPv6 address, in brackets.
+    osip_contact_t *contact = nullptr;
+    QVERIFY(osip_message_get_contact(answered->request.get(), 0, &contact) >= 0 && contact);
+    QCOMPARE(QByteArray(contact->url->host), QByteArray("::1"));
+    ua.lock();
+    osip_message_t *ack = nullptr;
+    QCOMPARE(ua.callBuildAck(answered->did, &ack), 0);
+    QCOMPARE(ua.callSendAck(answered->did, ack), 0);
+    QCOMPARE(ua.callTerminate(cid, answered->did), 0);
+    ua.unlock();
+    QVERIFY(waitForEvent(ua, EventType::CallReleased));
+    SIPP_SUCCEEDED(sipp);
+}
+
+void SipUaSipp::callsCompleteUnderRandomLoss()
+{
+    // sipp calls us and drops a fifth of what it gets and sends, at random; every call must
+    // still be set up and torn down, by retransmission on both sides.
+    constexpr int kCalls = 12;
+    UserAgent ua;
+    std::mutex mutex;
+    std::map<std::string, int> sent; // message bytes -> times sent
+    ua.setSendObserver([&](const std::string &bytes, const std::string &, int) {
+        std::lock_guard<std::mutex> g(mutex);
+        ++sent[bytes];
+    });
+    int port = 0;
+    QVERIFY(startAgent(ua, Transport::Udp, port));
+    SippPeer sipp;
+    START_SIPP_WITH(sipp, kLossyCall, QStringLiteral("127.0.0.1:%1").arg(port),
+        QStringLiteral("u1"), false,
+        (QStringList { QStringLiteral("-lost"), QStringLiteral("20"), QStringLiteral("-m"),
+            QString::number(kCalls), QStringLiteral("-r"), QStringLiteral("2"),
+            QStringLiteral("-max_retrans"), QStringLiteral("20"), QStringLiteral("-timeout"),
+            QStringLiteral("50") }));
+    // Answer every call; sipp hangs up each one itself.
+    int answered = 0;
+    int closed = 0;
+    std::set<std::string> open;
+    QElapsedTimer t;
+    t.start();
+    while (closed < kCalls && t.elapsed() < 55000) {
+        EventPtr e = ua.pollEvent(50);
+        if (!e)
+            continue;
+        if (e->type == EventType::CallIncoming) {
+            ua.lock();
+            osip_message_t *ok = nullptr;
+            if (ua.callBuildAnswer(e->tid, 200, &ok) == 0) {
+                addSdp(ok);
+                if (ua.callSendAnswer(e->tid, 200, ok) == 0)
+                    ++answered;
+            }
+            ua.unlock();
+            open.insert(e->request->call_id->number);
+        } else if (e->type == EventType::CallClosed) {
+            ++closed;
+            open.erase(e->request->call_id->number);
+        }
+    }
+    for (const std::string &id : open)
+        qWarning("call %s was never closed", id.c_str());
+    VERIFY_SIPP(closed == kCalls, sipp);
+    // A repeated INVITE is never taken for a new call.
+    QCOMPARE(answered, kCalls);
+    SIPP_SUCCEEDED(sipp);
+    int repeated = 0;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        for (const auto &entry : sent)
+            repeated += entry.second - 1;
+    }
+    QVERIFY2(repeated > 0, "nothing of ours was ever sent again");
 }
 
 void SipUaSipp::weCallSippBusy()

@@ -4,6 +4,10 @@
 #include <QSet>
 #include <QUdpSocket>
 #include <QtTest>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 #include "engine/signalling/ua/useragent.h"
 #include "tests/engine/signalling/ua/uatestutil.h"
@@ -18,19 +22,46 @@ struct Copy
     QByteArray bytes;
 };
 
-// Everything that reaches socket within ms.
-std::vector<Copy> collect(QUdpSocket &socket, int ms, QElapsedTimer &clock)
+// Everything that reaches socket within ms, each with the time the kernel received it (so that
+// a test thread slowed by a loaded machine does not shorten the gaps it measures).
+// With enough > 0, it stops early once that many copies starting with prefix are in.
+std::vector<Copy> collect(QUdpSocket &socket, int ms, QElapsedTimer &, int enough = 0,
+    const QByteArray &prefix = QByteArray())
 {
+    const int fd = int(socket.socketDescriptor());
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
     std::vector<Copy> out;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
-        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(50))
+    int matching = 0;
+    while (t.elapsed() < ms && (enough == 0 || matching < enough)) {
+        pollfd p { fd, POLLIN, 0 };
+        if (poll(&p, 1, 50) <= 0)
             continue;
-        while (socket.hasPendingDatagrams()) {
-            QByteArray b(int(socket.pendingDatagramSize()), 0);
-            socket.readDatagram(b.data(), b.size());
-            out.push_back(Copy { clock.elapsed(), b });
+        for (;;) {
+            char buf[65536];
+            char control[256];
+            iovec iov { buf, sizeof buf };
+            msghdr msg {};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            const ssize_t n = recvmsg(fd, &msg, MSG_DONTWAIT);
+            if (n < 0)
+                break;
+            qint64 atMs = 0;
+            for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMP) {
+                    timeval tv {};
+                    std::memcpy(&tv, CMSG_DATA(c), sizeof tv);
+                    atMs = qint64(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+                }
+            }
+            out.push_back(Copy { atMs, QByteArray(buf, int(n)) });
+            if (out.back().bytes.startsWith(prefix))
+                ++matching;
         }
     }
     return out;
@@ -107,7 +138,8 @@ void SipUaTimers::clientRequestsRepeated()
         QVERIFY(ua.messageSendRequest(m) > 0);
     }
     ua.unlock();
-    const std::vector<Copy> copies = collect(peer, 4500, clock);
+    // Four copies (at 0, T1, 3*T1, 7*T1 at the earliest); a loaded machine only delays them.
+    const std::vector<Copy> copies = collect(peer, 20000, clock, 4, method.toLatin1() + ' ');
     checkDoubling(copies, 4);
     for (const Copy &c : copies) {
         QVERIFY(c.bytes.startsWith(method.toLatin1() + ' '));
@@ -144,7 +176,7 @@ void SipUaTimers::answerRepeatedUntilAck()
     ua.lock();
     QCOMPARE(ua.callSendAnswer(in->tid, 200, nullptr), 0);
     ua.unlock();
-    std::vector<Copy> all = collect(peer, 2200, clock);
+    std::vector<Copy> all = collect(peer, 20000, clock, 3, "SIP/2.0 200");
     std::vector<Copy> oks;
     QByteArray toTag;
     for (const Copy &c : all) {
