@@ -141,7 +141,8 @@ bool SippPeer::waitSucceeded(int timeoutMs)
 {
     if (!process_)
         return false;
-    if (!process_->waitForFinished(timeoutMs)) {
+    // waitForFinished answers false for a process Qt has already reaped: look at the state first.
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeoutMs)) {
         output_ += process_->readAll();
         return false;
     }
