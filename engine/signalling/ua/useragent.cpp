@@ -1018,6 +1018,29 @@ struct UserAgent::Impl
         }
     }
 
+    // The request of a transaction again with the given CSeq, as a new client transaction that
+    // counts one more answered challenge; an INVITE's call follows the new transaction.
+    bool sendAgain(osip_message_t *request, const TrInfo &info, int cseq)
+    {
+        osip_free(request->cseq->number);
+        request->cseq->number = osip_strdup(std::to_string(cseq).c_str());
+        TrInfo again = info;
+        again.authTries++;
+        again.answeredFinal = false;
+        MessagePtr sent;
+        const int tid = startClient(request, again, &sent);
+        if (tid <= 0)
+            return false;
+        if (again.cid && again.kind == TrKind::Invite) {
+            auto it = calls.find(again.cid);
+            if (it != calls.end()) {
+                it->second.inviteTid = tid;
+                it->second.invite = std::move(sent);
+            }
+        }
+        return true;
+    }
+
     // A 422 to our INVITE or refresh: the same request again with the interval asked for.
     bool retryWithMinSe(osip_transaction_t *tr, osip_message_t *response)
     {
@@ -1052,23 +1075,7 @@ struct UserAgent::Impl
                     dl->inviteCseq = next;
             }
         }
-        osip_free(request->cseq->number);
-        request->cseq->number = osip_strdup(std::to_string(next).c_str());
-        TrInfo again = *info;
-        again.authTries++;
-        again.answeredFinal = false;
-        MessagePtr sent;
-        const int tid = startClient(request, again, &sent);
-        if (tid <= 0)
-            return false;
-        if (again.cid && again.kind == TrKind::Invite) {
-            auto it = calls.find(again.cid);
-            if (it != calls.end()) {
-                it->second.inviteTid = tid;
-                it->second.invite = std::move(sent);
-            }
-        }
-        return true;
+        return sendAgain(request, *info, next);
     }
 
     // Under the lock, on the caller's schedule: refreshes we owe, sessions the peer let expire.
@@ -1305,23 +1312,7 @@ struct UserAgent::Impl
                     dl->inviteCseq = next;
             }
         }
-        osip_free(request->cseq->number);
-        request->cseq->number = osip_strdup(std::to_string(next).c_str());
-        TrInfo again = *info;
-        again.authTries++;
-        again.answeredFinal = false;
-        MessagePtr sent;
-        const int tid = startClient(request, again, &sent);
-        if (tid <= 0)
-            return false;
-        if (again.cid && again.kind == TrKind::Invite) {
-            auto it = calls.find(again.cid);
-            if (it != calls.end()) {
-                it->second.inviteTid = tid;
-                it->second.invite = std::move(sent);
-            }
-        }
-        return true;
+        return sendAgain(request, *info, next);
     }
 
     // ---- incoming
