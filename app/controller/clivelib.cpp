@@ -471,6 +471,9 @@ void CLiveLib::freshStart()
     engineRecord.editionCode = kEditionCode;
     engineRecord.ascText = nullptr;
     engineRecord.sendCallback = &SSendUDP;
+    // The station's compatibility mode; 3 makes the on-air switch of a running connection
+    // mute and unmute only.
+    engineRecord.compatMode = stationProfile.compMode;
 
     UpdateInterfaces();
 

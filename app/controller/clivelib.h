@@ -249,6 +249,8 @@ public:
         QString codec, destination, protocol, mode, sampleRate, bitRate;
     };
     static RemoteCallRequest parseCallRequest(const char *text);
+    // The long name of a codec ("Linear 16 bit" for 10); "Not framed" outside 0 to 34.
+    static QString codecLongName(int id);
 
     QString Connect(bool on);
     RTPDestinationAddress GetIPAndPort(QString text);
@@ -283,6 +285,9 @@ public:
     QString getConnectionName() const;
     QString getCurrentRegSipServer() const;
     bool autoAnswer = false;
+    // Callers that auto-answer may take: "user@host", "user", or "*" for anyone. Empty: only the
+    // peer the current station dials.
+    QStringList autoAnswerFrom;
     bool autoRecordOn = false;
     bool autoLoadRecording = false;
     bool autoPlayFile = false;
@@ -352,7 +357,37 @@ public:
     QString recordFolder, recordName, recordTemplate;
     int recordNumber = 0;
     bool videoRecording = false;
-    QString playFileName; // the player itself is not wired here
+
+    // Play control (GUI thread unless noted).
+    int SetPlayFile(QString name);
+    int Play(int startMs, bool oneFileOnly);
+    int myplayTimer(); // play timer thread: 0 when the files have ended
+    void myplayFileEnd();
+    void NewPlaylistStart(int nr);
+    void PlayShow(long long) { }
+    void clearPlayFile();
+    QString ConvertFile(QString path);
+    int CheckChannels(FileToPublish *list, int count);
+    QString playFileDisplayName() const;
+    QString playTimeText() const;
+    // Asks which channel count a mixed mono/stereo list renders to: 0 cancel, 1 mono, 2
+    // stereo. The interface sets it; without one the render is cancelled.
+    void setMixedChannelsQuestion(std::function<int()> question)
+    {
+        m_mixedChannelsQuestion = std::move(question);
+    }
+    QString playFileName;
+    std::vector<FileToPublish> playList;
+    int playListCount = 0;
+    int playIndex = 0;
+    int playLength = 0;
+    int playMinutes = 0;
+    int playSeconds = 0;
+    qint64 playStartSample[2] = { 0, 0 };
+    bool playOneFileOnly = false;
+    // The whole list plays as one file (set by the editor, cleared by SetPlayFile).
+    bool playAsOneFile = false;
+    std::atomic<bool> playEnded { false };
 
     // Redial.
     void InitRedial();
@@ -483,6 +518,10 @@ signals:
     void sipMessageAnswered();
     void SetCallHistory(initlive *record);
     void StopPlay();
+    void NewPlayFileEditor(const QString &name, int index);
+    void NewPlayName(const QString &name, int state);
+    void PlayListFileNrUpdated(int index);
+    void convertProgress(int percent);
     // --- end connections (signals)
     // --- begin devices and levels (signals)
     // The devices of the sound system changed, or the sound system came or went (GUI thread;
@@ -622,6 +661,10 @@ private:
     int m_emberPrevIn = 0, m_emberPrevOut = 0, m_emberVuTicks = 0, m_emberVuExtTicks = 0;
     bool m_remoteRequestRunning = false;
     std::function<qint64(const QString &)> m_freeSpace;
+    void freePlayList();
+    void recomputePlayLength();
+    int m_playTotal = 0; // frames of the whole play file
+    std::function<int()> m_mixedChannelsQuestion;
     QMutex m_recordMutex; // recorders against the record tick
     // Deletes the two recorders when the controller goes (after its sound path has stopped).
     struct RecorderOwner
@@ -634,6 +677,9 @@ private:
     // Relays the device notifications of the current back end.
     void watchAudioBackend();
     int ndiAudioOn();
+    // The devices and engine rates of the current choice; the NDI form adds the latency.
+    AudioOpenRequest openRequest() const;
+    AudioOpenRequest ndiOpenRequest() const;
     MeasurementState measurementState() const;
     MeterSource *meterSource() const;
     AudioBackendFactory m_ndiFactory;

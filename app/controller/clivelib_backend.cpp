@@ -151,12 +151,7 @@ void CLiveLib::setAndTestAudioFormat()
     AudioBackend *ndi = ndiBackend();
     if (!ndi)
         return;
-    AudioOpenRequest request;
-    request.input = m_inputDevice;
-    request.output = m_outputDevice;
-    request.inputRate = engineRecord.inputSampleRate;
-    request.outputRate = engineRecord.outputSampleRate;
-    request.latencyMs = m_audioLatency;
+    const AudioOpenRequest request = ndiOpenRequest();
     int inRate = 0, inChannels = 0, outRate = 0, outChannels = 0;
     QString error;
     ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error);
@@ -185,11 +180,7 @@ int CLiveLib::AudioOn(int, int)
     const int inputRate = engineRecord.inputSampleRate;
     const int outputRate = engineRecord.outputSampleRate;
 
-    AudioOpenRequest request;
-    request.input = m_inputDevice;
-    request.output = m_outputDevice;
-    request.inputRate = inputRate;
-    request.outputRate = outputRate;
+    AudioOpenRequest request = openRequest();
     request.wantedFrames
         = wantedBufferFrames(engineRecord.codec, engineRecord.framesPerPacket, 0, 1 << 20);
     // The entry points are called from here on but leave the engine alone until the sound path
@@ -315,12 +306,7 @@ int CLiveLib::ndiAudioOn()
         qWarning().noquote() << (ndi ? ndi->stateText() : QStringLiteral("NDI unavailable"));
         return 5; // no source can be found
     }
-    AudioOpenRequest request;
-    request.input = m_inputDevice;
-    request.output = m_outputDevice;
-    request.inputRate = engineRecord.inputSampleRate;
-    request.outputRate = engineRecord.outputSampleRate;
-    request.latencyMs = m_audioLatency;
+    const AudioOpenRequest request = ndiOpenRequest();
     int inRate = 0, inChannels = 0, outRate = 0, outChannels = 0;
     QString error;
     if (!ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error)) {
@@ -340,4 +326,21 @@ int CLiveLib::ndiAudioOn()
         return opened.code;
     }
     return 0;
+}
+
+AudioOpenRequest CLiveLib::openRequest() const
+{
+    AudioOpenRequest request;
+    request.input = m_inputDevice;
+    request.output = m_outputDevice;
+    request.inputRate = engineRecord.inputSampleRate;
+    request.outputRate = engineRecord.outputSampleRate;
+    return request;
+}
+
+AudioOpenRequest CLiveLib::ndiOpenRequest() const
+{
+    AudioOpenRequest request = openRequest();
+    request.latencyMs = m_audioLatency;
+    return request;
 }

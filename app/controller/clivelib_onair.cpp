@@ -52,7 +52,8 @@ void CLiveLib::releaseStep(bool keep)
 QString CLiveLib::Mic(bool on)
 {
     const bool sip = isSipProtocol(engineRecord.protocol);
-    const bool comp3 = stationProfile.compMode == 3;
+    // The station's compatibility mode as the engine start copied it.
+    const bool comp3 = engineRecord.compatMode == 3;
     if (on) {
         if (comp3 && connectState != 0 && micOn) {
             inputMute = false;
@@ -225,7 +226,7 @@ int CLiveLib::Record(bool on)
     }
     if (kept) {
         if (!playOn && autoLoadRecording)
-            playFileName = recorded;
+            SetPlayFile(recorded);
         ++recordNumber;
         SetRecordFile(recordFolder, recordName, recordNumber, recordTemplate);
     } else {

@@ -68,6 +68,19 @@ void pause(int ms)
 
 // --- call requests -------------------------------------------------------------------------------
 
+QString CLiveLib::codecLongName(int id)
+{
+    static const char *const names[35] = { "MP2", "NI", "NI", "AAC-HE", "AAC-HEv2", "NI", "NI",
+        "G711-A", "G711-u", "G722", "Linear 16 bit", "Linear 16 bit Surround", "XLDC", "XLDC-24",
+        "XLDC-24 Surround", "NI", "NI", "NI", "XLDC Voice", "NI", "Opus Low delay", "Opus Voice",
+        "Opus Audio", "Linear 24 bit", "Linear 24 bit Surround", "AAC-LC", "AAC-LD",
+        "AAC-LD Surround", "AAC-ELD", "AAC-ELD Surround", "AAC-ELDV2", "MP2 Dual Mono",
+        "Follow caller", "No encoding", "Keep Alive" };
+    if (id < 0 || id > 34)
+        return QStringLiteral("Not framed");
+    return QString::fromLatin1(names[id]);
+}
+
 CLiveLib::RemoteCallRequest CLiveLib::parseCallRequest(const char *text)
 {
     RemoteCallRequest r;
@@ -122,8 +135,9 @@ void CLiveLib::SetCallParametersFromRemote(const char *text)
             const EncoderCapabilities *row = GetEncoderCapabilities(id, kEdition);
             if (!row || row->channels[0] == 0)
                 continue;
-            if (QString::fromLatin1(row->name) == a) {
-                qInfo() << "Valid encoder:" << row->name;
+            const QString longName = codecLongName(id);
+            if (QString::fromLatin1(row->name) == a || longName == a) {
+                qInfo() << "Valid encoder:" << longName;
                 stationProfile.encoder = static_cast<uint8_t>(id);
                 engineRecord.codec = id;
                 break;

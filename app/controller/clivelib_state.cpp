@@ -288,11 +288,67 @@ void CLiveLib::NACIPTimer()
                 m_ringRepeatCounter = 0;
                 connectState = 4;
                 emit SendToRemote(3);
-                const bool autoDest = engineRecord.destination
-                    && QString::fromUtf8(engineRecord.destination)
-                            .compare(QLatin1String("autoanswer"), Qt::CaseInsensitive)
-                        == 0;
-                if (autoAnswer || autoDest) {
+                // Auto-answer needs the local switch, whatever the station's destination says
+                // (a station can come from a downloaded phonebook or a remote request), and a
+                // caller on the allow-list or the peer the station dials itself. Anyone else
+                // rings as for a manual answer.
+                struct SipAddress
+                {
+                    QString user;
+                    QString host; // empty: not known
+                };
+                const auto parseAddress = [](QString text) {
+                    text = text.trimmed();
+                    if (text.startsWith(QLatin1String("sip:"), Qt::CaseInsensitive))
+                        text.remove(0, 4);
+                    else if (text.startsWith(QLatin1String("sips:"), Qt::CaseInsensitive))
+                        text.remove(0, 5);
+                    text = text.section(QLatin1Char(';'), 0, 0);
+                    SipAddress a;
+                    const int at = text.indexOf(QLatin1Char('@'));
+                    if (at < 0) {
+                        a.user = text;
+                        return a;
+                    }
+                    a.user = text.left(at);
+                    QString host = text.mid(at + 1);
+                    if (host.startsWith(QLatin1Char('['))) {
+                        const int close = host.indexOf(QLatin1Char(']'));
+                        host = close > 0 ? host.mid(1, close - 1) : QString();
+                    } else {
+                        host = host.section(QLatin1Char(':'), 0, 0);
+                    }
+                    a.host = host;
+                    return a;
+                };
+                const SipAddress caller = parseAddress(user);
+                // An entry naming a host takes only a caller whose host is known and the same.
+                const auto matches = [&caller](const SipAddress &entry) {
+                    if (entry.user.isEmpty() || entry.user != caller.user)
+                        return false;
+                    return entry.host.isEmpty()
+                        || (!caller.host.isEmpty()
+                            && entry.host.compare(caller.host, Qt::CaseInsensitive) == 0);
+                };
+                bool allowed = false;
+                for (const QString &entry : std::as_const(autoAnswerFrom)) {
+                    if (entry.trimmed() == QLatin1String("*") || matches(parseAddress(entry))) {
+                        allowed = true;
+                        break;
+                    }
+                }
+                const QString dest = engineRecord.destination
+                    ? QString::fromUtf8(engineRecord.destination).trimmed()
+                    : QString();
+                const bool waitingDest = dest.isEmpty() || dest.startsWith(QLatin1Char(':'))
+                    || dest.startsWith(QLatin1String("0.0.0.0:"))
+                    || dest.compare(QLatin1String("autoanswer"), Qt::CaseInsensitive) == 0
+                    || dest.compare(QLatin1String("waitforcall"), Qt::CaseInsensitive) == 0;
+                if (!allowed && !waitingDest)
+                    allowed = matches(parseAddress(dest));
+                if (autoAnswer && !allowed)
+                    qInfo() << "auto-answer: caller" << user << "is not allowed, ringing";
+                if (autoAnswer && allowed) {
                     emit UpdateCall(name, 19);
                 } else {
                     callNotice(1, name);

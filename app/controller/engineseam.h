@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include "engine/codecs/filetopublish.h"
 #include "engine/codecs/initlive.h"
+#include "engine/codecs/playrecord.h"
 
 struct SIPMessage;
+struct WavBuf;
 
 // One running engine. Every method is called with the engine fully built; the controller
 // keeps set-up calls (init, reInit, restart*, set*) off the audio threads and guards the
@@ -59,6 +62,16 @@ public:
     virtual SIPMessage *getSipMessage() { return nullptr; }
     virtual int sendSipMessage(const SIPMessage *) { return -1; }
     virtual void startDtmfTone(int, int) { }
+
+    // --- file player: GUI thread, except playCheck (the play timer thread)
+    // Restarts the player over the record's list (the list stays the caller's).
+    virtual void playInit(const initplay &) { }
+    // The player's status record, null when no player exists.
+    virtual initplay *playStatus() { return nullptr; }
+    virtual void playRun(bool) { }
+    // Refills the play buffers; 0 when the files have no more data.
+    virtual int playCheck(bool) { return 0; }
+    virtual void playAddBuf(WavBuf *) { }
 };
 
 using EngineFactory = std::function<std::unique_ptr<EngineApi>()>;

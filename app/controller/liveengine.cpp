@@ -63,6 +63,11 @@ public:
     SIPMessage *getSipMessage() override { return m_lib.GetSIPMesssage(); }
     int sendSipMessage(const SIPMessage *m) override { return m_lib.SendSIPMesssage(m); }
     void startDtmfTone(int key, int ms) override { m_lib.StartDTMFTone(key, ms); }
+    void playInit(const initplay &play) override { m_lib.PlayInit(play); }
+    initplay *playStatus() override { return m_lib.PlayStatus(); }
+    void playRun(bool run) override { m_lib.PlayRun(run); }
+    int playCheck(bool peek) override { return m_lib.PlayCheck(peek); }
+    void playAddBuf(WavBuf *buffer) override { m_lib.PlayAddBuf(buffer); }
 
 private:
     livelib m_lib;

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace tk {
 
@@ -59,6 +60,10 @@ namespace keys {
     inline const SettingKey<QString> kRtpPort { "Options/RTPPort", "5004" };
     inline const SettingKey<int> kEnableIpv6 { "Options/EnableIPV6", 0 };
     inline const SettingKey<bool> kAutoAnswer { "Options/AutoAnswer", false };
+    // Callers auto-answer may take: "user@host", "user" or "*" (anyone). Empty: only the peer the
+    // current station dials.
+    inline const SettingKey<QStringList> kAutoAnswerFrom { "Options/AutoAnswerFrom",
+        QStringList() };
     inline const SettingKey<bool> kSipRingtone { "Options/SipRingtone", true };
     inline const SettingKey<QString> kSipRingtoneName { "Options/SipRingtoneName",
         "qrc:/files/ringtone.wav" };

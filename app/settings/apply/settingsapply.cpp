@@ -1,9 +1,40 @@
 #include "app/settings/apply/settingsapply.h"
 
+#include <QSettings>
+
 #include "app/controller/clivelib.h"
+#include "app/settings/settingkeys.h"
+#include "app/settings/settingsfile.h"
 #include "app/settings/settingsmodel.h"
 
 namespace tk {
+
+namespace {
+
+    // The auto-answer allow-list as the file holds it: absent gives the default (nobody beyond
+    // the station's own peer); a single text, or a text the user wrote with commas inside
+    // quotes, is split at the commas; blanks around entries and empty entries are dropped.
+    QStringList readAutoAnswerFrom(const QSettings &s)
+    {
+        const QVariant value = s.value(
+            keys::kAutoAnswerFrom.key(), QVariant::fromValue(keys::kAutoAnswerFrom.defaultValue));
+        QStringList raw;
+        if (value.metaType().id() == QMetaType::QStringList) {
+            for (const QString &part : value.toStringList())
+                raw += part.split(QLatin1Char(','));
+        } else {
+            raw = value.toString().split(QLatin1Char(','));
+        }
+        QStringList entries;
+        for (const QString &part : std::as_const(raw)) {
+            const QString entry = part.trimmed();
+            if (!entry.isEmpty())
+                entries += entry;
+        }
+        return entries;
+    }
+
+} // namespace
 
 int registrationAttemptLimit(bool autoConnectAtStartup)
 {
@@ -16,6 +47,9 @@ void applySettingsToController(const SettingsModel &m, CLiveLib &c)
     c.autoLoadRecording = m.autoLoadRecording;
     c.autoPlayFile = m.autoPlayFile;
     c.autoAnswer = m.autoAnswer;
+    // Not part of the loaded model: read from the settings file of the run, like the few other
+    // keys the parts read themselves.
+    c.autoAnswerFrom = readAutoAnswerFrom(settingsfile::inisettings());
     c.autoRecordOn = m.autoRecordOn;
     c.silenceDetectLevel = m.silenceDetectLevel;
     c.rtpTimeout = m.rtpTimeOut;

@@ -47,6 +47,13 @@ struct FakeLog
     int registerResult = 0;
     int takeResult = 0;
     QByteArray lastPeerName, lastPeerUser;
+    // File player script: playCheck answers 1 this many times after each playInit, then 0;
+    // playStatus gives null when noPlayStatus is set, else a record with playFrames to play.
+    std::atomic<int> playBlocks { 3 };
+    bool noPlayStatus = false;
+    int playFrames = 0;
+    initplay lastPlay {};
+    std::atomic<int> playChecks { 0 };
 
     void push(int event, int code, const QByteArray &name = QByteArray(),
         const QByteArray &user = QByteArray(), const QList<QPair<QByteArray, int>> &paths = {})
@@ -271,6 +278,25 @@ public:
         m_log.add(QStringLiteral("tone %1 %2").arg(key).arg(ms));
     }
 
+    void playInit(const initplay &play) override
+    {
+        m_log.lastPlay = play;
+        m_playLeft = m_log.playBlocks.load();
+        m_playStatus = play;
+        m_playStatus.framesToPlay = m_log.playFrames;
+        m_log.add(QStringLiteral("playInit file=%1 start=%2 count=%3")
+                      .arg(play.fileIndex)
+                      .arg(play.startMs)
+                      .arg(play.fileCount));
+    }
+    initplay *playStatus() override { return m_log.noPlayStatus ? nullptr : &m_playStatus; }
+    void playRun(bool run) override { m_log.add(QStringLiteral("playRun %1").arg(run)); }
+    int playCheck(bool) override
+    {
+        m_log.playChecks.fetch_add(1);
+        return m_playLeft.fetch_sub(1) > 0 ? 1 : 0;
+    }
+
     std::vector<int> lastIn;
     std::atomic<int> outFrames { 0 };
 
@@ -300,6 +326,8 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    initplay m_playStatus {};
+    std::atomic<int> m_playLeft { 0 };
 };
 
 inline EngineFactory fakeFactory(

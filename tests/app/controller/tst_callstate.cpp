@@ -535,32 +535,97 @@ private slots:
         QVERIFY(panel->seen(0));
     }
 
+    // Auto-answer takes a call only with the local switch on and a caller it may take: one on
+    // the allow-list ("*" for anyone) or the peer the station dials. Everyone else rings.
     void autoAnswer_data()
     {
         QTest::addColumn<bool>("setting");
+        QTest::addColumn<QStringList>("allow");
         QTest::addColumn<QByteArray>("dest");
+        QTest::addColumn<QByteArray>("caller"); // the engine's SIP user text
         QTest::addColumn<bool>("answered");
-        QTest::newRow("setting on") << true << QByteArray("bob@sip.example.test") << true;
-        QTest::newRow("setting off") << false << QByteArray("bob@sip.example.test") << false;
-        QTest::newRow("autoanswer station") << false << QByteArray("AutoAnswer") << true;
+        const QStringList none;
+        const QByteArray bob("bob@sip.example.test");
+        QTest::newRow("off, autoanswer station")
+            << false << none << QByteArray("AutoAnswer") << QByteArray("carol") << false;
+        QTest::newRow("off, autoanswer station, anyone listed")
+            << false << QStringList { "*" } << QByteArray("autoanswer") << QByteArray("carol")
+            << false;
+        QTest::newRow("off, caller listed")
+            << false << QStringList { "carol" } << bob << QByteArray("carol") << false;
+        QTest::newRow("on, empty list") << true << none << bob << QByteArray("carol") << false;
+        QTest::newRow("on, autoanswer station, empty list")
+            << true << none << QByteArray("autoanswer") << QByteArray("carol") << false;
+        QTest::newRow("on, caller listed")
+            << true << QStringList { "dave", "carol" } << bob << QByteArray("carol") << true;
+        QTest::newRow("on, autoanswer station, caller listed")
+            << true << QStringList { "carol" } << QByteArray("autoanswer") << QByteArray("carol")
+            << true;
+        QTest::newRow("on, caller not listed")
+            << true << QStringList { "dave" } << bob << QByteArray("carol") << false;
+        QTest::newRow("on, anyone") << true << QStringList { " * " } << QByteArray("autoanswer")
+                                    << QByteArray("mallory") << true;
+        QTest::newRow("on, star is no pattern")
+            << true << QStringList { "car*", "*@sip.example.test" } << bob << QByteArray("carol")
+            << false;
+        QTest::newRow("on, user case differs")
+            << true << QStringList { "Carol" } << bob << QByteArray("carol") << false;
+        QTest::newRow("on, host case differs")
+            << true << QStringList { "carol@SIP.Example.TEST" } << bob
+            << QByteArray("carol@sip.example.test") << true;
+        QTest::newRow("on, sip: form of an entry")
+            << true << QStringList { "sip:carol@sip.example.test:5060" } << bob
+            << QByteArray("carol@sip.example.test") << true;
+        QTest::newRow("on, other host") << true << QStringList { "carol@sip.example.test" } << bob
+                                        << QByteArray("carol@evil.example.test") << false;
+        QTest::newRow("on, host not known") << true << QStringList { "carol@sip.example.test" }
+                                            << bob << QByteArray("carol") << false;
+        QTest::newRow("on, host alone is no entry")
+            << true << QStringList { "@sip.example.test" } << bob
+            << QByteArray("carol@sip.example.test") << false;
+        QTest::newRow("on, station's own peer")
+            << true << none << bob << QByteArray("bob@SIP.example.test") << true;
+        QTest::newRow("on, own peer by user")
+            << true << none << QByteArray("bob") << QByteArray("bob") << true;
+        QTest::newRow("on, own peer, user case differs")
+            << true << none << QByteArray("bob") << QByteArray("Bob") << false;
+        QTest::newRow("on, own peer, host not known")
+            << true << none << bob << QByteArray("bob") << false;
+        QTest::newRow("on, waiting station is no peer")
+            << true << none << QByteArray("waitforcall") << QByteArray("waitforcall") << false;
+        QTest::newRow("on, anonymous caller, list")
+            << true << QStringList { "carol" } << bob << QByteArray() << false;
     }
     void autoAnswer()
     {
         QFETCH(bool, setting);
+        QFETCH(QStringList, allow);
         QFETCH(QByteArray, dest);
+        QFETCH(QByteArray, caller);
         QFETCH(bool, answered);
         ctl->autoAnswer = setting;
+        ctl->autoAnswerFrom = allow;
         registered(dest.constData());
-        log.push(2, -1, "Carol", "carol", { { "127.0.0.1", 42000 } });
+        log.push(2, -1, "Carol", caller.constData(), { { "127.0.0.1", 42000 } });
         poll();
+        QCOMPARE(ctl->connectState.load(), 4);
         QCOMPARE(panel->seen(19), answered);
+        // A caller that is not taken rings exactly as for a manual answer: never refused.
         QCOMPARE(panel->seen(1), !answered);
-        QCOMPARE(log.take().contains(QStringLiteral("takeCall")), answered);
+        QCOMPARE(panel->seen(53), !answered);
         QCOMPARE(notices.contains(qMakePair(1, QStringLiteral("Carol"))), !answered);
+        const QStringList calls = log.take();
+        QCOMPARE(calls.contains(QStringLiteral("takeCall")), answered);
+        QVERIFY(!calls.contains(QStringLiteral("callDecline")));
         if (answered) {
-            log.push(12, -1, "Carol", "carol");
+            log.push(12, -1, "Carol", caller.constData());
             poll();
             QCOMPARE(ctl->connectState.load(), 10);
+        } else {
+            // Still ringing, and the notice is repeated.
+            poll(5);
+            QCOMPARE(ctl->connectState.load(), 4);
+            QVERIFY(notices.contains(qMakePair(2, QStringLiteral("Carol"))));
         }
     }
 

@@ -385,6 +385,7 @@ private slots:
     {
         make();
         ctl->autoAnswer = true;
+        ctl->autoAnswerFrom = QStringList { QStringLiteral("carol") }; // the caller's From user
         use("waitforcall");
         const QList<int> before = ownUdpPorts();
         panel->setConnect(true);

@@ -2,12 +2,25 @@
 // live panel's buttons; the remote flag block; the status mirror for the manager.
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 #include <cstring>
 
 #include "app/controller/clivelib.h"
 #include "fakeengine.h"
 #include "fakelivepanel.h"
+
+namespace {
+
+// A UDP port that nothing on this machine uses at the moment, for the listening destinations.
+QByteArray freePort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress::AnyIPv4, 0);
+    return QByteArray::number(s.localPort());
+}
+
+} // namespace
 
 class TstConnectRemote : public QObject
 {
@@ -102,7 +115,7 @@ private slots:
         panel->setConnect(true);
         panel->setMic(true);
         QCOMPARE(ctl->connectState.load(), 10);
-        ctl->SetCallParametersFromRemote("{\"D\":\":45810\"}");
+        ctl->SetCallParametersFromRemote(("{\"D\":\":" + freePort() + "\"}").constData());
         QTRY_VERIFY(panel->seen(15));
         const QList<int> order = [this] {
             QList<int> o;
@@ -119,9 +132,10 @@ private slots:
     void protocolCodecAndFormat()
     {
         use(32, "192.0.2.9:5004", 9);
-        ctl->SetCallParametersFromRemote(
-            "{\"D\":\":45820\",\"P\":\"SIP\",\"A\":\"L16\",\"M\":\"S\",\"S\":\"44100\","
-            "\"B\":\"1411200\"}");
+        ctl->SetCallParametersFromRemote(("{\"D\":\":" + freePort()
+            + "\",\"P\":\"SIP\",\"A\":\"L16\",\"M\":\"S\",\"S\":\"44100\","
+              "\"B\":\"1411200\"}")
+                                             .constData());
         QCOMPARE(ctl->stationProfile.protocol, 34);
         QCOMPARE(QString::fromUtf8(ctl->stationProfile.user), QStringLiteral("Default user"));
         QCOMPARE(int(ctl->stationProfile.encoder), 10);
@@ -132,11 +146,60 @@ private slots:
         panel->setConnect(false);
     }
 
+    void codecNames_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("codec");
+        QTest::newRow("short name") << 9 << QByteArray("L16") << 10;
+        QTest::newRow("long name") << 9 << QByteArray("Linear 16 bit") << 10;
+        QTest::newRow("long name in lower case") << 9 << QByteArray("linear 16 bit") << 9;
+        QTest::newRow("short name in lower case") << 9 << QByteArray("l16") << 9;
+        QTest::newRow("24 bit long") << 10 << QByteArray("Linear 24 bit") << 23;
+        QTest::newRow("24 bit short") << 10 << QByteArray("L24") << 23;
+        QTest::newRow("G.722") << 10 << QByteArray("G722") << 9;
+        QTest::newRow("same short and long") << 10 << QByteArray("Opus Audio") << 22;
+        QTest::newRow("long name with blanks around") << 9 << QByteArray(" Linear 16 bit") << 9;
+        QTest::newRow("outside the table") << 9 << QByteArray("Not framed") << 9;
+        QTest::newRow("unknown") << 9 << QByteArray("Linear 32 bit") << 9;
+    }
+    void codecNames()
+    {
+        QFETCH(int, start);
+        QFETCH(QByteArray, name);
+        QFETCH(int, codec);
+        use(32, "192.0.2.9:5004", start);
+        const QByteArray request = "{\"D\":\":" + freePort() + "\",\"A\":\"" + name + "\"}";
+        ctl->SetCallParametersFromRemote(request.constData());
+        QCOMPARE(int(ctl->stationProfile.encoder), codec);
+        QCOMPARE(ctl->engineRecord.codec, codec);
+        panel->setConnect(false);
+    }
+
+    void longNames_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "MP2";
+        QTest::newRow("10") << 10 << "Linear 16 bit";
+        QTest::newRow("27") << 27 << "AAC-LD Surround";
+        QTest::newRow("34") << 34 << "Keep Alive";
+        QTest::newRow("35") << 35 << "Not framed";
+        QTest::newRow("-1") << -1 << "Not framed";
+    }
+    void longNames()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QCOMPARE(CLiveLib::codecLongName(id), name);
+    }
+
     void valuesNotOfferedStay()
     {
         use(32, "192.0.2.9:5004", 9); // G722: mono, 48 kHz
-        ctl->SetCallParametersFromRemote(
-            "{\"D\":\":45830\",\"A\":\"l16\",\"M\":\"5.1\",\"S\":\"22050\",\"B\":\"12\"}");
+        ctl->SetCallParametersFromRemote(("{\"D\":\":" + freePort()
+            + "\",\"A\":\"l16\",\"M\":\"5.1\",\"S\":\"22050\",\"B\":\"12\"}")
+                                             .constData());
         QCOMPARE(int(ctl->stationProfile.encoder), 9); // names are compared in their case
         QCOMPARE(int(ctl->stationProfile.mode), 2);
         QCOMPARE(ctl->stationProfile.sampleRate, 48000);

@@ -175,6 +175,44 @@ private slots:
         QVERIFY(!ctl->inputMute);
     }
 
+    void engineStartCopiesCompMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("none") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+    }
+    void engineStartCopiesCompMode()
+    {
+        QFETCH(int, mode);
+        StationProfile s = station(32, "192.0.2.7:5004");
+        s.compMode = std::uint8_t(mode);
+        use(s);
+        ctl->engineRecord.compatMode = 7; // whatever an earlier station left
+        ctl->Startlivelib(0);
+        QVERIFY(ctl->engine.load());
+        QCOMPARE(int(ctl->engineRecord.compatMode), mode);
+        ctl->Stoplivelib();
+    }
+
+    // Mute-only is the engine record's mode: a station changed while the engine runs does not
+    // turn a running on-air switch into a mute.
+    void compModeIsTheOneOfTheEngineStart()
+    {
+        use(station(32, "127.0.0.1:45701"));
+        panel->setConnect(true);
+        QCOMPARE(ctl->connectState.load(), 10);
+        settle();
+        if (!ctl->micOn)
+            QCOMPARE(ctl->Mic(true), QString());
+        profile.compMode = 3; // the station copy changes, the engine keeps its start value
+        ctl->stationProfile.compMode = 3;
+        QCOMPARE(ctl->Mic(false), QString());
+        QVERIFY(!ctl->micOn);
+        QVERIFY(!ctl->inputMute);
+        panel->setConnect(false);
+    }
+
     void onAirWhileCallingIsAnError()
     {
         use(station(34, "bob@192.0.2.7"));
@@ -225,6 +263,28 @@ private slots:
         QCOMPARE(r.frames, qint64(20 * 10 * 256));
         // The stand-in engine plays a ramp: frame f of each block is f + 1 (16 bits drop it).
         QCOMPARE(r.samples.at(0), 0);
+        ctl->Mic(false);
+    }
+
+    void recordingBecomesThePlayFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        use(station(32, "192.0.2.7:5004"));
+        ctl->autoLoadRecording = true;
+        QVERIFY(
+            !ctl->SetRecordFile(dir.path(), QStringLiteral("take"), 1, QStringLiteral("%b_%n")));
+        QCOMPARE(ctl->Mic(true), QString());
+        QCOMPARE(ctl->Record(true), 0);
+        const QString file = ctl->recorder->FullFileName();
+        for (int i = 0; i < 20; ++i) {
+            feedCapture(10, 0x10000000);
+            ctl->myrecordTimer();
+        }
+        QCOMPARE(ctl->Record(false), 0);
+        QCOMPARE(ctl->playFileName, file);
+        QCOMPARE(ctl->playListCount, 1);
+        QCOMPARE(ctl->playLength, 20 * 10 * 256);
         ctl->Mic(false);
     }
 
