@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <cstring>
 
+#include "app/controller/controllertext.h"
 #include "engine/codecs/codectables.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/timerthread.h"
@@ -36,10 +37,7 @@ bool isLowDelayCodec(int codec)
     return codec == 10 || codec == 12 || codec == 13 || codec == 14 || codec == 23;
 }
 
-QString fixedText(const char *p, size_t max)
-{
-    return QString::fromUtf8(p, static_cast<qsizetype>(strnlen(p, max)));
-}
+using controllertext::fixedText;
 
 } // namespace
 

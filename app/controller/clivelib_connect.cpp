@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/controller/clivelib.h"
+#include "app/controller/controllertext.h"
 
 namespace {
 
@@ -19,15 +20,8 @@ constexpr int kDefaultPort = 5004;
 // not local cannot keep the connect looping.
 constexpr int kMaxPortAttempts = 2000;
 
-QString trq(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-QString fixedText(const char *p, size_t max)
-{
-    return QString::fromUtf8(p, static_cast<qsizetype>(strnlen(p, max)));
-}
+using controllertext::fixedText;
+using controllertext::trq;
 
 // A decimal port: 0 when it is not a number or does not fit an int.
 int portOf(const QString &text)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/controller/clivelib.h"
+#include "app/controller/controllertext.h"
 #include "engine/codecs/playrecord.h"
 #include "engine/codecs/recordfile.h"
 #include "foundation/filenames.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr int kMinimumStartSeconds = 1860; // 31 minutes
 constexpr int kMinimumRunningSeconds = 960; // 16 minutes
 
-QString trq(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+using controllertext::trq;
 
 } // namespace
 

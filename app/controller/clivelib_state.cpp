@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/controller/clivelib.h"
+#include "app/controller/controllertext.h"
 #include "app/controller/redial.h"
 
 namespace {
@@ -14,15 +15,8 @@ namespace {
 constexpr int kNoEvent = 0xFFFF;
 constexpr int kBufferBytes = 256;
 
-QString trq(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-QString fixedText(const char *p, size_t max)
-{
-    return QString::fromUtf8(p, static_cast<qsizetype>(strnlen(p, max)));
-}
+using controllertext::fixedText;
+using controllertext::trq;
 
 // A text the engine filled; empty when it has no end within the buffer.
 QString bufferText(const char *b)
