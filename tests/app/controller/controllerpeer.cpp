@@ -37,34 +37,9 @@
 #include "engine/codecs/codectables.h"
 #include "fakelivepanel.h"
 #include "foundation/log/tracelog.h"
+#include "ownudpports.h"
 
-namespace {
-
-// The UDP ports this process has bound on IPv4 (from /proc).
-QList<int> ownUdpPorts()
-{
-    QSet<QString> inodes;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.contains(QLatin1String("socket:[")))
-            inodes.insert(target.section(QLatin1Char('['), 1).chopped(1));
-    }
-    QList<int> ports;
-    QFile f(QStringLiteral("/proc/net/udp"));
-    if (!f.open(QIODevice::ReadOnly))
-        return ports;
-    f.readLine();
-    while (!f.atEnd()) {
-        const QStringList cols
-            = QString::fromLatin1(f.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (cols.size() > 9 && inodes.contains(cols.at(9)))
-            ports << cols.at(1).section(QLatin1Char(':'), 1).toInt(nullptr, 16);
-    }
-    return ports;
-}
-
-} // namespace
+namespace { } // namespace
 
 int main(int argc, char **argv)
 {

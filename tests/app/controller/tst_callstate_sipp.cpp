@@ -12,6 +12,7 @@
 
 #include "app/controller/clivelib.h"
 #include "fakelivepanel.h"
+#include "ownudpports.h"
 #include "tests/engine/signalling/baresippeer.h"
 #include "tests/engine/signalling/ua/sippeers.h"
 #include "tests/support/testsupport.h"
@@ -132,30 +133,6 @@ NetInterface localNic()
     n.up = n.running = n.ethernet = true;
     n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
     return n;
-}
-
-// The UDP ports this process has bound on IPv4 (from /proc), for the SIP port of the engine.
-QList<int> ownUdpPorts()
-{
-    QSet<QString> inodes;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.contains(QLatin1String("socket:[")))
-            inodes.insert(target.section(QLatin1Char('['), 1).chopped(1));
-    }
-    QList<int> ports;
-    QFile f(QStringLiteral("/proc/net/udp"));
-    if (!f.open(QIODevice::ReadOnly))
-        return ports;
-    f.readLine();
-    while (!f.atEnd()) {
-        const QStringList cols
-            = QString::fromLatin1(f.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (cols.size() > 9 && inodes.contains(cols.at(9)))
-            ports << cols.at(1).section(QLatin1Char(':'), 1).toInt(nullptr, 16);
-    }
-    return ports;
 }
 
 // Whether sipp ended with every call successful. Its final statistics are read as well: a sipp
