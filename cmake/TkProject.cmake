@@ -73,3 +73,19 @@ function(tk_add_test name)
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}")
 endfunction()
+
+# The test program TARGET run again inside a small virtual machine that has the ALSA sequencer
+# (tools/vm/run-in-vm.sh): the MIDI paths need /dev/snd/seq, which containers lack. Inside, a
+# missing sequencer fails the test instead of skipping it.
+function(tk_add_vm_test name)
+  cmake_parse_arguments(T "" "TARGET;TIMEOUT" "ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/vm/run-in-vm.sh $<TARGET_FILE:${T_TARGET}>)
+  math(EXPR inner "${T_TIMEOUT} - 30")
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "vm"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;TK_VM_TIMEOUT=${inner};${T_ENV}")
+endfunction()

@@ -60,6 +60,8 @@ packages=(
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client
     snmp snmptrapd liblo-tools stun-server stun-client tshark xvfb xauth python3
     miniupnpd nftables iproute2
+    # a small virtual machine with the ALSA sequencer for the MIDI tests (tools/vm/run-in-vm.sh)
+    qemu-system-x86 busybox-static linux-image-amd64 kmod cpio
 )
 
 missing=()

@@ -12,6 +12,16 @@ namespace {
 
 const QString kSeqDevice = QStringLiteral("/dev/snd/seq");
 
+// Inside the test machine with the sequencer (TK_REQUIRE_SEQ), a missing one is a failure.
+#define REQUIRE_SEQUENCER()                                                                        \
+    do {                                                                                           \
+        if (!QFileInfo::exists(kSeqDevice)) {                                                      \
+            if (qEnvironmentVariableIsSet("TK_REQUIRE_SEQ"))                                       \
+                QFAIL("no /dev/snd/seq although required");                                        \
+            QSKIP("this machine has no ALSA sequencer (/dev/snd/seq; module snd-seq)");            \
+        }                                                                                          \
+    } while (false)
+
 // A sequencer client with one writable port that collects what arrives, as raw MIDI bytes.
 class SequencerReader
 {
@@ -104,8 +114,7 @@ private slots:
 
     void bytesReachASequencerClient()
     {
-        if (!QFileInfo::exists(kSeqDevice))
-            QSKIP("this machine has no ALSA sequencer (/dev/snd/seq; module snd-seq)");
+        REQUIRE_SEQUENCER();
         SequencerReader reader;
         QVERIFY(reader.ok());
         auto port = makeAlsaMidiPort();
@@ -124,6 +133,37 @@ private slots:
         QCOMPARE(reader.read(cc.size() + sysex.size(), 5000), cc + sysex);
         port->close();
         QVERIFY(!port->send(cc));
+    }
+
+    // A destination that never reads fills its queue: send() then says so at once instead of
+    // blocking the caller (the GUI thread), and the port stays usable.
+    void stalledDestinationNeverBlocks()
+    {
+        REQUIRE_SEQUENCER();
+        SequencerReader reader; // never read until the end
+        QVERIFY(reader.ok());
+        auto port = makeAlsaMidiPort();
+        QVERIFY2(port->open(reader.address()), qPrintable(port->errorString()));
+        const QByteArray cc = QByteArray::fromHex("b0077f");
+        int sent = 0;
+        bool refused = false;
+        for (int i = 0; i < 5000 && !refused; ++i) {
+            if (port->send(cc))
+                ++sent;
+            else
+                refused = true;
+        }
+        QVERIFY2(refused, "5000 events to a destination that never reads were all taken");
+        QVERIFY(sent > 0);
+        QVERIFY2(port->errorString().contains(QLatin1String("not sent")),
+            qPrintable(port->errorString()));
+        QVERIFY(port->isOpen());
+        // A destination that reads again gets what is sent next.
+        SequencerReader second;
+        QVERIFY(second.ok());
+        QVERIFY2(port->open(second.address()), qPrintable(port->errorString()));
+        QVERIFY(port->send(QByteArray::fromHex("b00a40")));
+        QCOMPARE(second.read(3, 5000), QByteArray::fromHex("b00a40"));
     }
 };
 
