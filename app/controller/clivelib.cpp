@@ -50,6 +50,12 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
     CLiveLib *none = nullptr;
     ControlLiveLib.compare_exchange_strong(none, this);
 
+    // The partner interface's state lives as long as the controller.
+    m_zunoMidi = std::make_unique<ZunoMidi>();
+    zunoMidi = m_zunoMidi.get();
+    connect(
+        zunoMidi, &ZunoMidi::newMidiMessage, this, &CLiveLib::onMidiMessage, Qt::DirectConnection);
+
     rtpPortList = { { 5004, QString() } };
     std::memset(&engineRecord, 0, sizeof(engineRecord));
     engineRecord.sendCallback = &SSendUDP;
@@ -83,6 +89,8 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
 
 CLiveLib::~CLiveLib()
 {
+    // No MIDI input arrives from here on.
+    m_midiSystem.reset();
     // The mappings made through the gateway are removed before the controller goes.
     initNetUpnp(selectedInterface, false);
     // The receive thread ends (and is joined) before the engine goes, so no tick can be inside
@@ -236,15 +244,26 @@ void CLiveLib::applyInputGain(double dB)
 {
     inputGain = dB;
     EngineApi *e = engine.load();
+    if (zunoAttached()) {
+        // The interface applies the gain itself; the engine passes its input unchanged.
+        zunoMidi->inputLevel = static_cast<int>(dB);
+        MidiOut(ZunoMidi::InputLevel);
+    }
     if (!e)
         return;
-    const double x = inputMute ? -100.0 : dB;
+    const double x = inputMute ? -100.0 : engineInputGain();
     e->setInputGain(x, x);
+}
+
+double CLiveLib::engineInputGain() const
+{
+    return zunoAttached() ? 0.0 : inputGain;
 }
 
 double CLiveLib::cueValue() const
 {
-    if (!cueOn)
+    // The interface's own cue replaces the engine's while it is attached.
+    if (!cueOn || zunoAttached())
         return -100.0;
     return postHPCue ? static_cast<double>(cueLevelDb) : -200.0;
 }
@@ -263,13 +282,23 @@ void CLiveLib::setPostHPCue(bool on)
 
 void CLiveLib::setCueOn(bool on)
 {
-    cueOn = on;
+    if (zunoAttached()) {
+        zunoMidi->cueSwitch = on;
+        MidiOut(ZunoMidi::CueSwitch);
+    } else {
+        cueOn = on;
+    }
     applyCue();
 }
 
 void CLiveLib::setCueLevel(int dB)
 {
-    cueLevelDb = dB;
+    if (zunoAttached()) {
+        zunoMidi->cueLevel = dB;
+        MidiOut(ZunoMidi::CueLevel);
+    } else {
+        cueLevelDb = dB;
+    }
     applyCue();
 }
 
@@ -303,7 +332,7 @@ void CLiveLib::applyAudioSettings()
         return;
     e->setProcessing(inputEq, 0.0, 0.0, xtalkCompensation);
     e->setCueLevel(cueValue());
-    const double x = inputMute ? -100.0 : inputGain;
+    const double x = inputMute ? -100.0 : engineInputGain();
     e->setInputGain(x, x);
     const double h = headphoneMute ? -100.0 : headphoneLevel;
     e->setHpLevel(h, h);
@@ -460,6 +489,11 @@ void CLiveLib::freshStart()
     recordCheck = -1;
     receivedRemoteNibble = 0;
     receivedRemoteRouting = 0;
+    // A Zuno-DX interface starts every engine run with its routing back at 0.
+    if (testKVRoption(1) && isZunoDXInterface(zunoMidi) && zunoMidi->routing != 0) {
+        zunoMidi->routing = 0;
+        MidiOut(ZunoMidi::Routing);
+    }
     receivedRemoteValue = 0;
     std::memset(engineRecord.remoteFlags, 0, sizeof(engineRecord.remoteFlags));
     std::memset(engineRecord.receivedRemoteFlags, 0, sizeof(engineRecord.receivedRemoteFlags));

@@ -20,6 +20,7 @@
 #include "app/controller/audio/teskaudiodevice.h"
 #include "app/controller/engineseam.h"
 #include "app/controller/levels/levelmeasurement.h"
+#include "app/controller/midi/midisystem.h"
 #include "app/controller/netinterfaces.h"
 #include "app/controller/udpsocket.h"
 #include "engine/codecs/initlive.h"
@@ -111,12 +112,14 @@ public:
         const QString &user, const QString &password, const QString &displayName);
     static QString ProductName() { return QStringLiteral("TESK STUDIO"); }
     void setLoCut(bool on);
+    // While the partner interface is attached its cue switch and level are the cue, and the
+    // engine's own cue stays off.
     void setPostHPCue(bool on);
-    bool isPostHPCue() const { return postHPCue; }
+    bool isPostHPCue() const { return zunoAttached() || postHPCue; }
     void setCueOn(bool on);
-    bool isCueOn() const { return cueOn; }
+    bool isCueOn() const { return zunoAttached() ? zunoMidi->cueSwitch : cueOn; }
     void setCueLevel(int dB);
-    int cueLevel() const { return cueLevelDb; }
+    int cueLevel() const { return zunoAttached() ? zunoMidi->cueLevel : cueLevelDb; }
     void updateCue();
     void InitTimer(int ms);
     void applyInputGain(double dB);
@@ -563,6 +566,8 @@ private:
     void applyAudioSettings();
     void applyCue();
     double cueValue() const;
+    // The input gain the engine applies (0 dB while the partner interface applies it).
+    double engineInputGain() const;
     // Marks the engine busy and waits until no receive tick and no audio call is inside it.
     void quiesceEngine();
     void freshStart();
@@ -687,4 +692,41 @@ private:
     LevelMeasurement m_levels;
     std::unique_ptr<LevelMeterSource> m_meterSource;
     // --- end devices and levels (private)
+
+    // --- partner interface MIDI
+public:
+    // The partner interface's MIDI state (GUI thread). Its presetChanged() reports a decoded or
+    // reset state; it is emitted on the controller's thread only.
+    ZunoMidi *zunoMidi = nullptr;
+    // Whether the partner interface is driven over MIDI ("Options/ZunoDIntegration").
+    bool zunoDIntegration = false;
+    // Attaches to the partner interface when on and it is the chosen input and output device,
+    // else releases it. Also after every change of the device list.
+    void MidiOpen(bool on);
+    // Sends one Control Change of ZunoMidi::SendMidiType: 0 when sent, else the type's value.
+    int MidiOut(int type);
+    // Replaces the MIDI system (tests); the ALSA sequencer is used when none was set. An
+    // attached interface is released first.
+    void setMidiSystem(std::unique_ptr<MidiSystem> system);
+    MidiSystem *midiSystem();
+    bool zunoAttached() const { return zunoMidi && zunoMidi->deviceIndex >= 0; }
+    // An attached interface of the Zuno-DX kind (its device name contains "-DX").
+    static bool isZunoDXInterface(const ZunoMidi *midi);
+    // Routing of an attached Zuno-DX interface; reported to the peer while the engine runs.
+    void setZUNODXrouting(int routing);
+
+public slots:
+    // One System Exclusive message of the interface (controller's thread); devix is not used.
+    void onMidiMessage(int devix, unsigned char *buffer, int size);
+    // The NDI back end stopped on its own: 1, or 5 / 6 when its error names the input / output.
+    int NDIAudioFinished(const QString &errorText = QString());
+
+private:
+    // Input thread of the MIDI system: the message goes to the controller's thread by value.
+    static void midiInput(void *context, const unsigned char *message, int size);
+    void resetZuno();
+    std::unique_ptr<ZunoMidi> m_zunoMidi;
+    std::unique_ptr<MidiSystem> m_midiSystem;
+    bool m_midiStateLogged = false;
+    // --- end partner interface MIDI
 };

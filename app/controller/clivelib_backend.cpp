@@ -111,6 +111,7 @@ void CLiveLib::NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
         engineRecord.outputSampleRate = rate;
     }
     setAndTestAudioFormat();
+    MidiOpen(zunoDIntegration);
     // The sound system is looked for now, so its state is known before the first call.
     if (!audioIsOn)
         audioBackend();
@@ -270,8 +271,13 @@ void CLiveLib::setNdiBackendFactory(AudioBackendFactory factory)
 
 AudioBackend *CLiveLib::ndiBackend()
 {
-    if (!m_ndiBackend && m_ndiFactory)
+    if (!m_ndiBackend && m_ndiFactory) {
         m_ndiBackend = m_ndiFactory();
+        // The report may come from a thread of the back end; it is handled on ours.
+        if (m_ndiBackend)
+            connect(m_ndiBackend.get(), &AudioBackend::stoppedUnexpectedly, this,
+                &CLiveLib::NDIAudioFinished, Qt::QueuedConnection);
+    }
     return m_ndiBackend.get();
 }
 
@@ -309,13 +315,8 @@ int CLiveLib::ndiAudioOn()
     const AudioOpenRequest request = ndiOpenRequest();
     int inRate = 0, inChannels = 0, outRate = 0, outChannels = 0;
     QString error;
-    if (!ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error)) {
-        qWarning().noquote() << error;
-        const int code = error.contains(QLatin1String("input")) ? 5
-            : error.contains(QLatin1String("output"))           ? 6
-                                                                : 1;
-        return code;
-    }
+    if (!ndi->prepare(request, &inRate, &inChannels, &outRate, &outChannels, &error))
+        return NDIAudioFinished(error);
     // The threads call the entry points as soon as they run.
     setAudioOn(true);
     qInfo() << "Audio On";

@@ -281,6 +281,10 @@ void CLiveLib::InitRemoteRTPFlags()
 {
     receivedRemoteNibble = 0;
     receivedRemoteRouting = 0;
+    if (testKVRoption(1) && isZunoDXInterface(zunoMidi) && zunoMidi->routing != 0) {
+        zunoMidi->routing = 0;
+        MidiOut(ZunoMidi::Routing);
+    }
     receivedRemoteValue = 0;
     std::memset(engineRecord.remoteFlags, 0, sizeof(engineRecord.remoteFlags));
     std::memset(engineRecord.receivedRemoteFlags, 0, sizeof(engineRecord.receivedRemoteFlags));
@@ -309,9 +313,17 @@ void CLiveLib::CheckRecievedRemoteRTPFlags()
     const uint8_t *r = engineRecord.receivedRemoteFlags;
     const uint8_t mask = r[0];
     const uint8_t packed = r[3];
-    // No partner interface is attached to this controller, so the "zunodx" side has nothing
-    // to route; the studio side mirrors the routing its peer reports.
-    if (!testKVRoption(1) && testKVRoption(2) && (mask & 2)) {
+    // The "zunodx" side routes an attached Zuno-DX interface as its streaming peer asks and
+    // reports the routing back; the studio side mirrors the routing its peer reports.
+    if (testKVRoption(1) && (mask & 1) && connectState.load() == 10
+        && isZunoDXInterface(zunoMidi)) {
+        const int routing = packed & 3;
+        if (routing != zunoMidi->routing) {
+            zunoMidi->routing = routing;
+            MidiOut(ZunoMidi::Routing);
+            SendRemoteRTPFlag(RF_ROUTING_STATE, routing);
+        }
+    } else if (testKVRoption(2) && (mask & 2)) {
         const int routing = (packed >> 2) & 3;
         if (routing != receivedRemoteRouting) {
             receivedRemoteRouting = routing;

@@ -11,31 +11,14 @@ namespace {
 // the sequencer delivers in order.
 constexpr size_t kEncoderBytes = 256;
 
-QString alsaError(int code)
-{
-    return QString::fromLocal8Bit(snd_strerror(code));
-}
-
 class AlsaMidiPort final : public MidiPort
 {
 public:
     explicit AlsaMidiPort(const QString &seqDevice)
     {
-        if (!QFileInfo::exists(seqDevice)) {
-            m_unavailable = QStringLiteral("MIDI is unavailable: %1 is missing").arg(seqDevice);
+        m_seq = openAlsaSequencer(seqDevice, SND_SEQ_OPEN_OUTPUT, "TeskStudio", &m_unavailable);
+        if (!m_seq)
             m_error = m_unavailable;
-            return;
-        }
-        const int rc = snd_seq_open(&m_seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
-        if (rc < 0) {
-            m_seq = nullptr;
-            m_unavailable = QStringLiteral("MIDI is unavailable: the ALSA sequencer cannot be "
-                                           "opened (%1)")
-                                .arg(alsaError(rc));
-            m_error = m_unavailable;
-            return;
-        }
-        snd_seq_set_client_name(m_seq, "TeskStudio");
     }
 
     ~AlsaMidiPort() override
@@ -59,20 +42,21 @@ public:
         int rc = snd_seq_parse_address(m_seq, &dest, name.constData());
         if (rc < 0)
             return fail(QStringLiteral("MIDI destination \"%1\" not found (%2)")
-                            .arg(destination, alsaError(rc)));
+                            .arg(destination, alsaErrorText(rc)));
         m_port = snd_seq_create_simple_port(m_seq, "TeskStudio out",
             SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
         if (m_port < 0) {
             rc = m_port;
             m_port = -1;
-            return fail(QStringLiteral("MIDI output port cannot be made (%1)").arg(alsaError(rc)));
+            return fail(
+                QStringLiteral("MIDI output port cannot be made (%1)").arg(alsaErrorText(rc)));
         }
         rc = snd_seq_connect_to(m_seq, m_port, dest.client, dest.port);
         if (rc < 0) {
             const QString why = QStringLiteral("MIDI destination \"%1\" refuses the connection "
                                                "(%2)")
-                                    .arg(destination, alsaError(rc));
+                                    .arg(destination, alsaErrorText(rc));
             close();
             return fail(why);
         }
@@ -80,7 +64,7 @@ public:
         if (rc < 0) {
             m_encoder = nullptr;
             close();
-            return fail(QStringLiteral("MIDI parser cannot be made (%1)").arg(alsaError(rc)));
+            return fail(QStringLiteral("MIDI parser cannot be made (%1)").arg(alsaErrorText(rc)));
         }
         m_error.clear();
         return true;
@@ -103,29 +87,9 @@ public:
     {
         if (!isOpen())
             return fail(m_seq ? QStringLiteral("MIDI port is not open") : m_unavailable);
-        const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-        long left = bytes.size();
-        while (left > 0) {
-            snd_seq_event_t ev;
-            snd_seq_ev_clear(&ev);
-            const long used = snd_midi_event_encode(m_encoder, p, left, &ev);
-            if (used <= 0) {
-                snd_midi_event_reset_encode(m_encoder);
-                return fail(QStringLiteral("MIDI bytes cannot be parsed (%1)")
-                                .arg(alsaError(int(used < 0 ? used : -EINVAL))));
-            }
-            p += used;
-            left -= used;
-            if (ev.type == SND_SEQ_EVENT_NONE)
-                continue; // the message goes on in the next bytes
-            snd_seq_ev_set_source(&ev, m_port);
-            snd_seq_ev_set_subs(&ev);
-            snd_seq_ev_set_direct(&ev);
-            // Non-blocking: a full queue of a stalled destination reports -EAGAIN here.
-            const int rc = snd_seq_event_output_direct(m_seq, &ev);
-            if (rc < 0)
-                return fail(QStringLiteral("MIDI event not sent (%1)").arg(alsaError(rc)));
-        }
+        QString why;
+        if (!sendAlsaMidiStream(m_seq, m_port, m_encoder, bytes, &why))
+            return fail(why);
         return true;
     }
 
@@ -150,4 +114,61 @@ private:
 std::unique_ptr<MidiPort> makeAlsaMidiPort(const QString &seqDevice)
 {
     return std::make_unique<AlsaMidiPort>(seqDevice);
+}
+
+snd_seq_t *openAlsaSequencer(
+    const QString &seqDevice, int streams, const char *clientName, QString *unavailable)
+{
+    if (!QFileInfo::exists(seqDevice)) {
+        *unavailable = QStringLiteral("MIDI is unavailable: %1 is missing").arg(seqDevice);
+        return nullptr;
+    }
+    snd_seq_t *seq = nullptr;
+    const int rc = snd_seq_open(&seq, "default", streams, SND_SEQ_NONBLOCK);
+    if (rc < 0) {
+        *unavailable = QStringLiteral("MIDI is unavailable: the ALSA sequencer cannot be opened "
+                                      "(%1)")
+                           .arg(alsaErrorText(rc));
+        return nullptr;
+    }
+    snd_seq_set_client_name(seq, clientName);
+    unavailable->clear();
+    return seq;
+}
+
+QString alsaErrorText(int code)
+{
+    return QString::fromLocal8Bit(snd_strerror(code));
+}
+
+bool sendAlsaMidiStream(
+    snd_seq_t *seq, int port, snd_midi_event_t *encoder, const QByteArray &bytes, QString *error)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    long left = bytes.size();
+    while (left > 0) {
+        snd_seq_event_t ev;
+        snd_seq_ev_clear(&ev);
+        const long used = snd_midi_event_encode(encoder, p, left, &ev);
+        if (used <= 0) {
+            snd_midi_event_reset_encode(encoder);
+            *error = QStringLiteral("MIDI bytes cannot be parsed (%1)")
+                         .arg(alsaErrorText(int(used < 0 ? used : -EINVAL)));
+            return false;
+        }
+        p += used;
+        left -= used;
+        if (ev.type == SND_SEQ_EVENT_NONE)
+            continue; // the message goes on in the next bytes
+        snd_seq_ev_set_source(&ev, port);
+        snd_seq_ev_set_subs(&ev);
+        snd_seq_ev_set_direct(&ev);
+        // Non-blocking: a full queue of a stalled destination reports -EAGAIN here.
+        const int rc = snd_seq_event_output_direct(seq, &ev);
+        if (rc < 0) {
+            *error = QStringLiteral("MIDI event not sent (%1)").arg(alsaErrorText(rc));
+            return false;
+        }
+    }
+    return true;
 }

@@ -16,6 +16,8 @@ void ControllerAudioIO::attach(chooseaudioio *dialog)
 {
     if (m_connection)
         disconnect(m_connection);
+    if (m_presetConnection)
+        disconnect(m_presetConnection);
     m_dialog = dialog;
     if (!dialog)
         return;
@@ -23,6 +25,9 @@ void ControllerAudioIO::attach(chooseaudioio *dialog)
     // report is queued rather than run inside the controller's call.
     m_connection = connect(m_controller, &CLiveLib::DeviceChanged, dialog,
         &chooseaudioio::DeviceChanged, Qt::QueuedConnection);
+    // The interface's preset label follows every decoded or reset state.
+    m_presetConnection = connect(
+        m_controller->zunoMidi, &ZunoMidi::presetChanged, dialog, &chooseaudioio::presetChanged);
 }
 
 QList<AudioIODevice> ControllerAudioIO::availableDevices(
@@ -55,6 +60,17 @@ void ControllerAudioIO::newAudioIO(const AudioIOChoice &choice)
 void ControllerAudioIO::ndiAudioInit(bool renew)
 {
     m_controller->NDIAudioInit(renew);
+}
+
+void ControllerAudioIO::midiOpen()
+{
+    m_controller->MidiOpen(m_controller->zunoDIntegration);
+}
+
+PartnerPreset ControllerAudioIO::partnerPreset() const
+{
+    const ZunoMidi *z = m_controller->zunoMidi;
+    return { z->presetName, z->firstSampleRate, z->secondSampleRate };
 }
 
 void useNdiRuntime(CLiveLib &controller)

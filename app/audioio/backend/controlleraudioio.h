@@ -30,11 +30,16 @@ public:
     bool localDeviceNames(QStringList *names) override;
     void newAudioIO(const AudioIOChoice &choice) override;
     void ndiAudioInit(bool renew) override;
+    // The partner interface: MIDI control re-checked with the controller's integration switch,
+    // and the preset it reports.
+    void midiOpen() override;
+    PartnerPreset partnerPreset() const override;
 
 private:
     CLiveLib *m_controller;
     QPointer<chooseaudioio> m_dialog;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_presetConnection;
 };
 
 // Lets the controller run NDI as an audio device choice, over the runtime found through

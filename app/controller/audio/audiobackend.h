@@ -108,6 +108,9 @@ signals:
     // The set of devices or their channels changed, or the sound system came or went. Emitted
     // from the sound system's notification thread.
     void devicesChanged();
+    // The running back end stopped without a stop() (a thread of its own ended); errorText
+    // says why when the back end knows. Emitted on the back end's thread; never by stop().
+    void stoppedUnexpectedly(const QString &errorText);
 };
 
 // Text of the unavailable state.

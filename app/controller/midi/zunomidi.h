@@ -68,7 +68,7 @@ struct MidiDeviceEntry
 // Index of the first online MIDI device whose name the audio input's name contains; -1 when none.
 int findZunoMidiDevice(const QList<MidiDeviceEntry> &devices, const QString &inputName);
 
-// Collects System Exclusive messages from MIDI input as it arrives, in pieces of any size. Runs
+// Collects System Exclusive messages from MIDI input as it arrives, in fragments of any size. Runs
 // on the MIDI input thread: no allocation, no locks. A message longer than the buffer is dropped
 // and the assembler waits for the next F0, so input never stalls.
 class SysexAssembler

@@ -23,6 +23,9 @@ NDIaudio &NdiAudioBackend::audio()
             qWarning().noquote() << m_audio->errorText();
         m_audio->inputFormatChanged
             = [this](int rate, int channels) { m_relay.audioInputFormatChanged(rate, channels); };
+        // Only a thread that ends on its own reports: a stop disconnects its threads first.
+        connect(m_audio.get(), &NDIaudio::finishedThread, this,
+            [this]() { emit stoppedUnexpectedly(m_audio ? m_audio->errorText() : QString()); });
     }
     return *m_audio;
 }

@@ -64,6 +64,9 @@ void applySettingsToController(const SettingsModel &m, CLiveLib &c)
     c.SetSIPDefaults(m.rtpPort, m.defaultSipServer, m.enableIpv6, m.sipDscp, m.sipSessiontimer,
         m.sipTransport, m.controllerIdentities, registrationAttemptLimit(m.autoConnectAtStartup),
         m.sipAnswerTimout, !m.showSipDisplayName);
+    // The partner interface follows the switch at once.
+    c.zunoDIntegration = m.zunoDIntegration;
+    c.MidiOpen(c.zunoDIntegration);
 }
 
 } // namespace tk

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 #include "app/controller/ndi/ndiruntime.h"
 
 namespace {
@@ -22,6 +24,7 @@ std::atomic<long> g_sentSamples { 0 };
 std::atomic<int> g_senders { 0 };
 std::atomic<int> g_receivers { 0 };
 std::atomic<int> g_lastSentFirst { 0 };
+std::atomic<bool> g_endSendThread { false };
 std::mutex g_mutex;
 std::string g_metadata;
 std::string g_senderName;
@@ -93,6 +96,9 @@ void sendMetadata(void *, const ndirt::MetadataFrame *m)
 void sendAudio(void *sender, const ndirt::AudioFrameInt32 *f)
 {
     auto *s = static_cast<Sender *>(sender);
+    // A runtime that ends the thread it is called on, as a failing one may.
+    if (g_endSendThread.exchange(false))
+        pthread_exit(nullptr);
     // Reads every sample, so a frame larger than its buffer shows under the address sanitizer.
     long sum = 0;
     for (long i = 0; i < long(f->samples) * f->channels; ++i)
@@ -180,6 +186,11 @@ __attribute__((visibility("default"))) const ndirt::Table *NDIlib_v4_load()
 __attribute__((visibility("default"))) void fakendi_set_frame_samples(int n)
 {
     g_frameSamples.store(n);
+}
+// The next send ends the sending thread.
+__attribute__((visibility("default"))) void fakendi_end_send_thread()
+{
+    g_endSendThread.store(true);
 }
 __attribute__((visibility("default"))) long fakendi_sent_samples()
 {

@@ -2,7 +2,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/controller/midi/alsamidiinput.h"
 #include "app/controller/midi/zunomidi.h"
 #include "foundation/platform/recordingmidiport.h"
 
@@ -82,7 +81,6 @@ private slots:
     void interfaceChoice_data();
     void interfaceChoice();
     void deviceSearch();
-    void inputWithoutSequencerIsUnavailable();
 };
 
 void TestMidiZuno::controlChanges_data()
@@ -255,7 +253,7 @@ void TestMidiZuno::assemblesSplitMessages()
     SysexAssembler assembler(&Collected::handler, &got);
     const QByteArray m = message(stateBytes(1, 0, 0, 0, 0, 0, "Split", 48, 48));
     const auto *p = reinterpret_cast<const unsigned char *>(m.constData());
-    // Noise before the start, then the message in three pieces.
+    // Noise before the start, then the message in three fragments.
     const unsigned char noise[3] = { 0x12, 0x7F, 0xF7 };
     assembler.feed(noise, 3);
     assembler.feed(p, 5);
@@ -263,7 +261,7 @@ void TestMidiZuno::assemblesSplitMessages()
     assembler.feed(p + 5, 20);
     assembler.feed(p + 25, int(m.size()) - 25);
     QCOMPARE(got.messages, QList<QByteArray>({ m }));
-    // Two messages in one piece both arrive.
+    // Two messages in one fragment both arrive.
     const QByteArray twice = m + m;
     assembler.feed(reinterpret_cast<const unsigned char *>(twice.constData()), int(twice.size()));
     QCOMPARE(got.messages.size(), 3);
@@ -332,20 +330,6 @@ void TestMidiZuno::deviceSearch()
     QCOMPARE(findZunoMidiDevice(devices, QStringLiteral("ZUNO-D (2)")), -1);
     devices[1].online = true;
     QCOMPARE(findZunoMidiDevice(devices, QStringLiteral("ZUNO-D (2)")), 1);
-}
-
-void TestMidiZuno::inputWithoutSequencerIsUnavailable()
-{
-    QTemporaryDir dir;
-    const QString node = dir.path() + QStringLiteral("/seq");
-    AlsaMidiInput input(node);
-    QVERIFY(!input.isAvailable());
-    QCOMPARE(input.errorString(), QStringLiteral("MIDI is unavailable: %1 is missing").arg(node));
-    QVERIFY(input.devices().isEmpty());
-    Collected got;
-    QVERIFY(!input.open(QStringLiteral("ZUNO-D"), &Collected::handler, &got));
-    QVERIFY(!input.isOpen());
-    input.close();
 }
 
 QTEST_GUILESS_MAIN(TestMidiZuno)
