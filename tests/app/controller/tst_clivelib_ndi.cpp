@@ -8,10 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include <dlfcn.h>
-
 #include "app/controller/clivelib.h"
 #include "app/controller/ndi/ndiaudiobackend.h"
+#include "fakendicontrol.h"
 
 namespace {
 
@@ -74,20 +73,6 @@ private:
     Capture &m_c;
     const initlive *&m_record;
 };
-
-template <typename F> F fakeControl(const char *name)
-{
-    const QByteArray path = qgetenv("NDI_RUNTIME_DIR_V5") + "/libndi.so.5";
-    void *handle = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
-
-TeskAudioDevice named(const QString &name)
-{
-    TeskAudioDevice d(true);
-    d.name = name;
-    return d;
-}
 
 StationProfile station()
 {

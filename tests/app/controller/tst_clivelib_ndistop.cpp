@@ -4,28 +4,13 @@
 #include <QtTest>
 #include <cstring>
 
-#include <dlfcn.h>
-
 #include "app/controller/audio/nullaudiobackend.h"
 #include "app/controller/clivelib.h"
 #include "app/controller/ndi/ndiaudiobackend.h"
 #include "fakeengine.h"
+#include "fakendicontrol.h"
 
 namespace {
-
-template <typename F> F fakeControl(const char *name)
-{
-    const QByteArray path = qgetenv("NDI_RUNTIME_DIR_V5") + "/libndi.so.5";
-    void *handle = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
-
-TeskAudioDevice named(const QString &name)
-{
-    TeskAudioDevice d(true);
-    d.name = name;
-    return d;
-}
 
 // The controller's log lines that say the report arrived.
 QAtomicInt g_finishedLines;

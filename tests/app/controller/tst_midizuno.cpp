@@ -4,50 +4,9 @@
 
 #include "app/controller/midi/zunomidi.h"
 #include "foundation/platform/recordingmidiport.h"
+#include "zunomessages.h"
 
 namespace {
-
-// Packs 8-bit state bytes into 7-bit groups, most significant bit first.
-QByteArray packSevenBit(const QByteArray &u)
-{
-    QByteArray out;
-    unsigned bits = 0;
-    int held = 0;
-    for (char c : u) {
-        bits = (bits << 8) | static_cast<unsigned char>(c);
-        held += 8;
-        while (held >= 7) {
-            held -= 7;
-            out.append(char((bits >> held) & 0x7F));
-        }
-        bits &= (1u << held) - 1u;
-    }
-    if (held > 0)
-        out.append(char((bits << (7 - held)) & 0x7F));
-    return out;
-}
-
-QByteArray message(const QByteArray &state)
-{
-    return QByteArray::fromHex("f000214c") + packSevenBit(state) + QByteArray::fromHex("f7");
-}
-
-QByteArray stateBytes(int preset, int k, int cue, int value, int flags, int levelCode,
-    const QByteArray &name, int rateA, int rateB)
-{
-    QByteArray u(64, '\0');
-    u[0] = char(preset);
-    u[1] = char(k);
-    u[2] = char(cue);
-    u[3] = char(value);
-    u[4] = char(flags);
-    u[19] = char(levelCode);
-    for (int i = 0; i < name.size() && i < 12; ++i)
-        u[21 + i] = name[i];
-    u[k + 2] = char(rateA);
-    u[k + 3] = char(rateB);
-    return u;
-}
 
 struct Collected
 {
@@ -189,21 +148,21 @@ void TestMidiZuno::decodesState_data()
     QTest::addColumn<bool>("cueOn");
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("value");
-    QTest::newRow("named") << stateBytes(2, 10, -20, 7, 0x40, 100, "Studio A", 48, 44) << "Studio A"
+    QTest::newRow("named") << zunoState(2, 10, -20, 7, 0x40, 100, "Studio A", 48, 44) << "Studio A"
                            << 2 << 48 << 44 << -20 << true << -16 << 7;
-    QTest::newRow("unnamed") << stateBytes(4, 40, 6, 0, 0x00, 0, QByteArray(), 96, 48) << "Preset 5"
+    QTest::newRow("unnamed") << zunoState(4, 40, 6, 0, 0x00, 0, QByteArray(), 96, 48) << "Preset 5"
                              << 4 << 96 << 48 << 6 << false << -70 << 0;
-    QTest::newRow("preset 0x13") << stateBytes(0x13, 5, 0, 0, 0xBF, 90, QByteArray(), 44, 48)
+    QTest::newRow("preset 0x13") << zunoState(0x13, 5, 0, 0, 0xBF, 90, QByteArray(), 44, 48)
                                  << "Preset 20" << 3 << 44 << 48 << 0 << false << -18 << 0;
     QTest::newRow("twelve bytes of name")
-        << stateBytes(1, 40, 0, 0, 0, 255, "ABCDEFGHIJKL", 48, 48) << "ABCDEFGHIJKL" << 1 << 48
-        << 48 << 0 << false << 15 << 0;
+        << zunoState(1, 40, 0, 0, 0, 255, "ABCDEFGHIJKL", 48, 48) << "ABCDEFGHIJKL" << 1 << 48 << 48
+        << 0 << false << 15 << 0;
 }
 
 void TestMidiZuno::decodesState()
 {
     QFETCH(QByteArray, state);
-    const QByteArray m = message(state);
+    const QByteArray m = zunoSysex(state);
     ZunoMidi z;
     QSignalSpy spy(&z, &ZunoMidi::presetChanged);
     QVERIFY(z.decodeSysex(reinterpret_cast<const unsigned char *>(m.constData()), int(m.size())));
@@ -251,7 +210,7 @@ void TestMidiZuno::assemblesSplitMessages()
 {
     Collected got;
     SysexAssembler assembler(&Collected::handler, &got);
-    const QByteArray m = message(stateBytes(1, 0, 0, 0, 0, 0, "Split", 48, 48));
+    const QByteArray m = zunoSysex(zunoState(1, 0, 0, 0, 0, 0, "Split", 48, 48));
     const auto *p = reinterpret_cast<const unsigned char *>(m.constData());
     // Noise before the start, then the message in three fragments.
     const unsigned char noise[3] = { 0x12, 0x7F, 0xF7 };
@@ -282,7 +241,7 @@ void TestMidiZuno::overlongMessageResynchronises()
     QVERIFY(got.messages.isEmpty());
     QCOMPARE(assembler.dropped(), quint64(1));
     // The next message is taken as usual.
-    const QByteArray m = message(stateBytes(3, 0, 0, 0, 0, 0, "After", 48, 48));
+    const QByteArray m = zunoSysex(zunoState(3, 0, 0, 0, 0, 0, "After", 48, 48));
     assembler.feed(reinterpret_cast<const unsigned char *>(m.constData()), int(m.size()));
     QCOMPARE(got.messages, QList<QByteArray>({ m }));
     // Exactly the buffer's size still fits.
