@@ -169,6 +169,13 @@ int NACIP::Invite()
 
     UserAgent &ua = *sipContext;
     StackLock lock(ua);
+    // A direct call names us by the announced address in From, Via and Contact too. Init set
+    // them before the STUN lookup had an answer: take the public address now it is known.
+    if (!sipAccounts[0].user[0]) {
+        SetSrcPorts();
+        formatf(fromAddress, sizeof fromAddress, "%s<sip:%s>", quotedDisplayName, ownAddress);
+        ua.masqueradeContact(ownAddress, 0);
+    }
     copyText(peerName, sizeof peerName, requestUri);
     copyText(peerUser, sizeof peerUser, strlen(requestUri) >= 4 ? requestUri + 4 : "");
     TraceL(kTrace, "invite to:%s from:%s", requestUri, fromAddress);
@@ -595,6 +602,11 @@ int NACIP::SendCallAnswer200Ok()
     UserAgent &ua = *sipContext;
     StackLock lock(ua);
     TraceL(kTrace, "Taking call, tid= %d", inviteTransaction);
+    // As for a call we place: a direct call's Via and Contact name the announced address.
+    if (!sipAccounts[0].user[0]) {
+        SetSrcPorts();
+        ua.masqueradeContact(ownAddress, 0);
+    }
     osip_message_t *answer = nullptr;
     int rc = ua.callBuildAnswer(inviteTransaction, 200, &answer);
     if (rc != 0 || !answer) {

@@ -6,30 +6,21 @@
 #include <QtTest>
 #include <memory>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include "engine/signalling/upnpio.h"
 #include "fakeigd.h"
+#include "tests/engine/signalling/netlab.h"
 #include "tests/support/testsupport.h"
+
+using tk::test::findSystemProgram;
+using tk::test::NetLab;
 
 namespace {
 
 const char *const kClientIp = "192.168.77.20";
 const char *const kGatewayIp = "192.168.77.1";
 const char *const kWanIp = "81.2.3.4";
-
-QString findProgram(const char *name)
-{
-    QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (path.isEmpty()) {
-        path = QStandardPaths::findExecutable(QString::fromLatin1(name),
-            { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                QStringLiteral("/usr/local/sbin") });
-    }
-    return path;
-}
 
 // Two namespaces, the veth pair between them, the gateway's nftables chains and miniupnpd;
 // everything goes when the object goes, also after a failed test.
@@ -43,11 +34,11 @@ public:
     // runs a gateway of its own there) -- miniupnpd gateway (LAN 10.0.0.1, WAN 81.2.3.4).
     bool setUp(bool doubleNat, QString *why)
     {
-        m_ip = findProgram("ip");
-        m_nft = findProgram("nft");
-        m_miniupnpd = findProgram("miniupnpd");
-        if (m_ip.isEmpty() || m_nft.isEmpty() || m_miniupnpd.isEmpty()) {
-            *why = QStringLiteral("needs ip (iproute2), nft (nftables) and miniupnpd (miniupnpd)");
+        m_miniupnpd = findSystemProgram("miniupnpd");
+        if (!m_net.ready(why))
+            return false;
+        if (m_miniupnpd.isEmpty()) {
+            *why = QStringLiteral("needs miniupnpd (miniupnpd)");
             return false;
         }
         if (!m_dir.isValid()) {
@@ -102,18 +93,13 @@ public:
                 .toUtf8());
         const QString lanSide = doubleNat ? front : gateway;
         const QString lanSideIf = doubleNat ? frontLan : gwLan;
+        if (!m_net.addNamespace(client, why) || !m_net.addNamespace(gateway, why)
+            || (doubleNat && !m_net.addNamespace(front, why)))
+            return false;
         QList<QStringList> steps = {
-            { "netns", "add", client },
-            { "netns", "add", gateway },
-        };
-        if (doubleNat)
-            steps.append({ "netns", "add", front });
-        steps += {
             // Made inside the namespaces, so the host never sees these interfaces.
             { "-n", client, "link", "add", clientIf, "type", "veth", "peer", "name", lanSideIf,
                 "netns", lanSide },
-            { "-n", client, "link", "set", "lo", "up" },
-            { "-n", gateway, "link", "set", "lo", "up" },
             { "-n", client, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(kClientIp)),
                 "dev", clientIf },
             { "-n", lanSide, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(kGatewayIp)),
@@ -124,7 +110,6 @@ public:
         };
         if (doubleNat) {
             steps += {
-                { "-n", front, "link", "set", "lo", "up" },
                 { "-n", front, "link", "add", frontWan, "type", "veth", "peer", "name", gwLan,
                     "netns", gateway },
                 { "-n", front, "addr", "add", "10.0.0.5/24", "dev", frontWan },
@@ -133,8 +118,9 @@ public:
                     gwLan },
                 { "-n", gateway, "link", "set", gwLan, "up" },
                 { "-n", front, "route", "add", "default", "via", gwLanIp },
-                { "netns", "exec", front, findProgram("sysctl"), "-qw", "net.ipv4.ip_forward=1" },
-                { "netns", "exec", front, m_nft, "-f", natFile },
+                { "netns", "exec", front, findSystemProgram("sysctl"), "-qw",
+                    "net.ipv4.ip_forward=1" },
+                { "netns", "exec", front, m_net.nftProgram(), "-f", natFile },
             };
         }
         steps += {
@@ -143,21 +129,13 @@ public:
                 "dev", gwWan },
             { "-n", gateway, "link", "set", gwWanPeer, "up" },
             { "-n", gateway, "link", "set", gwWan, "up" },
-            { "netns", "exec", gateway, m_nft, "-f", nftFile },
+            { "netns", "exec", gateway, m_net.nftProgram(), "-f", nftFile },
         };
-        m_created = true;
-        for (const QStringList &step : steps) {
-            const tk::test::ProgramRun run = tk::test::runProgram(m_ip, step, QByteArray(), 20000);
-            if (!run.finished || run.exitCode != 0) {
-                *why = QStringLiteral("ip %1 failed: %2")
-                           .arg(step.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err));
-                return false;
-            }
-        }
+        if (!m_net.ipSteps(steps, why))
+            return false;
         m_gatewayProcess.setProcessChannelMode(QProcess::MergedChannels);
-        m_gatewayProcess.start(m_ip,
-            { "netns", "exec", gateway, m_miniupnpd, "-d", "-f", conf, "-P",
-                m_dir.filePath(QStringLiteral("miniupnpd.pid")) });
+        m_net.startIn(m_gatewayProcess, gateway, m_miniupnpd,
+            { "-d", "-f", conf, "-P", m_dir.filePath(QStringLiteral("miniupnpd.pid")) });
         if (!m_gatewayProcess.waitForStarted(10000)) {
             *why = QStringLiteral("miniupnpd did not start");
             return false;
@@ -176,21 +154,8 @@ public:
         }
         // The HTTP line can come before the SSDP socket is open, and a search sent then is
         // lost: wait for port 1900 too, as the gateway's namespace shows it to miniupnpd.
-        const QString udpTable
-            = QStringLiteral("/proc/%1/net/udp").arg(m_gatewayProcess.processId());
         const bool ssdp = QTest::qWaitFor(
-            [&] {
-                QFile table(udpTable);
-                if (!table.open(QIODevice::ReadOnly))
-                    return false;
-                for (const QByteArray &line : table.readAll().split('\n')) {
-                    const QList<QByteArray> cols = line.simplified().split(' ');
-                    if (cols.size() > 2 && cols[1].endsWith(":076C"))
-                        return true;
-                }
-                return false;
-            },
-            20000);
+            [&] { return NetLab::processHasUdpPort(m_gatewayProcess.processId(), 1900); }, 20000);
         if (!ssdp) {
             *why = QStringLiteral("miniupnpd does not listen for SSDP: ")
                 + QString::fromLocal8Bit(log + m_gatewayProcess.readAll());
@@ -201,26 +166,15 @@ public:
 
     // Moves this thread (the one that makes every socket) into a namespace of the lab; sockets
     // stay in the namespace they were made in.
-    bool enter(const QString &name, QString *why)
-    {
-        if (m_home < 0)
-            m_home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int fd = ::open(QFile::encodeName(QStringLiteral("/run/netns/") + name).constData(),
-            O_RDONLY | O_CLOEXEC);
-        const bool ok = m_home >= 0 && fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok)
-            *why = QStringLiteral("cannot enter the namespace ") + name;
-        return ok;
-    }
+    bool enter(const QString &name, QString *why) { return m_net.enter(name, why); }
 
     QString gatewayRules() const
     {
-        const tk::test::ProgramRun run = tk::test::runProgram(m_ip,
-            { "netns", "exec", gateway, m_nft, "list", "table", "inet", "filter" }, QByteArray(),
-            20000);
-        return QString::fromLocal8Bit(run.out);
+        QString why;
+        QByteArray out;
+        m_net.execIn(
+            gateway, m_net.nftProgram(), { "list", "table", "inet", "filter" }, &why, &out);
+        return QString::fromLocal8Bit(out);
     }
 
     QString log() { return QString::fromLocal8Bit(m_gatewayProcess.readAll()); }
@@ -240,11 +194,7 @@ private:
 
     void tearDown()
     {
-        if (m_home >= 0) {
-            ::setns(m_home, CLONE_NEWNET);
-            ::close(m_home);
-            m_home = -1;
-        }
+        m_net.leave();
         if (m_gatewayProcess.state() != QProcess::NotRunning) {
             m_gatewayProcess.terminate();
             if (!m_gatewayProcess.waitForFinished(5000)) {
@@ -252,22 +202,13 @@ private:
                 m_gatewayProcess.waitForFinished(5000);
             }
         }
-        if (m_created) {
-            tk::test::runProgram(m_ip, { "netns", "del", client }, QByteArray(), 20000);
-            tk::test::runProgram(m_ip, { "netns", "del", gateway }, QByteArray(), 20000);
-            if (!front.isEmpty())
-                tk::test::runProgram(m_ip, { "netns", "del", front }, QByteArray(), 20000);
-            m_created = false;
-        }
+        m_net.tearDown();
     }
 
+    NetLab m_net;
     QTemporaryDir m_dir;
     QProcess m_gatewayProcess;
-    QString m_ip;
-    QString m_nft;
     QString m_miniupnpd;
-    int m_home = -1;
-    bool m_created = false;
 };
 
 } // namespace
