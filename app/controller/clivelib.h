@@ -572,6 +572,8 @@ private:
     void quiesceEngine();
     void freshStart();
     void adoptSender(const ReceiveSlot &slot);
+    // The datagram comes from the host of its socket's peer (any port: a NAT may change it).
+    bool fromPeerHost(const ReceiveSlot &slot) const;
     void stopReceiveThread();
 
     EngineFactory m_engineFactory;

@@ -319,6 +319,11 @@ void CLiveLib::CheckRecievedRemoteRTPFlags()
         && isZunoDXInterface(zunoMidi)) {
         const int routing = packed & 3;
         if (routing != zunoMidi->routing) {
+            // The peer changes the local interface: every change is on record.
+            qInfo().noquote() << QStringLiteral("Interface routing %1 -> %2 at the request of %3")
+                                     .arg(zunoMidi->routing)
+                                     .arg(routing)
+                                     .arg(remotePartyText);
             zunoMidi->routing = routing;
             MidiOut(ZunoMidi::Routing);
             SendRemoteRTPFlag(RF_ROUTING_STATE, routing);

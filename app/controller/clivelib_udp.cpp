@@ -1,5 +1,6 @@
 // The call sockets: send path, receive tick, server-mode adoption, stop datagram, TOS marks.
 #include <QMutexLocker>
+#include <cstring>
 
 #include "app/controller/clivelib.h"
 #include "foundation/timerthread.h"
@@ -231,7 +232,14 @@ void CLiveLib::readPendingDatagrams()
         const bool live = micOn || playOn || serverMode || receiveOnly;
         if (slot.size >= 24 && !live)
             continue;
+        // The coupling block a datagram carries (it can route the partner interface) counts
+        // only from the peer's host; the engine takes audio by its own source rules.
+        uint8_t flags[sizeof engineRecord.receivedRemoteFlags];
+        std::memcpy(flags, engineRecord.receivedRemoteFlags, sizeof flags);
         const int answer = e->receiveUdp(slot.data, slot.size);
+        if (std::memcmp(flags, engineRecord.receivedRemoteFlags, sizeof flags) != 0
+            && !fromPeerHost(slot))
+            std::memcpy(engineRecord.receivedRemoteFlags, flags, sizeof flags);
         if (!serverMode)
             continue;
         if (answer == kAnswerAccepted) {
@@ -246,6 +254,16 @@ void CLiveLib::readPendingDatagrams()
         if (m_stopThrottle >= 0)
             --m_stopThrottle;
     }
+}
+
+bool CLiveLib::fromPeerHost(const ReceiveSlot &slot) const
+{
+    if (slot.socketIndex < 0 || static_cast<size_t>(slot.socketIndex) >= udpSocketList.size())
+        return false;
+    const UdpSocketEntry &entry = udpSocketList[static_cast<size_t>(slot.socketIndex)];
+    return !entry.destinations.isEmpty()
+        && entry.destinations.first().address.isEqual(
+            slot.sender, QHostAddress::TolerantConversion);
 }
 
 void CLiveLib::adoptSender(const ReceiveSlot &slot)

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -187,6 +188,10 @@ public:
         }
         if (m_filter && ssrc != m_ssrc)
             return 5;
+        // A coupling block ("LF" header extension) lands in the record, as the engine does it.
+        if ((data[0] & 0x10) && length >= 24 && data[12] == 'L' && data[13] == 'F' && m_record)
+            std::memcpy(m_record->receivedRemoteFlags, data + 16,
+                std::min<size_t>(8, sizeof m_record->receivedRemoteFlags));
         return 0;
     }
 

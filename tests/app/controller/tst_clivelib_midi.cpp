@@ -370,6 +370,9 @@ private slots:
         ctl->CheckRecievedRemoteRTPFlags();
         QCOMPARE(int(midi->port.packets().size()), n + 1); // only while streaming
         ctl->connectState = 10;
+        ctl->remotePartyText = QStringLiteral("192.0.2.7:5004");
+        QTest::ignoreMessage(
+            QtInfoMsg, "Interface routing 3 -> 1 at the request of 192.0.2.7:5004");
         ctl->CheckRecievedRemoteRTPFlags();
         QCOMPARE(ctl->zunoMidi->routing, 1);
         QCOMPARE(midi->port.packets().last(), QByteArray::fromHex("b01401"));

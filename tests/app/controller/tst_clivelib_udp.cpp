@@ -29,6 +29,16 @@ QByteArray rtpPacket(quint32 ssrc, quint16 seq, int size)
     return p;
 }
 
+// An RTP packet carrying a coupling block ("LF" header extension of two words).
+QByteArray couplingPacket(quint32 ssrc, quint16 seq, const QByteArray &flags)
+{
+    QByteArray p = rtpPacket(ssrc, seq, 12);
+    p[0] = char(0x90);
+    p += QByteArray("LF\x00\x02", 4) + flags.left(8).leftJustified(8, '\0');
+    p += QByteArray(80, '\0');
+    return p;
+}
+
 // A receiver that reports the TOS byte (IPv4) or traffic class (IPv6) of each datagram.
 class TosReceiver
 {
@@ -345,6 +355,52 @@ private slots:
         QCOMPARE(dest.first().size(), 1);
         QCOMPARE(dest.first().first().port, peer.localPort());
         QCOMPARE(calls.count(), 1);
+    }
+
+    // Another host's datagrams may not set the coupling block (it routes the partner
+    // interface), even with the peer's SSRC; the peer's own do, from any of its ports.
+    void couplingBlockOnlyFromThePeerHost()
+    {
+        make(true);
+        ctl->serverMode = true;
+        ctl->connectState = 9;
+        QUdpSocket peer;
+        QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+        QUdpSocket otherPort;
+        QVERIFY(otherPort.bind(QHostAddress::LocalHost, 0));
+        QUdpSocket otherHost;
+        if (!otherHost.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+            QFAIL("cannot bind 127.0.0.2 (loopback network)");
+
+        sendFrom(peer, rtpPacket(0x1111, 1, 100), listenPort);
+        settle();
+        ctl->readPendingDatagrams();
+        QCOMPARE(ctl->connectState.load(), 10);
+        const uint8_t *got = ctl->engineRecord.receivedRemoteFlags;
+
+        sendFrom(otherHost, couplingPacket(0x1111, 2, QByteArray::fromHex("01000003")), listenPort);
+        settle();
+        ctl->readPendingDatagrams();
+        QCOMPARE(got[0], uint8_t(0));
+        QCOMPARE(got[3], uint8_t(0));
+
+        sendFrom(peer, couplingPacket(0x1111, 3, QByteArray::fromHex("01000002")), listenPort);
+        settle();
+        ctl->readPendingDatagrams();
+        QCOMPARE(got[0], uint8_t(1));
+        QCOMPARE(got[3], uint8_t(2));
+
+        // The same host from another port (a NAT that moved the port) counts as the peer.
+        sendFrom(otherPort, couplingPacket(0x1111, 4, QByteArray::fromHex("01000001")), listenPort);
+        settle();
+        ctl->readPendingDatagrams();
+        QCOMPARE(got[3], uint8_t(1));
+
+        // And another host again leaves the peer's last block as it was.
+        sendFrom(otherHost, couplingPacket(0x1111, 5, QByteArray::fromHex("01000003")), listenPort);
+        settle();
+        ctl->readPendingDatagrams();
+        QCOMPARE(got[3], uint8_t(1));
     }
 
     void onAirAdoptionIsSilent()
