@@ -16,6 +16,7 @@
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/initlive.h"
 #include "engine/signalling/nacip.h"
+#include "tests/engine/signalling/g711record.h"
 #include "tests/engine/signalling/ua/sippeers.h"
 
 namespace tk::test {
@@ -51,12 +52,7 @@ struct TextAgent
         , userName(user)
         , stationName(station)
     {
-        std::memset(&rec, 0, sizeof rec);
-        rec.protocol = kProtoSipA;
-        rec.codec = Codec::G711U;
-        rec.sampleRate = 8000;
-        rec.channels = 1;
-        rec.bitRate = 64000;
+        resetToG711SipRecord(rec);
         rec.destination = dest.constData();
         rec.userName = userName.isEmpty() ? nullptr : userName.constData();
         rec.localAddress = "127.0.0.1";

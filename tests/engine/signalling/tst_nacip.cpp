@@ -9,6 +9,7 @@
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/initlive.h"
 #include "engine/signalling/nacip.h"
+#include "tests/engine/signalling/g711record.h"
 
 // Reaches the stack set-up the agent otherwise runs from Register and Connect.
 struct NacipTestAccess
@@ -22,12 +23,7 @@ struct Record
 {
     Record()
     {
-        memset(&rec, 0, sizeof rec);
-        rec.protocol = kProtoSipA;
-        rec.codec = Codec::G711U;
-        rec.sampleRate = 8000;
-        rec.channels = 1;
-        rec.bitRate = 64000;
+        resetToG711SipRecord(rec);
         rec.localAddress = "127.0.0.1";
         rec.sourcePaths[0].port = 5004;
     }

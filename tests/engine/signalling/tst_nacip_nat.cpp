@@ -22,6 +22,7 @@
 #include "engine/signalling/nacip.h"
 #include "engine/signalling/stun.h"
 #include "foundation/log/tracelog.h"
+#include "tests/engine/signalling/g711record.h"
 #include "tests/engine/signalling/netlab.h"
 #include "tests/support/testsupport.h"
 
@@ -444,12 +445,7 @@ struct Agent
     explicit Agent(const QByteArray &destination)
         : dest(destination)
     {
-        memset(&rec, 0, sizeof rec);
-        rec.protocol = kProtoSipA;
-        rec.codec = Codec::G711U;
-        rec.sampleRate = 8000;
-        rec.channels = 1;
-        rec.bitRate = 64000;
+        resetToG711SipRecord(rec);
         rec.destination = dest.constData();
         rec.stunServer = kServerIp; // the default STUN port
         rec.sourcePaths[0].port = kRtpPort;
