@@ -637,6 +637,8 @@ private:
     bool m_audioFallback = false; // the null back end stands in for an unreachable server
 
     // --- begin connections (private)
+    // The first step of every call: the destination and its user parts, the default port.
+    void beginConnect();
     QString connectSip();
     QString connectRtp();
     QString connectServer();

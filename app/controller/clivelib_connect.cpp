@@ -365,13 +365,18 @@ QString CLiveLib::engineConnect(bool receiveOnlyStart)
     return QString();
 }
 
-QString CLiveLib::connectSip()
+void CLiveLib::beginConnect()
 {
     connectState = 1;
     callDestination = QString::fromUtf8(engineRecord.destination);
     callUserParts = callDestination.split(QLatin1Char('@'));
     rtpPort = kDefaultPort;
     qInfo() << "calluser: " << callUserParts;
+}
+
+QString CLiveLib::connectSip()
+{
+    beginConnect();
     QString message;
     if (!setAVOn(message, 0, 0))
         return message;
@@ -415,11 +420,7 @@ QString CLiveLib::connectSip()
 
 QString CLiveLib::connectRtp()
 {
-    connectState = 1;
-    callDestination = QString::fromUtf8(engineRecord.destination);
-    callUserParts = callDestination.split(QLatin1Char('@'));
-    rtpPort = kDefaultPort;
-    qInfo() << "calluser: " << callUserParts;
+    beginConnect();
     if (callDestination.startsWith(QLatin1Char(':'))
         || callDestination.startsWith(QLatin1String("0.0.0.0:")))
         return connectServer();

@@ -12,6 +12,7 @@
 
 #include "app/controller/clivelib.h"
 #include "app/controller/ui/levelmeter.h"
+#include "tonefeeder.h"
 
 namespace {
 
@@ -323,27 +324,7 @@ private slots:
         QVERIFY(real.GetLevels(&send, &receive));
         QVERIFY(send.peak[0] >= 60); // nothing fed yet
 
-        std::atomic<bool> run { true };
-        std::thread audio([&] {
-            std::vector<int> in(480 * 2), out(480 * 2);
-            double phase = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (run) {
-                for (int f = 0; f < 480; ++f) {
-                    const int v = int(std::sin(phase) * 0.25 * 2147483647.0);
-                    in[size_t(2 * f)] = in[size_t(2 * f + 1)] = v;
-                    phase += 2 * M_PI * 1000 / 48000;
-                }
-                real.AudioInputBuffer(in.data(), int(in.size() * 4));
-                real.AudioOutputBuffer(out.data(), int(out.size() * 4));
-                next += std::chrono::milliseconds(10);
-                std::this_thread::sleep_until(next);
-            }
-        });
-        auto joinAudio = qScopeGuard([&] {
-            run = false;
-            audio.join();
-        });
+        ToneFeeder tone(real);
         const auto near = [&]() {
             if (!real.GetLevels(&send, &receive))
                 return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controller/clivelib.h"
+#include "tonefeeder.h"
 
 class TstCLiveLibLiveEngine : public QObject
 {
@@ -46,27 +47,7 @@ private slots:
         ctl.connectState = 10;
         ctl.setAudioOn(true);
 
-        std::atomic<bool> run { true };
-        std::thread audio([&] {
-            std::vector<int> in(480 * 2), out(480 * 2);
-            double phase = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (run) {
-                for (int f = 0; f < 480; ++f) {
-                    const int v = int(std::sin(phase) * 0.25 * 2147483647.0);
-                    in[size_t(2 * f)] = in[size_t(2 * f + 1)] = v;
-                    phase += 2 * M_PI * 1000 / 48000;
-                }
-                ctl.AudioInputBuffer(in.data(), int(in.size() * 4));
-                ctl.AudioOutputBuffer(out.data(), int(out.size() * 4));
-                next += std::chrono::milliseconds(10);
-                std::this_thread::sleep_until(next);
-            }
-        });
-        auto joinAudio = qScopeGuard([&] {
-            run = false;
-            audio.join();
-        });
+        ToneFeeder tone(ctl);
 
         QTRY_VERIFY_WITH_TIMEOUT(sink.hasPendingDatagrams(), 10000);
         const QByteArray packet = sink.receiveDatagram().data();

@@ -1,0 +1,49 @@
+// A sound card stand-in for controller tests: a thread that hands the controller 10 ms blocks
+// of a 1 kHz tone at -12 dBFS on both channels and takes its play-out blocks, in real time,
+// until the feeder is destroyed.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "app/controller/clivelib.h"
+
+class ToneFeeder
+{
+public:
+    explicit ToneFeeder(CLiveLib &controller)
+        : m_thread([this, &controller] { run(controller); })
+    { }
+    ~ToneFeeder()
+    {
+        m_run = false;
+        m_thread.join();
+    }
+    ToneFeeder(const ToneFeeder &) = delete;
+    ToneFeeder &operator=(const ToneFeeder &) = delete;
+
+private:
+    void run(CLiveLib &controller)
+    {
+        std::vector<int> in(480 * 2), out(480 * 2);
+        double phase = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (m_run) {
+            for (int f = 0; f < 480; ++f) {
+                const int v = int(std::sin(phase) * 0.25 * 2147483647.0);
+                in[size_t(2 * f)] = in[size_t(2 * f + 1)] = v;
+                phase += 2 * M_PI * 1000 / 48000;
+            }
+            controller.AudioInputBuffer(in.data(), int(in.size() * 4));
+            controller.AudioOutputBuffer(out.data(), int(out.size() * 4));
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    std::atomic<bool> m_run { true }; // before the thread, which reads it at once
+    std::thread m_thread;
+};
