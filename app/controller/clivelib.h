@@ -640,6 +640,10 @@ private:
     // The first step of every call: the destination and its user parts, the default port.
     void beginConnect();
     QString connectSip();
+    // Connects the engine and reports the call as set up; false with the message when not.
+    bool engineOn(const QString &name, QString *message);
+    // The sound path, the engine connection and the receive-only state of a listening start.
+    bool startReceiveOnly(const QString &name, QString *message);
     QString connectRtp();
     QString connectServer();
     QString connectClient();

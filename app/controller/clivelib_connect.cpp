@@ -345,24 +345,38 @@ QString CLiveLib::Connect(bool on)
 QString CLiveLib::engineConnect(bool receiveOnlyStart)
 {
     const QString name = fixedText(stationProfile.stationName, sizeof(stationProfile.stationName));
+    QString message;
     if (receiveOnlyStart) {
-        QString message;
-        if (!setAVOn(message, 0, 0))
+        if (!startReceiveOnly(name, &message))
             return message;
-    }
-    EngineApi *e = engine.load();
-    const int r = e ? e->connectOn() : -1;
-    if (r != 0)
-        return GetLibConnectError(r, name);
-    emit UpdateCall(QString(), 2);
-    if (receiveOnlyStart) {
-        receiveOnly = true;
-        connectState = 9;
     } else {
+        if (!engineOn(name, &message))
+            return message;
         connectState = 10;
     }
     emit SendToRemote(0);
     return QString();
+}
+
+bool CLiveLib::engineOn(const QString &name, QString *message)
+{
+    EngineApi *e = engine.load();
+    const int r = e ? e->connectOn() : -1;
+    if (r != 0) {
+        *message = GetLibConnectError(r, name);
+        return false;
+    }
+    emit UpdateCall(QString(), 2);
+    return true;
+}
+
+bool CLiveLib::startReceiveOnly(const QString &name, QString *message)
+{
+    if (!setAVOn(*message, 0, 0) || !engineOn(name, message))
+        return false;
+    receiveOnly = true;
+    connectState = 9;
+    return true;
 }
 
 void CLiveLib::beginConnect()
@@ -455,14 +469,10 @@ QString CLiveLib::connectServer()
     if (bound == 0)
         return trq("Can not open port ") + QString::number(port) + trq(" for listening");
     QString message;
-    if (!setAVOn(message, 0, 0))
+    if (!setAVOn(message, 0, 0)
+        || !engineOn(
+            fixedText(stationProfile.stationName, sizeof(stationProfile.stationName)), &message))
         return message;
-    EngineApi *e = engine.load();
-    const int r = e ? e->connectOn() : -1;
-    if (r != 0)
-        return GetLibConnectError(
-            r, fixedText(stationProfile.stationName, sizeof(stationProfile.stationName)));
-    emit UpdateCall(QString(), 2);
     serverMode = true;
     connectState = 9;
     emit SendToRemote(0);
@@ -501,15 +511,8 @@ QString CLiveLib::connectClient()
         qInfo() << "audio udpsocket bound on: " << d.port;
         addSocket(std::move(socket), { { group, static_cast<quint16>(d.port) } });
         QString message;
-        if (!setAVOn(message, 0, 0))
+        if (!startReceiveOnly(name, &message))
             return message;
-        EngineApi *e = engine.load();
-        const int r = e ? e->connectOn() : -1;
-        if (r != 0)
-            return GetLibConnectError(r, name);
-        emit UpdateCall(QString(), 2);
-        receiveOnly = true;
-        connectState = 9;
     }
     StartSendingUDP();
     emit UpdateCall(QString(), 2);
