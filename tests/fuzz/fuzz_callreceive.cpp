@@ -14,20 +14,16 @@
 #include "engine/codecs/initlive.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/rtpreceiver.h"
+#include "receivefuzz.h"
 
 namespace {
 
-void check(bool promise)
+using receivefuzz::check;
+using receivefuzz::Clock;
+void fetch(void *self)
 {
-    if (!promise)
-        std::abort();
+    receivefuzz::fetch<false>(self);
 }
-
-struct Clock
-{
-    int64_t us = 1000000;
-    static int64_t read(void *self) { return static_cast<Clock *>(self)->us; }
-};
 
 struct Format
 {
@@ -57,19 +53,6 @@ const Format kFormats[] = {
     { "L24", "", "", 48000, 0 },
     { "L16", "", "", 44100, 1 },
 };
-
-void fetch(void *self)
-{
-    auto *rx = static_cast<liveudp *>(self);
-    WavBuf *list[WavBufPool::kBlocks];
-    const int n = rx->SendAudio(list);
-    check(n >= 0 && n <= WavBufPool::kBlocks);
-    for (int i = 0; i < n; ++i) {
-        check(list[i] != nullptr);
-        check(int64_t(list[i]->frames) * list[i]->channels <= WavBufPool::kBlockSamples);
-        rx->playout().push(list[i]);
-    }
-}
 
 } // namespace
 

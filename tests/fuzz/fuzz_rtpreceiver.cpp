@@ -10,20 +10,16 @@
 #include "engine/codecs/initlive.h"
 #include "engine/core/playoutmix.h"
 #include "engine/core/rtpreceiver.h"
+#include "receivefuzz.h"
 
 namespace {
 
-void check(bool promise)
+using receivefuzz::check;
+using receivefuzz::Clock;
+void fetch(void *self)
 {
-    if (!promise)
-        std::abort();
+    receivefuzz::fetch<true>(self);
 }
-
-struct Clock
-{
-    int64_t us = 1000000;
-    static int64_t read(void *self) { return static_cast<Clock *>(self)->us; }
-};
 
 struct Receiver
 {
@@ -53,20 +49,6 @@ Receiver &receiver(int which)
     static Receiver plain(32, 2);
     static Receiver call(34, 8);
     return which ? call : plain;
-}
-
-void fetch(void *self)
-{
-    auto *rx = static_cast<liveudp *>(self);
-    WavBuf *list[WavBufPool::kBlocks];
-    const int n = rx->SendAudio(list);
-    check(n >= 0 && n <= WavBufPool::kBlocks);
-    for (int i = 0; i < n; ++i) {
-        check(list[i] != nullptr);
-        check(list[i]->frames > 0);
-        check(int64_t(list[i]->frames) * list[i]->channels <= WavBufPool::kBlockSamples);
-        rx->playout().push(list[i]);
-    }
 }
 
 } // namespace
