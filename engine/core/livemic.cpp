@@ -1011,8 +1011,10 @@ void livemic::dispatch(const unsigned char *bytes, int length, int samples)
     case kProtoSipA:
     case kProtoSipB:
     case kProtoSipC: {
+        // SC-SIP sends only what the call agreed on. Payload type 0 (PCMU) is a negotiated
+        // type like any other; "none agreed" is -1.
         const int pt = m_negotiatedPt.load(std::memory_order_acquire);
-        if (length > 0 && (m_protocol != kProtoSipC || pt != 0))
+        if (length > 0 && (m_protocol != kProtoSipC || pt >= 0))
             SendRTPAudioMsg(bytes, length, samples, pt);
         break;
     }

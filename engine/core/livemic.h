@@ -56,8 +56,9 @@ public:
     void setCore(live2lib *core) { m_core = core; }
     void setShout(shoutlib *s) { m_shout = s; }
     void setCallController(NACIP *c) { m_call = c; }
-    // The payload type the call controller negotiated for SIP protocols (-1 = none: the codec's
-    // own payload type and prefix are used).
+    // The payload type the call controller negotiated for SIP protocols, 0 to 127 (0 is PCMU);
+    // -1 = none: protocols 34 and 39 then use the codec's own payload type and prefix, SC-SIP
+    // (44) sends nothing.
     void setNegotiatedPayloadType(int pt) { m_negotiatedPt.store(pt, std::memory_order_release); }
 
     // --- input processing (capture thread)

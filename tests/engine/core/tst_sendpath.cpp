@@ -11,6 +11,7 @@
 #include "enginebench.h"
 #include "foundation/crypto/messagescrambler.h"
 #include "foundation/engineutil.h"
+#include "ownsdp.h"
 
 namespace {
 
@@ -1088,6 +1089,76 @@ private slots:
             QCOMPARE(s[i].right(4).toHex(), QByteArray("00000000"));
             QCOMPARE(parse(s[i]).seq, uint16_t { 4 });
         }
+    }
+
+    void pcmuOnEveryProtocol_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<bool>("negotiate"); // the payload type our SDP agreed on, else none
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("RTP, the codec's own") << 32 << false << true;
+        QTest::newRow("SIP, negotiated") << int(kProtoSipA) << true << true;
+        QTest::newRow("SIP, none agreed") << int(kProtoSipA) << false << true;
+        QTest::newRow("AV-SIP, negotiated") << int(kProtoSipB) << true << true;
+        QTest::newRow("SC-SIP, negotiated") << int(kProtoSipC) << true << true;
+        // SC-SIP sends only what the call agreed on.
+        QTest::newRow("SC-SIP, none agreed") << int(kProtoSipC) << false << false;
+    }
+    void pcmuOnEveryProtocol()
+    {
+        QFETCH(int, protocol);
+        QFETCH(bool, negotiate);
+        QFETCH(bool, sends);
+        EngineBench b;
+        b.configure(Codec::G711U, 48000, 1, protocol);
+        b.record().inputChannels = 1;
+        b.start();
+        if (negotiate) {
+            // The answer to a peer that took our PCMU offer: the static payload type 0.
+            const tk::test::OwnSdp own = tk::test::ownSdp(b.record(), 5004, true);
+            QVERIFY2(own.text.contains("RTP/AVP 0\r\n"), own.text.constData());
+            QCOMPARE(own.media.payload, 0);
+            b.core().sender()->setNegotiatedPayloadType(own.media.payload);
+        }
+        const int frame = b.record().frameSamples;
+        const int frames = 25;
+        const std::vector<int32_t> in = sineSignal(frame * frames, 1, 1000, 48000, 0.4);
+        b.feed(in, frame);
+        if (!sends) {
+            QTest::qWait(200);
+            QCOMPARE(b.datagrams().size(), 0);
+            // Once the call agrees on PCMU, the same stream goes out.
+            b.core().sender()->setNegotiatedPayloadType(0);
+            b.feed(in, frame);
+        }
+        QCOMPARE(b.waitForDatagrams(frames), frames);
+        QTest::qWait(50);
+        const QList<QByteArray> d = b.datagrams();
+        QCOMPARE(d.size(), frames);
+        std::vector<double> decoded;
+        for (int i = 0; i < frames; ++i) {
+            const Rtp r = parse(d[i]);
+            QCOMPARE(r.pt, 0);
+            QCOMPARE(r.seq, uint16_t(i));
+            QCOMPARE(r.ts, static_cast<uint32_t>(160 * i));
+            QCOMPARE(r.body.size(), 160); // no prefix before the µ-law bytes
+            std::vector<int> pcm(160);
+            QByteArray codes = r.body;
+            DoG711Dec(pcm.data(), 160, reinterpret_cast<unsigned char *>(codes.data()), 1);
+            for (int v : pcm)
+                decoded.push_back(v / 2147483648.0);
+        }
+        // The 1 kHz tone at its level: past the coder's filter delay it holds all the power.
+        const int skip = 160;
+        const int n = static_cast<int>(decoded.size()) - skip;
+        double meanSquare = 0;
+        for (int i = skip; i < skip + n; ++i)
+            meanSquare += decoded[i] * decoded[i];
+        meanSquare /= n;
+        const double share = 2 * goertzelPower(decoded.data() + skip, n, 1000, 8000) / meanSquare;
+        QVERIFY2(share > 0.95, qPrintable(QString::number(share)));
+        QVERIFY2(std::abs(std::sqrt(2 * meanSquare) - 0.4) < 0.04,
+            qPrintable(QString::number(std::sqrt(2 * meanSquare))));
     }
 
     void stopPacket()

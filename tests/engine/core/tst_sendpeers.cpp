@@ -274,11 +274,18 @@ private slots:
         QTest::addColumn<double>("minSnr");
         QTest::addColumn<int>("pt");
         QTest::addColumn<double>("amplitude"); // of the -6 dBFS tone as ffmpeg decodes it
-        QTest::newRow("G.711 A-law") << Codec::G711A << 8000 << 28.0 << 8 << 0.5;
-        QTest::newRow("G.711 mu-law") << Codec::G711U << 8000 << 28.0 << 0 << 0.5;
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<int>("negotiatedPt"); // -1: the codec's own
+        QTest::newRow("G.711 A-law") << Codec::G711A << 8000 << 28.0 << 8 << 0.5 << 32 << -1;
+        QTest::newRow("G.711 mu-law") << Codec::G711U << 8000 << 28.0 << 0 << 0.5 << 32 << -1;
+        // A call that agreed on PCMU: static payload type 0, on every SIP protocol.
+        QTest::newRow("G.711 mu-law, SIP")
+            << Codec::G711U << 8000 << 28.0 << 0 << 0.5 << int(kProtoSipA) << 0;
+        QTest::newRow("G.711 mu-law, SC-SIP")
+            << Codec::G711U << 8000 << 28.0 << 0 << 0.5 << int(kProtoSipC) << 0;
         // The coder sees the 16-bit level peers code at, so ffmpeg's decoder plays the tone at
         // the input's level too.
-        QTest::newRow("G.722") << Codec::G722 << 16000 << 25.0 << 9 << 0.5;
+        QTest::newRow("G.722") << Codec::G722 << 16000 << 25.0 << 9 << 0.5 << 32 << -1;
     }
     void ffmpegDecodesTelephony()
     {
@@ -287,10 +294,13 @@ private slots:
         QFETCH(double, minSnr);
         QFETCH(int, pt);
         QFETCH(double, amplitude);
+        QFETCH(int, protocol);
+        QFETCH(int, negotiatedPt);
         TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
         std::vector<int> tone = tk::test::sine48k(1000, -6, 48000 * 2);
         std::vector<int32_t> capture(tone.begin(), tone.end());
-        PeerCase c { codec, 48000, 1, 32, -1, pt, QByteArray(), QByteArray("s16le"), outRate };
+        PeerCase c { codec, 48000, 1, protocol, negotiatedPt, pt, QByteArray(), QByteArray("s16le"),
+            outRate };
         std::vector<int32_t> got;
         throughFfmpeg(c, capture, 48000, 480, got);
         if (QTest::currentTestFailed())
