@@ -9,6 +9,7 @@
 #include "app/controller/clivelib.h"
 #include "app/controller/controllertext.h"
 #include "app/controller/redial.h"
+#include "engine/core/shoutlib.h"
 
 namespace {
 
@@ -593,6 +594,10 @@ QString CLiveLib::GetLibConnectError(int code, const QString &place) const
     if (p == 0 || p == 2) {
         switch (code) {
         case -19:
+            // The streaming source refuses the low-delay AAC rows: say which codecs it takes.
+            if (shoutlib::FormatForCodec(engineRecord.codec) == shoutlib::kFormatNone)
+                return trq("AAC-LD and AAC-ELD cannot be streamed to Icecast or SHOUTcast "
+                           "servers.\nChoose AAC-LC, AAC-HE, AAC-HEv2 or MP2.");
             return trq("Unsupported settings.");
         case -16:
             return trq("Error in metadata.");

@@ -6,6 +6,7 @@
 
 #include <shout/shout.h>
 
+#include "engine/codecs/codectables.h"
 #include "engine/core/shoutproto.h"
 #include "foundation/engineutil.h"
 #include "foundation/log/tracelog.h"
@@ -82,7 +83,24 @@ void shoutlib::SplitAddress(const std::string &address, std::string *host, int *
 
 int shoutlib::FormatForCodec(int codec)
 {
-    return (codec == 2 || codec == 3 || codec == 4) ? kFormatAac : kFormatMpeg;
+    switch (codec) {
+    case Codec::Aac:
+    case Codec::AacHe:
+    case Codec::AacHeV2:
+    case Codec::AacLc:
+        // The encoder frames these in ADTS for streaming servers.
+        return kFormatAac;
+    case Codec::AacLd:
+    case Codec::AacLdSurr:
+    case Codec::AacEld:
+    case Codec::AacEldSurr:
+    case Codec::AacEldV2:
+        // ADTS cannot name the low-delay object types, so the encoder frames them in LOAS, which
+        // listeners of "audio/aacp" streams do not read, and few players decode them at all.
+        return kFormatNone;
+    default:
+        return kFormatMpeg;
+    }
 }
 
 const char *shoutlib::ShoutResultText(int result)
@@ -95,6 +113,9 @@ const char *shoutlib::ShoutResultText(int result)
                "mount point and user.";
     case -1:
         return "The streaming server did not answer in time.";
+    case kCodecRefused:
+        return "AAC-LD and AAC-ELD cannot be streamed to Icecast or SHOUTcast servers: listeners "
+               "cannot play them. Choose AAC-LC, AAC-HE, AAC-HEv2 or MP2.";
     case -3:
     case -12:
         return "Could not connect to the streaming server: check the address and port.";
@@ -122,10 +143,15 @@ int shoutlib::ShoutStart()
         TraceL(3, "Please setup\nserver first.");
         return 1;
     }
+    const int format = FormatForCodec(m_init.codec);
+    if (format == kFormatNone) {
+        TraceL(3, "Error setting format: %s\n", "codec not streamable");
+        TraceL(3, "TeskError:%d", kCodecRefused);
+        return kCodecRefused;
+    }
     std::string host;
     int port = kDefaultPort;
     SplitAddress(m_destination, &host, &port);
-    const int format = FormatForCodec(m_init.codec);
     const int result = useOwnClient(format, m_init.protocol) ? startOwnClient(host, port, format)
                                                              : startLibshout(host, port, format);
     if (result == 1) {

@@ -1,6 +1,6 @@
 // The Icecast/Shoutcast source `shoutlib`: sends the encoder's MPEG audio over HTTP through
-// libshout, AAC ("audio/aacp") and every Shoutcast-style (ICY) login through our own source
-// client, and the stream title as "song" metadata.
+// libshout, AAC in ADTS ("audio/aacp") and every Shoutcast-style (ICY) login through our own
+// source client, and the stream title as "song" metadata. Low-delay AAC is refused.
 #pragma once
 
 #include <atomic>
@@ -22,17 +22,22 @@ public:
     static constexpr int kDefaultPort = 8000;
     static constexpr int kPolls = 40;
     static constexpr int kPollMs = 50;
-    // The content formats: 1 MPEG audio ("audio/mpeg"), 2 AAC ("audio/aacp").
+    // The content formats: 1 MPEG audio ("audio/mpeg"), 2 AAC in ADTS ("audio/aacp"); 0 for a
+    // codec the source refuses.
+    static constexpr int kFormatNone = 0;
     static constexpr int kFormatMpeg = 1;
     static constexpr int kFormatAac = 2;
+    // ShoutStart's result for a codec the source refuses (libshout's "unsupported" - 10).
+    static constexpr int kCodecRefused = -19;
 
     explicit shoutlib(const initlive *init);
     ~shoutlib();
     shoutlib(const shoutlib &) = delete;
     shoutlib &operator=(const shoutlib &) = delete;
 
-    // 0 connected; 1 set-up error; -3 no connection at once; -1 no answer after 40 x 50 ms;
-    // otherwise the client's error - 10 (-13: the login was refused).
+    // 0 connected; 1 set-up error; -19 the codec cannot be streamed (kCodecRefused); -3 no
+    // connection at once; -1 no answer after 40 x 50 ms; otherwise the client's error - 10 (-13:
+    // the login was refused).
     int ShoutStart();
     int ShoutStop();
     void ShoutSend(const unsigned char *data, int length);
@@ -45,7 +50,8 @@ public:
 
     // Splits a server address: "[v6]:port", "[v6]", "host:port" or "host"; port 8000 by default.
     static void SplitAddress(const std::string &address, std::string *host, int *port);
-    // The format for a codec: AAC for codecs 2, 3 and 4, MPEG audio otherwise.
+    // The format for a codec: AAC for the ADTS rows (2 "AAC", 3 "AAC-HE", 4 "AAC-HEv2",
+    // 25 "AAC-LC"), none for the low-delay AAC rows 26 to 30, MPEG audio otherwise.
     static int FormatForCodec(int codec);
     // True when a stream goes through our own client rather than libshout.
     static bool useOwnClient(int format, int protocol);

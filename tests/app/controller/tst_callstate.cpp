@@ -720,6 +720,14 @@ private slots:
         use(station(2, "icecast.example.test:8000"));
         QCOMPARE(ctl->GetLibConnectError(-20, QString()), QStringLiteral("Connect error: -20"));
         QCOMPARE(ctl->GetLibConnectError(-16, QString()), QStringLiteral("Error in metadata."));
+        QCOMPARE(ctl->GetLibConnectError(-19, QString()), QStringLiteral("Unsupported settings."));
+        // The streaming source refuses low-delay AAC: the message names the codecs it takes.
+        for (int codec : { 26, 28, 30 }) {
+            use(station(0, "icecast.example.test:8000", codec));
+            QCOMPARE(ctl->GetLibConnectError(-19, QString()),
+                QStringLiteral("AAC-LD and AAC-ELD cannot be streamed to Icecast or SHOUTcast "
+                               "servers.\nChoose AAC-LC, AAC-HE, AAC-HEv2 or MP2."));
+        }
     }
 
     void inputWatch()

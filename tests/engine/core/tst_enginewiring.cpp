@@ -519,21 +519,40 @@ void TestEngineWiring::streamReachesIcecastListener_data()
     QTest::addColumn<QString>("contentType");
     QTest::addColumn<QString>("muxer");
     QTest::addColumn<QString>("codecName");
+    QTest::addColumn<QString>("profile"); // as ffprobe names it; empty: not checked
     QTest::newRow("mp2 icecast") << int(Codec::MP2) << int(kProtoIcecast) << 192000 << "audio/mpeg"
                                  << "mp2"
-                                 << "mp2";
+                                 << "mp2" << QString();
     QTest::newRow("he-aac icecast")
         << int(Codec::AacHe) << int(kProtoIcecast) << 64000 << "audio/aacp"
         << "adts"
-        << "aac";
+        << "aac"
+        << "HE-AAC";
     QTest::newRow("mp2 shoutcast")
         << int(Codec::MP2) << int(kProtoShoutcast) << 128000 << "audio/mpeg"
         << "mp2"
-        << "mp2";
+        << "mp2" << QString();
     QTest::newRow("he-aac shoutcast")
         << int(Codec::AacHe) << int(kProtoShoutcast) << 48000 << "audio/aacp"
         << "adts"
-        << "aac";
+        << "aac"
+        << "HE-AAC";
+    // AAC-LC and HE-AACv2 go in ADTS as AAC too, not as MPEG audio.
+    QTest::newRow("aac-lc icecast")
+        << int(Codec::AacLc) << int(kProtoIcecast) << 128000 << "audio/aacp"
+        << "adts"
+        << "aac"
+        << "LC";
+    QTest::newRow("aac-lc shoutcast")
+        << int(Codec::AacLc) << int(kProtoShoutcast) << 96000 << "audio/aacp"
+        << "adts"
+        << "aac"
+        << "LC";
+    QTest::newRow("he-aacv2 icecast")
+        << int(Codec::AacHeV2) << int(kProtoIcecast) << 48000 << "audio/aacp"
+        << "adts"
+        << "aac"
+        << "HE-AACv2";
 }
 
 void TestEngineWiring::streamReachesIcecastListener()
@@ -544,6 +563,7 @@ void TestEngineWiring::streamReachesIcecastListener()
     QFETCH(QString, contentType);
     QFETCH(QString, muxer);
     QFETCH(QString, codecName);
+    QFETCH(QString, profile);
     TK_REQUIRE_PROGRAM(icecast, "icecast2", "icecast2");
     TK_REQUIRE_PROGRAM(ffmpeg, "ffmpeg", "ffmpeg");
     TK_REQUIRE_PROGRAM(ffprobe, "ffprobe", "ffmpeg");
@@ -611,9 +631,13 @@ void TestEngineWiring::streamReachesIcecastListener()
     QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
 
     const tk::test::ProgramRun probe = tk::test::runProgram(ffprobe,
-        { "-v", "error", "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", copy });
+        { "-v", "error", "-show_entries", "stream=codec_name,profile", "-of", "default=nw=1:nk=1",
+            copy });
     QVERIFY2(probe.finished && probe.exitCode == 0, probe.err.constData());
-    QCOMPARE(QString::fromUtf8(probe.out).trimmed(), codecName);
+    const QStringList probed = QString::fromUtf8(probe.out).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(probed.value(0).trimmed(), codecName);
+    if (!profile.isEmpty())
+        QCOMPARE(probed.value(1).trimmed(), profile);
 
     const QByteArray raw = tk::test::readWholeFile(pcm);
     const int frames = int(raw.size() / 2);

@@ -95,6 +95,8 @@ private slots:
     void noServer();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
+    void lowDelayAacIsRefused_data();
+    void lowDelayAacIsRefused();
     void setupErrors();
 
 private:
@@ -450,6 +452,40 @@ void TestShoutlib::silentServerTimesOut()
     shoutlib shout(&init);
     QCOMPARE(shout.ShoutStart(), -1);
     QVERIFY(!shout.isConnected());
+}
+
+void TestShoutlib::lowDelayAacIsRefused_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("protocol");
+    // Codecs 26 to 30 are AAC-LD, AAC-LD-SURR, AAC-ELD, AAC-ELD-SURR and AAC-ELDV2.
+    for (int codec = 26; codec <= 30; ++codec)
+        QTest::addRow("codec %d icecast", codec) << codec << 0;
+    QTest::newRow("codec 26 shoutcast") << 26 << 2;
+    QTest::newRow("codec 28 shoutcast") << 28 << 2;
+}
+
+void TestShoutlib::lowDelayAacIsRefused()
+{
+    QFETCH(int, codec);
+    QFETCH(int, protocol);
+    // A listening server that must never see the login: the refusal comes before any
+    // connection, so the password does not go out either.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    InitTexts t { "127.0.0.1:" + QByteArray::number(server.serverPort()), {},
+        tk::test::IcecastServer::kPassword, "/live", {}, {} };
+    const initlive init = makeInit(t, codec, protocol);
+    shoutlib shout(&init);
+    QCOMPARE(shout.ShoutStart(), shoutlib::kCodecRefused);
+    QVERIFY(!shout.isConnected());
+    const QString text = QString::fromLatin1(shoutlib::ShoutResultText(shoutlib::kCodecRefused));
+    QVERIFY2(text.contains(QLatin1String("AAC-LD")) && text.contains(QLatin1String("AAC-LC")),
+        qPrintable(text));
+    const unsigned char bytes[4] = { 0x56, 0xe0, 0x10, 0x00 };
+    shout.ShoutSend(bytes, 4);
+    QVERIFY(!server.waitForNewConnection(300));
+    QCOMPARE(shout.ShoutStop(), 0);
 }
 
 void TestShoutlib::setupErrors()
