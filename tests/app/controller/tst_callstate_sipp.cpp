@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QUdpSocket>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "app/controller/clivelib.h"
+#include "engine/codecs/g711.h"
 #include "fakelivepanel.h"
 #include "ownudpports.h"
 #include "tests/engine/signalling/baresippeer.h"
@@ -59,6 +61,23 @@ const char kAnswerThenBye[] = ANSWER_HEAD(
                             "CSeq: 2 BYE\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
                             "<recv response=\"200\"/>\n"
                             "</scenario>\n";
+
+// Answers in PCMU with its media on 127.0.0.1:mediaPort (a port the test reads), then waits for
+// our BYE.
+QByteArray answerPcmu(int mediaPort)
+{
+    return XML_HEAD "<recv request=\"INVITE\" crlf=\"true\"/>\n"
+                    "<send retrans=\"500\"><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS
+                    "Content-Type: application/sdp\nContent-Length: [len]\n\n"
+                    "v=0\no=peer 1 1 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\n"
+                    "m=audio "
+        + QByteArray::number(mediaPort)
+        + " RTP/AVP 0\na=rtpmap:0 PCMU/8000\n]]></send>\n"
+          "<recv request=\"ACK\" crlf=\"true\"/>\n"
+          "<recv request=\"BYE\"/>\n"
+          "<send><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS "Content-Length: 0\n\n]]></send>\n"
+          "</scenario>\n";
+}
 
 QByteArray refuse(const QByteArray &statusLine)
 {
@@ -293,6 +312,76 @@ private slots:
         QCOMPARE(ctl->connectState.load(), 3);
         QVERIFY(!ctl->micOn);
         SIPP_OK(callee);
+    }
+
+    // A PCMU call on SIP and on SC-SIP: the peer's answer agrees on payload type 0, and our tone
+    // arrives as RTP of that type at the address the answer names.
+    void pcmuCallSendsTone_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::newRow("SIP") << 34;
+        QTest::newRow("SC-SIP") << 44;
+    }
+    void pcmuCallSendsTone()
+    {
+        QFETCH(int, protocol);
+        QUdpSocket media;
+        QVERIFY(media.bind(QHostAddress::LocalHost, 0));
+        SippPeer callee;
+        START_SIPP(callee, answerPcmu(media.localPort()), QString());
+        make();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        profile.protocol = protocol;
+        profile.encoder = 8; // G.711 µ-law
+        ctl->NewProfile(&profile);
+        startPump();
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
+        // Two seconds of packets: 20 ms of µ-law each.
+        std::vector<double> decoded;
+        int packets = 0;
+        QElapsedTimer t;
+        t.start();
+        while (packets < 100 && t.elapsed() < 15000) {
+            if (!media.hasPendingDatagrams() && !media.waitForReadyRead(200))
+                continue;
+            while (media.hasPendingDatagrams()) {
+                QByteArray d(int(media.pendingDatagramSize()), 0);
+                media.readDatagram(d.data(), d.size());
+                QVERIFY(d.size() >= 12);
+                QCOMPARE(uint8_t(d[0]) >> 6, 2);
+                QCOMPARE(uint8_t(d[1]) & 0x7F, 0);
+                int at = 12;
+                if (uint8_t(d[0]) & 0x10)
+                    at += 4 + 4 * (uint8_t(d[14]) << 8 | uint8_t(d[15]));
+                QCOMPARE(d.size() - at, 160);
+                for (int i = at; i < d.size(); ++i)
+                    decoded.push_back(tk::muLawToLinear(uint8_t(d[i])) / 32768.0);
+                ++packets;
+            }
+        }
+        stopPump();
+        QVERIFY2(packets >= 100, qPrintable(QString::number(packets)));
+        // The last second is the 1 kHz tone at the capture's level.
+        const std::vector<double> last(decoded.end() - 8000, decoded.end());
+        const double w = 2 * M_PI * 1000 / 8000;
+        double s1 = 0, s2 = 0, meanSquare = 0;
+        for (double v : last) {
+            const double s0 = v + 2 * std::cos(w) * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+            meanSquare += v * v;
+        }
+        meanSquare /= double(last.size());
+        const double tone = 2 * (s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) / (8000.0 * 8000.0);
+        QVERIFY2(tone / meanSquare > 0.9, qPrintable(QString::number(tone / meanSquare)));
+        QVERIFY2(std::sqrt(meanSquare) > 0.1, qPrintable(QString::number(std::sqrt(meanSquare))));
+        panel->setMic(false);
+        SIPP_OK(callee);
+        panel->setConnect(false);
+        QCOMPARE(ctl->connectState.load(), 0);
     }
 
     void refusals_data()
