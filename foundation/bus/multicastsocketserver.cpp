@@ -221,9 +221,14 @@ void MultiCastSocketServer::serverDisconnected()
     emit dataFromServer(QByteArrayLiteral("serverlost"), 1);
     if (!self)
         return;
-    if (m_hub == nullptr && !m_name.isEmpty()) {
+    if (m_name.isEmpty())
+        return;
+    if (m_hub == nullptr) {
         qInfo("serverDisconnected %lld", qlonglong(m_ownSocket->socketDescriptor()));
         delayedConnectToServer();
+    } else if (m_hub->isListening()) {
+        // The own hub is still there (it dropped this member): join it again.
+        m_connectTimer->start(kShortDelayMs);
     }
 }
 

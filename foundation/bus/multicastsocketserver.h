@@ -34,7 +34,8 @@ class QTimer;
 // Bounds: the hub serves at most kMaxMembers connections at once and refuses the next; it reads
 // at most kReadChunkBytes of a member at a time; and a member that does not take its frames
 // (bytes the hub could not write to it above kMaxQueuedBytes) is dropped with a trace line, so
-// neither a stalled member nor one that floods the bus makes the hub's memory grow. Messages
+// neither a stalled member nor one that floods the bus makes the hub's memory grow (the hosting
+// process's own member, should it be dropped, joins its hub again after 100 ms). Messages
 // are small and infrequent: none of these limits is reached in normal use.
 //
 // Failures are Qt warnings and info messages; users only learn "serverlost" (sender 1).
