@@ -11,12 +11,15 @@
 #include <utility>
 
 #include "foundation/bus/ownthread.h"
+#include "foundation/log/tracelog.h"
 
 namespace {
 
 constexpr char kServerHost[] = "ServeR";
 constexpr int kReconnectDelayMs = 1000;
 constexpr int kPingDelayMs = 100;
+// Trace level of the server's lines about clients it refuses or drops (that of Qt warnings).
+constexpr int kTraceLevel = 2;
 
 bool isAnyAddress(const QHostAddress &address)
 {
@@ -164,6 +167,7 @@ void LinkSocketServer::releaseClientSocket()
     m_clientSocket = nullptr;
     m_readBuffer.clear();
     ++m_readGeneration;
+    m_expectingId = true;
     // Its last "serverlost" still comes; its bytes no longer count.
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     socket->disconnectFromHost();
@@ -221,6 +225,7 @@ void LinkSocketServer::ConnectToServer()
     m_clientSocket->abort();
     m_readBuffer.clear();
     ++m_readGeneration;
+    m_expectingId = true;
     m_clientSocket->connectToHost(
         m_host, m_settings.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
@@ -242,6 +247,7 @@ void LinkSocketServer::serverDisconnected(QTcpSocket *socket)
     if (socket == m_clientSocket) {
         m_readBuffer.clear();
         ++m_readGeneration;
+        m_expectingId = true;
     }
     QPointer<LinkSocketServer> self(this);
     emit dataFromServer(QByteArrayLiteral("serverlost"), 0);
@@ -285,11 +291,15 @@ void LinkSocketServer::readFromServer()
                 parse.size);
             m_readBuffer.clear();
             ++m_readGeneration;
+            m_expectingId = true;
             m_clientSocket->abort();
             return;
         }
         pos += parse.consumed;
         const tk::BusFrame &frame = parse.frame;
+        // Whatever becomes of it, the first frame of the connection has come.
+        const bool firstFrame = m_expectingId;
+        m_expectingId = false;
         if (frame.payload.isEmpty()) {
             qWarning("LinkSocketServer reading 0 bytes %u %u", unsigned(frame.sender),
                 unsigned(frame.destination));
@@ -304,9 +314,13 @@ void LinkSocketServer::readFromServer()
                 qlonglong(frame.payload.size()));
             continue;
         }
-        if (message->startsWith('_'))
-            handleServerMessage(*message, frame.sender);
-        else
+        if (message->startsWith('_')) {
+            if (firstFrame)
+                handleServerMessage(*message, frame.sender);
+            else if (message->contains("_passid"))
+                qWarning("LinkSocketServer ignores a \"_passid\" after the first frame of the "
+                         "connection");
+        } else
             emit dataFromServer(*message, frame.sender);
         if (!self || generation != m_readGeneration)
             return;
@@ -384,6 +398,11 @@ void LinkSocketServer::writeToSocket(
         socket->write(bytes);
     }
     socket->flush();
+    if (socket != m_clientSocket && socket->bytesToWrite() > kMaxQueuedBytes) {
+        TraceL(kTraceLevel, "LinkSocketServer client %d dropped: write buffer over %lld bytes",
+            slotOf(socket) + 1, qlonglong(kMaxQueuedBytes));
+        dropClient(socket);
+    }
 }
 
 void LinkSocketServer::launchServer()
@@ -455,6 +474,16 @@ void LinkSocketServer::serverNewConnection()
             socket->deleteLater();
             continue;
         }
+        if (clientCount() >= kMaxClients) {
+            TraceL(kTraceLevel,
+                "LinkSocketServer refuses a connection from %s: %d clients are "
+                "connected",
+                qPrintable(socket->peerAddress().toString()), kMaxClients);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(kReadChunkBytes);
         connect(socket, &QTcpSocket::disconnected, this,
             [this, socket] { clientDisconnected(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this,
@@ -470,6 +499,23 @@ void LinkSocketServer::serverNewConnection()
         m_clients[slot].pending.clear();
         writeToSocket(socket, "_passid=" + QByteArray::number(slot + 1), true, 0);
     }
+}
+
+int LinkSocketServer::clientCount() const
+{
+    int count = 0;
+    for (const Client &client : m_clients) {
+        if (client.socket != nullptr)
+            ++count;
+    }
+    return count;
+}
+
+qint64 LinkSocketServer::queuedBytesTo(quint16 id) const
+{
+    if (id == 0 || id > m_clients.size() || m_clients[id - 1].socket == nullptr)
+        return -1;
+    return m_clients[id - 1].socket->bytesToWrite();
 }
 
 int LinkSocketServer::slotOf(const QTcpSocket *socket) const
@@ -494,6 +540,14 @@ void LinkSocketServer::clientDisconnected(QTcpSocket *socket)
             return;
     }
     socket->deleteLater();
+}
+
+void LinkSocketServer::dropClient(QTcpSocket *socket)
+{
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    // Frees the slot, reports "clientlost" and releases the socket.
+    clientDisconnected(socket);
 }
 
 void LinkSocketServer::clientError(QTcpSocket *socket, QAbstractSocket::SocketError error)

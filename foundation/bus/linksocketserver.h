@@ -44,7 +44,14 @@ struct LinkSettings
 // connection that sends an impossible frame header is closed; on a keyed link a frame that
 // fails the check is dropped with a warning; the server listens only on the configured address,
 // lets in only the configured peers when there are any, and stops listening (dropping its
-// clients) when the host changes away from "ServeR".
+// clients) when the host changes away from "ServeR". A client takes "_passid" only as the first
+// frame of its connection.
+//
+// Bounds: the server serves at most kMaxClients connections at once and refuses the next; it
+// reads at most kReadChunkBytes of a client at a time; and a client that does not take what the
+// server sends it (bytes the server could not write to it above kMaxQueuedBytes) is dropped
+// with a trace line and reported as "clientlost". The link's words are small and infrequent:
+// none of these limits is reached in normal use.
 //
 // Threads: without flag 4 the link lives in the creating thread. With flag 4 it moves itself
 // (without parent) to its own thread; sockets, timers and dataFromServer live there, and
@@ -59,6 +66,13 @@ public:
         NoScrambling = 2,
         OwnThread = 4,
     };
+
+    // Clients the server serves at once.
+    static constexpr int kMaxClients = 32;
+    // Bytes the server may hold for one client that it could not write to it yet.
+    static constexpr qint64 kMaxQueuedBytes = 4 * 1024 * 1024;
+    // Bytes the server reads of one client at a time.
+    static constexpr qint64 kReadChunkBytes = 256 * 1024;
 
     LinkSocketServer(QObject *parent, const QString &host, int flags,
         const LinkSettings &settings = LinkSettings(), const QByteArray &key = tk::busKey());
@@ -87,6 +101,10 @@ public:
     bool isServing() const { return m_serving.load(); }
     // The port the server listens on, 0 when not serving. Any thread.
     quint16 serverPort() const { return m_serverPort.load(); }
+    // While serving: the clients connected, and the bytes the server holds for the client with
+    // that id and could not write to it yet (-1 when no client has the id). Link thread.
+    int clientCount() const;
+    qint64 queuedBytesTo(quint16 id) const;
 
 public slots:
     // A client sends "pingrequest" to its server; the server sends nothing.
@@ -134,6 +152,8 @@ private:
     void serverNewConnection();
     bool peerAllowed(const QHostAddress &peer) const;
     void clientDisconnected(QTcpSocket *socket);
+    // Closes the connection of a client whose write buffer went over the limit.
+    void dropClient(QTcpSocket *socket);
     void clientError(QTcpSocket *socket, QAbstractSocket::SocketError error);
     void readFromClient(QTcpSocket *socket);
     int slotOf(const QTcpSocket *socket) const;
@@ -152,6 +172,7 @@ private:
     QByteArray m_readBuffer; // bytes of a frame from the server not yet complete
     quint64 m_readGeneration = 0; // changes whenever m_readBuffer is dropped
     bool m_droppingReported = false;
+    bool m_expectingId = true; // no frame has come on this connection yet: "_passid" may come
 
     QTcpServer *m_server = nullptr;
     QVector<Client> m_clients;

@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <utility>
 
+#include "foundation/bus/ownthread.h"
+#include "foundation/log/tracelog.h"
+
 #if defined(Q_OS_UNIX)
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-#include "foundation/bus/ownthread.h"
 #endif
 
 namespace {
@@ -28,6 +29,8 @@ constexpr int kPingDelayMs = 100;
 // and for a hub to answer the probe.
 constexpr int kHostLockWaitMs = 1000;
 constexpr int kProbeWaitMs = 500;
+// Trace level of the hub's lines about members it refuses or drops (that of Qt warnings).
+constexpr int kTraceLevel = 2;
 
 // True when the process at the other end of socket runs as the same user as this one.
 bool peerIsSameUser(QLocalSocket *socket, long *peerUid)
@@ -193,6 +196,7 @@ void MultiCastSocketServer::ConnectToServer()
     m_ownSocket->abort();
     m_readBuffer.clear();
     ++m_readGeneration;
+    m_expectingId = true;
     m_ownSocket->connectToServer(m_name, QIODevice::ReadWrite);
 }
 
@@ -212,13 +216,19 @@ void MultiCastSocketServer::serverDisconnected()
 {
     m_readBuffer.clear();
     ++m_readGeneration;
+    m_expectingId = true;
     QPointer<MultiCastSocketServer> self(this);
     emit dataFromServer(QByteArrayLiteral("serverlost"), 1);
     if (!self)
         return;
-    if (m_hub == nullptr && !m_name.isEmpty()) {
+    if (m_name.isEmpty())
+        return;
+    if (m_hub == nullptr) {
         qInfo("serverDisconnected %lld", qlonglong(m_ownSocket->socketDescriptor()));
         delayedConnectToServer();
+    } else if (m_hub->isListening()) {
+        // The own hub is still there (it dropped this member): join it again.
+        m_connectTimer->start(kShortDelayMs);
     }
 }
 
@@ -252,6 +262,7 @@ void MultiCastSocketServer::readFromServer()
                 parse.size);
             m_readBuffer.clear();
             ++m_readGeneration;
+            m_expectingId = true;
             m_ownSocket->abort();
             return;
         }
@@ -260,6 +271,7 @@ void MultiCastSocketServer::readFromServer()
         // A user's slot may have deleted the bus or left the hub.
         if (!self || generation != m_readGeneration)
             return;
+        m_expectingId = false;
     }
     m_readBuffer.remove(0, pos);
 }
@@ -289,9 +301,15 @@ void MultiCastSocketServer::deliverFrame(const tk::BusFrame &frame)
 
 void MultiCastSocketServer::handleServerMessage(const QByteArray &payload, quint16 sender)
 {
-    Q_UNUSED(sender);
     if (!payload.contains("_passid"))
         return;
+    if (!m_expectingId) {
+        // The hub's "_passid" is the first frame of a connection; any later one is a member's.
+        qWarning("MultiCastSocketServer ignores a \"_passid\" from member %u: the id comes with "
+                 "the first frame of a connection",
+            unsigned(sender));
+        return;
+    }
     const qsizetype equals = payload.indexOf('=');
     const QByteArray number = equals < 0 ? QByteArray() : payload.mid(equals + 1).split('=').at(0);
     bool ok = false;
@@ -443,6 +461,15 @@ void MultiCastSocketServer::serverNewConnection()
             socket->deleteLater();
             continue;
         }
+        if (memberCount() >= kMaxMembers) {
+            TraceL(kTraceLevel,
+                "MultiCastSocketServer refuses a connection: %d members are connected",
+                kMaxMembers);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(kReadChunkBytes);
         connect(socket, &QLocalSocket::disconnected, this,
             [this, socket] { clientDisconnected(socket); });
         connect(socket, &QLocalSocket::errorOccurred, this,
@@ -459,6 +486,23 @@ void MultiCastSocketServer::serverNewConnection()
         const QByteArray passId = "_passid=" + QByteArray::number(slot + 1);
         writeToSocket(socket, passId, true, 0);
     }
+}
+
+int MultiCastSocketServer::memberCount() const
+{
+    int count = 0;
+    for (const Member &member : m_members) {
+        if (member.socket != nullptr)
+            ++count;
+    }
+    return count;
+}
+
+qint64 MultiCastSocketServer::queuedBytesTo(quint16 id) const
+{
+    if (id == 0 || id > m_members.size() || m_members[id - 1].socket == nullptr)
+        return -1;
+    return m_members[id - 1].socket->bytesToWrite();
 }
 
 int MultiCastSocketServer::slotOf(const QLocalSocket *socket) const
@@ -521,9 +565,8 @@ void MultiCastSocketServer::readFromClient(QLocalSocket *socket)
             qWarning("MultiCastSocketServer closes the connection of member %u: a frame header "
                      "with size %d (a frame carries 1 to %d bytes)",
                 unsigned(id), parse.size, tk::kBusFrameMaxSize);
-            pending.clear();
+            dropMember(slot);
             relay(frames);
-            socket->abort();
             return;
         }
         const qsizetype start = frames.size();
@@ -532,6 +575,7 @@ void MultiCastSocketServer::readFromClient(QLocalSocket *socket)
         pos += parse.consumed;
     }
     pending.remove(0, pos);
+    // Last: relaying may drop this member too.
     relay(frames);
 }
 
@@ -546,5 +590,22 @@ void MultiCastSocketServer::relay(const QByteArray &frames)
             continue;
         member->write(frames);
         member->flush();
+        if (m_members[i].socket == member && member->bytesToWrite() > kMaxQueuedBytes) {
+            TraceL(kTraceLevel,
+                "MultiCastSocketServer member %d dropped: write buffer over %lld bytes", i + 1,
+                qlonglong(kMaxQueuedBytes));
+            dropMember(i);
+        }
     }
+}
+
+void MultiCastSocketServer::dropMember(int slot)
+{
+    QLocalSocket *socket = m_members[slot].socket;
+    m_members[slot] = Member();
+    if (socket == nullptr)
+        return;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }

@@ -27,7 +27,16 @@ class QTimer;
 // Safety: the hub's socket is for the same user only (socket file mode 0700, and the peer's uid
 // is checked on every connection); a hub left behind by a crashed process is detected and
 // replaced; a connection that sends an impossible frame header is closed without holding up
-// the others; on a keyed bus a frame that fails the check is dropped with a warning.
+// the others; on a keyed bus a frame that fails the check is dropped with a warning. A member
+// takes "_passid" only as the first frame of a connection (the hub writes it before anything
+// else), so no member can give the others new ids.
+//
+// Bounds: the hub serves at most kMaxMembers connections at once and refuses the next; it reads
+// at most kReadChunkBytes of a member at a time; and a member that does not take its frames
+// (bytes the hub could not write to it above kMaxQueuedBytes) is dropped with a trace line, so
+// neither a stalled member nor one that floods the bus makes the hub's memory grow (the hosting
+// process's own member, should it be dropped, joins its hub again after 100 ms). Messages
+// are small and infrequent: none of these limits is reached in normal use.
 //
 // Failures are Qt warnings and info messages; users only learn "serverlost" (sender 1).
 //
@@ -45,6 +54,13 @@ public:
         NoScrambling = 2,
         OwnThread = 4,
     };
+
+    // Connections the hub serves at once, its own member included.
+    static constexpr int kMaxMembers = 64;
+    // Bytes the hub may hold for one member that it could not write to it yet.
+    static constexpr qint64 kMaxQueuedBytes = 4 * 1024 * 1024;
+    // Bytes the hub reads of one member before it relays them.
+    static constexpr qint64 kReadChunkBytes = 256 * 1024;
 
     // key: the 8-digit bus key (see tk::busKey); it names the socket and keys the scrambler.
     MultiCastSocketServer(
@@ -75,6 +91,11 @@ public:
     quint16 ownId() const { return m_ownId.load(); }
     // True while this process hosts the hub. Any thread.
     bool isHosting() const { return m_hosting.load(); }
+    // While hosting: the members connected to the hub, and the bytes the hub holds for the
+    // member with that id and could not write to it yet (-1 when no member has the id). Bus
+    // thread.
+    int memberCount() const;
+    qint64 queuedBytesTo(quint16 id) const;
 
 public slots:
     // Broadcasts "pingrequest".
@@ -122,6 +143,8 @@ private:
     void clientError(QLocalSocket *socket, QLocalSocket::LocalSocketError error);
     void readFromClient(QLocalSocket *socket);
     void relay(const QByteArray &frames);
+    // Closes the connection of the member in slot and frees the slot.
+    void dropMember(int slot);
     int slotOf(const QLocalSocket *socket) const;
 
     // Closes everything without signals to the users; in the bus thread.
@@ -136,6 +159,7 @@ private:
     std::atomic<quint16> m_ownId { 0 };
     QByteArray m_readBuffer; // bytes of a frame from the hub not yet complete
     quint64 m_readGeneration = 0; // changes whenever m_readBuffer is dropped
+    bool m_expectingId = true; // no frame has come on this connection yet: "_passid" may come
     bool m_droppingReported = false; // the info about dropped messages was written this outage
 
     QLocalServer *m_hub = nullptr;

@@ -1,12 +1,17 @@
 // The tk_busnode test program as a child process: commands on its standard input, report lines
-// collected from its output. Shared by the bus and production-link tests.
+// collected from its output; and the trace lines of a bus or link in the test process. Shared by
+// the bus and production-link tests.
 #pragma once
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include "foundation/log/tracelog.h"
+#include "tests/support/testsupport.h"
 
 namespace tk::test {
 
@@ -129,6 +134,32 @@ private:
     QStringList m_lines;
     QByteArray m_errors;
     bool m_killed = false;
+};
+
+// Writes the process's trace log (level 2: warnings and the lines of the bus and the link) to a
+// file of its own while it lives.
+class TraceCapture
+{
+public:
+    TraceCapture()
+    {
+        m_path = m_dir.filePath(QStringLiteral("trace.txt")).toLocal8Bit();
+        jInit(2, m_path.constData());
+    }
+    ~TraceCapture() { jInit(0, nullptr); }
+    TraceCapture(const TraceCapture &) = delete;
+    TraceCapture &operator=(const TraceCapture &) = delete;
+
+    // Ends the capture and gives what was written.
+    QByteArray finish()
+    {
+        jInit(0, nullptr);
+        return readWholeFile(QString::fromLocal8Bit(m_path));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
 };
 
 } // namespace tk::test

@@ -1,6 +1,7 @@
 // Tests of the TCP production link with real processes (tk_busnode) on loopback: server and
 // clients, ids, reconnection, fallback to a local server, peer checks, frame reading, threads.
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
@@ -11,6 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "foundation/bus/busframe.h"
 #include "foundation/bus/linksocketserver.h"
 #include "foundation/crypto/messagescrambler.h"
@@ -20,6 +26,7 @@ namespace {
 
 using tk::test::busnodePath;
 using tk::test::Node;
+using tk::test::TraceCapture;
 
 constexpr int kWaitMs = 10000;
 
@@ -111,6 +118,65 @@ struct RawClient
     {
         socket.write(bytes);
         socket.flush();
+    }
+};
+
+// A client connection that never reads: a plain socket with a small receive buffer whose bytes
+// nobody takes.
+struct StalledClient
+{
+    int fd = -1;
+
+    ~StalledClient()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool connectTo(quint16 port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        const int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+};
+
+// An unscrambled server in the test process on a loopback port of its own choice; what it
+// receives is kept as "<sender> <first bytes>".
+struct InProcessServer
+{
+    LinkSocketServer link;
+    QList<QByteArray> got;
+
+    static LinkSettings loopback()
+    {
+        LinkSettings settings;
+        settings.port = 0;
+        settings.listenAddress = QHostAddress::LocalHost;
+        return settings;
+    }
+    InProcessServer()
+        : link(nullptr, QStringLiteral("ServeR"), LinkSocketServer::NoScrambling, loopback())
+    {
+        QObject::connect(&link, &LinkSocketServer::dataFromServer, &link,
+            [this](const QByteArray &data, quint16 sender) {
+                got.append(QByteArray::number(sender) + ' ' + data.left(40));
+            });
+    }
+    quint16 port() const { return link.serverPort(); }
+    bool waitForClients(int n)
+    {
+        return QTest::qWaitFor([&] { return link.clientCount() == n; }, kWaitMs);
+    }
+    bool waitForGot(const QByteArray &line)
+    {
+        return QTest::qWaitFor([&] { return got.contains(line); }, kWaitMs);
     }
 };
 
@@ -519,6 +585,204 @@ private slots:
         QVERIFY2(client.quit(), qPrintable(client.dump()));
         QVERIFY2(server.waitFor(QStringLiteral("got 1 clientlost")), qPrintable(server.dump()));
         QVERIFY2(server.quit(), qPrintable(server.dump()));
+    }
+
+    // --- Bounds: stalled and flooding clients, the number of clients, ids ---
+
+    void stalledAndFloodingClientsAreDropped_data()
+    {
+        QTest::addColumn<bool>("flooderReads");
+        QTest::newRow("the flooder takes the answers") << true;
+        QTest::newRow("the flooder reads nothing") << false;
+    }
+    void stalledAndFloodingClientsAreDropped()
+    {
+        QFETCH(bool, flooderReads);
+        TraceCapture trace;
+        InProcessServer server;
+        QVERIFY(server.link.isServing());
+        // The server answers every message with a status to each of its clients, and the test
+        // looks at what it holds for clients 1 and 2 after every write.
+        const QByteArray padding(16000, 's');
+        int answers = 0;
+        qint64 highest = 0;
+        QObject::connect(&server.link, &LinkSocketServer::dataFromServer, &server.link,
+            [&](const QByteArray &data) {
+                if (!data.startsWith("flood"))
+                    return;
+                const QByteArray status = "state" + QByteArray::number(answers++) + padding;
+                for (quint16 id = 1; id <= 3; ++id) {
+                    server.link.sendDataTo(id, status);
+                    highest = qMax(
+                        highest, qMax(server.link.queuedBytesTo(1), server.link.queuedBytesTo(2)));
+                }
+            });
+        StalledClient stalled;
+        QVERIFY(stalled.connectTo(server.port()));
+        QVERIFY(server.waitForClients(1));
+        RawClient flooder;
+        QVERIFY(flooder.connectTo(server.port()));
+        QVERIFY(flooder.waitForFrames(1));
+        QCOMPARE(flooder.frames.at(0).payload, QByteArray("_passid=2"));
+        if (!flooderReads)
+            flooder.socket.setReadBufferSize(1); // Qt takes no more from the socket either
+        RawClient good;
+        QVERIFY(good.connectTo(server.port()));
+        QVERIFY(good.waitForFrames(1));
+        QCOMPARE(good.frames.at(0).payload, QByteArray("_passid=3"));
+
+        // What one write can add on top of the limit: one frame.
+        const qint64 bound
+            = LinkSocketServer::kMaxQueuedBytes + tk::kBusFrameHeaderSize + tk::kBusFrameMaxSize;
+        const auto flooding = [&] {
+            return server.link.queuedBytesTo(1) >= 0
+                || (!flooderReads && server.link.queuedBytesTo(2) >= 0);
+        };
+        int sent = 0;
+        QDeadlineTimer deadline(120000);
+        while (flooding() && sent < 20000 && !deadline.hasExpired()) {
+            if (flooder.socket.state() == QAbstractSocket::ConnectedState
+                && flooder.socket.bytesToWrite() < 16 * 1024) {
+                flooder.write(streamFrame(0, 2, "flood" + QByteArray::number(sent)));
+                ++sent;
+            }
+            if (flooderReads)
+                flooder.socket.readAll();
+            good.pump();
+            QCoreApplication::processEvents();
+            QVERIFY2(highest <= bound, qPrintable(QString::number(highest)));
+        }
+        QCOMPARE(server.link.queuedBytesTo(1), qint64(-1));
+        QCOMPARE(server.link.queuedBytesTo(2) >= 0, flooderReads);
+        QVERIFY(highest > 0);
+        QVERIFY(server.got.contains("1 clientlost"));
+        QCOMPARE(server.got.contains("2 clientlost"), !flooderReads);
+
+        // The client that reads got every status, in order, and goes on.
+        good.write(streamFrame(0, 3, "after the flood"));
+        QVERIFY(server.waitForGot("3 after the flood"));
+        server.link.sendDataTo(3, QByteArrayLiteral("bye"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                good.pump();
+                return good.frames.last().payload == "bye";
+            },
+            kWaitMs));
+        QCOMPARE(good.frames.size(), 1 + answers + 1);
+        for (int i = 0; i < answers; ++i)
+            QCOMPARE(good.frames.at(1 + i).payload, "state" + QByteArray::number(i) + padding);
+        QVERIFY(answers > 0);
+        QCOMPARE(server.link.clientCount(), flooderReads ? 2 : 1);
+
+        const QByteArray lines = trace.finish();
+        QVERIFY2(
+            lines.contains("LinkSocketServer client 1 dropped: write buffer over 4194304 bytes"),
+            lines.constData());
+        QCOMPARE(lines.contains("client 2 dropped"), !flooderReads);
+        QVERIFY(!lines.contains("client 3 dropped"));
+    }
+
+    void serverRefusesClientsBeyondTheLimit()
+    {
+        TraceCapture trace;
+        InProcessServer server;
+        QVERIFY(server.link.isServing());
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int id = 1; id <= LinkSocketServer::kMaxClients; ++id) {
+            clients.push_back(std::make_unique<RawClient>());
+            QVERIFY(clients.back()->connectTo(server.port()));
+            QVERIFY(clients.back()->waitForFrames(1));
+            QCOMPARE(clients.back()->frames.at(0).payload, "_passid=" + QByteArray::number(id));
+        }
+        QCOMPARE(server.link.clientCount(), LinkSocketServer::kMaxClients);
+
+        RawClient refused;
+        QVERIFY(refused.connectTo(server.port()));
+        QVERIFY(refused.waitForDisconnect());
+        QVERIFY(refused.frames.isEmpty());
+        QCOMPARE(server.link.clientCount(), LinkSocketServer::kMaxClients);
+
+        // The clients already there go on; a freed slot takes the next newcomer.
+        clients.back()->write(streamFrame(0, 0, "still here"));
+        QVERIFY(
+            server.waitForGot(QByteArray::number(LinkSocketServer::kMaxClients) + " still here"));
+        clients[8]->socket.disconnectFromHost();
+        QVERIFY(server.waitForClients(LinkSocketServer::kMaxClients - 1));
+        RawClient next;
+        QVERIFY(next.connectTo(server.port()));
+        QVERIFY(next.waitForFrames(1));
+        QCOMPARE(next.frames.at(0).payload, QByteArray("_passid=9"));
+
+        const QByteArray lines = trace.finish();
+        QVERIFY2(lines.contains("LinkSocketServer refuses a connection from 127.0.0.1: 32 clients "
+                                "are connected"),
+            lines.constData());
+        QCOMPARE(lines.count("refuses a connection"), qsizetype(1));
+    }
+
+    void clientIdsCannotBeReassignedByAnotherClient()
+    {
+        InProcessServer server;
+        QVERIFY(server.link.isServing());
+        LinkSettings settings;
+        settings.port = server.port();
+        LinkSocketServer client(
+            nullptr, QStringLiteral("127.0.0.1"), LinkSocketServer::NoScrambling, settings);
+        QVERIFY(QTest::qWaitFor([&] { return client.ownId() == 1; }, kWaitMs));
+        QVERIFY(server.waitForGot("1 pingrequest"));
+        RawClient intruder;
+        QVERIFY(intruder.connectTo(server.port()));
+        QVERIFY(intruder.waitForFrames(1));
+        QCOMPARE(intruder.frames.at(0).payload, QByteArray("_passid=2"));
+
+        QSignalSpy ids(&client, &LinkSocketServer::idAssigned);
+        intruder.write(streamFrame(0, 2, "_passid=9"));
+        intruder.write(streamFrame(1, 2, "_passid=7"));
+        intruder.write(streamFrame(0, 2, "after"));
+        QVERIFY(server.waitForGot("2 after"));
+        QVERIFY(!server.got.contains("2 _passid=9") && !server.got.contains("2 _passid=7"));
+        QSignalSpy data(&client, &LinkSocketServer::dataFromServer);
+        server.link.sendDataTo(1, QByteArrayLiteral("for one"));
+        QVERIFY(data.wait(kWaitMs));
+        QCOMPARE(data.at(0).at(0).toByteArray(), QByteArray("for one"));
+        QCOMPARE(client.ownId(), quint16(1));
+        QCOMPARE(server.link.ownId(), quint16(0));
+        QCOMPARE(ids.count(), 0);
+    }
+
+    void clientTakesItsIdFromTheFirstFrameOnly()
+    {
+        QTcpServer fake;
+        QVERIFY(fake.listen(QHostAddress::LocalHost, 0));
+        LinkSettings settings;
+        settings.port = fake.serverPort();
+        LinkSocketServer client(
+            nullptr, QStringLiteral("127.0.0.1"), LinkSocketServer::NoScrambling, settings);
+        QSignalSpy data(&client, &LinkSocketServer::dataFromServer);
+        const auto accept = [&]() -> QTcpSocket * {
+            if (!QTest::qWaitFor([&] { return fake.hasPendingConnections(); }, kWaitMs))
+                return nullptr;
+            return fake.nextPendingConnection();
+        };
+        QTcpSocket *connection = accept();
+        QVERIFY(connection != nullptr);
+        connection->write(streamFrame(0, 0, "_passid=2"));
+        QVERIFY(QTest::qWaitFor([&] { return client.ownId() == 2; }, kWaitMs));
+
+        QTest::ignoreMessage(QtWarningMsg,
+            "LinkSocketServer ignores a \"_passid\" after the first frame of the connection");
+        connection->write(streamFrame(0, 0, "_passid=7"));
+        connection->write(streamFrame(2, 0, "for two"));
+        QVERIFY(QTest::qWaitFor([&] { return !data.isEmpty(); }, kWaitMs));
+        QCOMPARE(data.at(0).at(0).toByteArray(), QByteArray("for two"));
+        QCOMPARE(client.ownId(), quint16(2));
+
+        // A new connection begins with its own id again.
+        connection->abort();
+        QTcpSocket *second = accept();
+        QVERIFY(second != nullptr);
+        second->write(streamFrame(0, 0, "_passid=4"));
+        QVERIFY(QTest::qWaitFor([&] { return client.ownId() == 4; }, kWaitMs));
     }
 
     void messageSizeLimits()

@@ -1,6 +1,7 @@
 // Tests of the local message bus: frame bytes and reader, socket name and bus key, and real
 // processes (tk_busnode) that join a bus, exchange messages, leave, crash and take over.
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "foundation/bus/busframe.h"
@@ -30,6 +33,7 @@ namespace {
 
 using tk::test::busnodePath;
 using tk::test::Node;
+using tk::test::TraceCapture;
 
 constexpr int kWaitMs = 10000;
 
@@ -104,6 +108,55 @@ struct RawMember
     {
         socket.write(bytes);
         socket.flush();
+    }
+};
+
+// A member connection that never reads: a plain socket whose bytes nobody takes.
+struct StalledMember
+{
+    int fd = -1;
+
+    ~StalledMember()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool connectTo(const QString &socketName)
+    {
+        const QByteArray path = socketPath(socketName).toLocal8Bit();
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return false;
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return fd >= 0
+            && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+};
+
+// A hub in the test process (unscrambled), hosting and joined as member 1.
+struct InProcessHub
+{
+    MultiCastSocketServer bus;
+    QList<QByteArray> got;
+
+    explicit InProcessHub(const QString &name)
+        : bus(nullptr, name, MultiCastSocketServer::NoScrambling)
+    {
+        QObject::connect(&bus, &MultiCastSocketServer::dataFromServer, &bus,
+            [this](const QByteArray &data, quint16 sender) {
+                got.append(QByteArray::number(sender) + ' ' + data.left(40));
+            });
+    }
+    bool waitUntilUp()
+    {
+        return QTest::qWaitFor([&] { return bus.isHosting() && bus.ownId() == 1; }, kWaitMs);
+    }
+    // Waits until the hub serves n members, so that the last newcomer's id is n.
+    bool waitForMembers(int n)
+    {
+        return QTest::qWaitFor([&] { return bus.memberCount() == n; }, kWaitMs);
     }
 };
 
@@ -872,6 +925,179 @@ private slots:
         QCOMPARE(next.frames.at(0).payload, QByteArray("_passid=2"));
     }
 
+    // --- Bounds: stalled and flooding members, the number of members, ids ---
+
+    void stalledAndFloodingMembersAreDropped_data()
+    {
+        QTest::addColumn<bool>("flooderReads");
+        QTest::newRow("the flooder takes its own frames") << true;
+        QTest::newRow("the flooder reads nothing") << false;
+    }
+    void stalledAndFloodingMembersAreDropped()
+    {
+        QFETCH(bool, flooderReads);
+        TraceCapture trace;
+        InProcessHub hub(m_bus);
+        QVERIFY(hub.waitUntilUp());
+        StalledMember stalled;
+        QVERIFY(stalled.connectTo(m_socketName));
+        QVERIFY(hub.waitForMembers(2));
+        RawMember flooder;
+        QVERIFY(flooder.connectTo(m_socketName));
+        QVERIFY(flooder.waitForFrames(1));
+        QCOMPARE(flooder.frames.at(0).payload, QByteArray("_passid=3"));
+        if (!flooderReads)
+            flooder.socket.setReadBufferSize(1); // Qt takes no more from the socket either
+        RawMember good;
+        QVERIFY(good.connectTo(m_socketName));
+        QVERIFY(good.waitForFrames(1));
+        QCOMPARE(good.frames.at(0).payload, QByteArray("_passid=4"));
+
+        // What one relay can add on top of the limit: one read of the flooder.
+        const qint64 bound = MultiCastSocketServer::kMaxQueuedBytes
+            + MultiCastSocketServer::kReadChunkBytes + tk::kBusFrameHeaderSize
+            + tk::kBusFrameMaxSize;
+        const QByteArray padding(16000, 'x');
+        int sent = 0;
+        qint64 highest = 0;
+        QDeadlineTimer deadline(120000);
+        // Until the stalled member is dropped, and the flooder too when it reads nothing.
+        const auto flooding = [&] {
+            return hub.bus.queuedBytesTo(2) >= 0
+                || (!flooderReads && hub.bus.queuedBytesTo(3) >= 0);
+        };
+        while (flooding() && sent < 4000 && !deadline.hasExpired()) {
+            if (flooder.socket.state() == QLocalSocket::ConnectedState
+                && flooder.socket.bytesToWrite() < 64 * 1024) {
+                flooder.write(streamFrame(0, 3, "flood" + QByteArray::number(sent) + padding));
+                ++sent;
+            }
+            if (flooderReads)
+                flooder.socket.readAll();
+            good.pump();
+            QCoreApplication::processEvents();
+            highest = qMax(highest, qMax(hub.bus.queuedBytesTo(2), hub.bus.queuedBytesTo(3)));
+            QVERIFY2(highest <= bound, qPrintable(QString::number(highest)));
+        }
+        QCOMPARE(hub.bus.queuedBytesTo(2), qint64(-1));
+        QCOMPARE(hub.bus.queuedBytesTo(3) >= 0, flooderReads);
+        QVERIFY(highest > 0);
+
+        // The members that read get every frame the hub took, in order, and go on.
+        good.write(streamFrame(0, 4, "after the flood"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                good.pump();
+                return !good.frames.isEmpty() && good.frames.last().payload == "after the flood";
+            },
+            kWaitMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !hub.got.isEmpty() && hub.got.last() == "4 after the flood"; }, kWaitMs));
+        QList<QByteArray> hubGot;
+        for (const QByteArray &line : std::as_const(hub.got)) {
+            if (line.startsWith("3 flood"))
+                hubGot.append(line);
+        }
+        int flood = 0;
+        for (const tk::BusFrame &frame : std::as_const(good.frames)) {
+            if (!frame.payload.startsWith("flood"))
+                continue;
+            QCOMPARE(frame.sender, quint16(3));
+            QCOMPARE(frame.payload, "flood" + QByteArray::number(flood) + padding);
+            QVERIFY(flood < hubGot.size());
+            QCOMPARE(hubGot.at(flood), "3 " + frame.payload.left(40));
+            ++flood;
+        }
+        QVERIFY(flood > 0);
+        QCOMPARE(hubGot.size(), flood);
+        if (flooderReads)
+            QCOMPARE(flood, sent);
+        QCOMPARE(hub.bus.memberCount(), flooderReads ? 3 : 2);
+
+        const QByteArray lines = trace.finish();
+        QVERIFY2(lines.contains("MultiCastSocketServer member 2 dropped: write buffer over 4194304 "
+                                "bytes"),
+            lines.constData());
+        QCOMPARE(lines.contains("member 3 dropped"), !flooderReads);
+        QVERIFY(!lines.contains("member 4 dropped") && !lines.contains("member 1 dropped"));
+    }
+
+    void hubRefusesMembersBeyondTheLimit()
+    {
+        TraceCapture trace;
+        InProcessHub hub(m_bus);
+        QVERIFY(hub.waitUntilUp());
+        std::vector<std::unique_ptr<RawMember>> members;
+        for (int id = 2; id <= MultiCastSocketServer::kMaxMembers; ++id) {
+            members.push_back(std::make_unique<RawMember>());
+            QVERIFY(members.back()->connectTo(m_socketName));
+            QVERIFY(members.back()->waitForFrames(1));
+            QCOMPARE(members.back()->frames.at(0).payload, "_passid=" + QByteArray::number(id));
+        }
+        QCOMPARE(hub.bus.memberCount(), MultiCastSocketServer::kMaxMembers);
+
+        RawMember refused;
+        QVERIFY(refused.connectTo(m_socketName));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return refused.socket.state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+        refused.pump();
+        QVERIFY(refused.frames.isEmpty());
+        QCOMPARE(hub.bus.memberCount(), MultiCastSocketServer::kMaxMembers);
+
+        // The members already there go on; a freed slot takes the next newcomer.
+        members.back()->write(streamFrame(0, 0, "still here"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !hub.got.isEmpty()
+                    && hub.got.last()
+                    == QByteArray::number(MultiCastSocketServer::kMaxMembers) + " still here";
+            },
+            kWaitMs));
+        members[8]->socket.disconnectFromServer();
+        QVERIFY(hub.waitForMembers(MultiCastSocketServer::kMaxMembers - 1));
+        RawMember next;
+        QVERIFY(next.connectTo(m_socketName));
+        QVERIFY(next.waitForFrames(1));
+        QCOMPARE(next.frames.at(0).payload, QByteArray("_passid=10"));
+
+        const QByteArray lines = trace.finish();
+        QVERIFY2(lines.contains("MultiCastSocketServer refuses a connection: 64 members are "
+                                "connected"),
+            lines.constData());
+        QCOMPARE(lines.count("refuses a connection"), qsizetype(1));
+    }
+
+    void memberIdsCannotBeReassignedByAnotherMember()
+    {
+        const int plain = MultiCastSocketServer::NoScrambling;
+        const QList<Node *> nodes = startMembers(2, plain);
+        QCOMPARE(nodes.size(), 2);
+        Node &hub = *nodes.at(0);
+        Node &member = *nodes.at(1);
+        RawMember intruder;
+        QVERIFY(intruder.connectTo(m_socketName));
+        QVERIFY(intruder.waitForFrames(1));
+        QCOMPARE(intruder.frames.at(0).payload, QByteArray("_passid=3"));
+
+        intruder.write(streamFrame(0, 3, "_passid=9"));
+        intruder.write(streamFrame(2, 3, "_passid=7=2"));
+        intruder.write(streamFrame(2, 3, "for two"));
+        QVERIFY2(member.waitFor(QStringLiteral("got 3 for two")), qPrintable(member.dump()));
+        QVERIFY2(member.hasLog(QStringLiteral("ignores a \"_passid\" from member 3")),
+            qPrintable(member.dump()));
+        // Still member 2: no new id, and frames for 2 reach it.
+        member.command(QStringLiteral("send 0 from two"));
+        QVERIFY2(hub.waitFor(QStringLiteral("got 2 from two")), qPrintable(hub.dump()));
+        for (Node *node : nodes) {
+            const QStringList ids
+                = node->lines().filter(QRegularExpression(QStringLiteral("^id ")));
+            QCOMPARE(ids.size(), 1);
+        }
+        QCOMPARE(member.count(QStringLiteral("id 2")), 1);
+        QCOMPARE(hub.count(QStringLiteral("id 1")), 1);
+        QVERIFY(hub.hasLog(QStringLiteral("ignores a \"_passid\" from member 3")));
+    }
+
     // --- A member, against a hub played by the test ---
 
     void memberReadsFrames_data()
@@ -971,6 +1197,30 @@ private slots:
         if (!warning.isEmpty())
             QVERIFY2(member.hasLog(warning), qPrintable(member.dump()));
         QVERIFY(member.running());
+    }
+
+    void memberTakesItsIdFromTheFirstFrameOnly()
+    {
+        FakeHub hub;
+        QVERIFY(hub.server.listen(m_socketName));
+        Node &member
+            = startBus(MultiCastSocketServer::MemberOnly | MultiCastSocketServer::NoScrambling);
+        QVERIFY2(hub.waitForMember(), qPrintable(member.dump()));
+        hub.write(streamFrame(0, 0, "_passid=2"));
+        QVERIFY2(member.waitFor(QStringLiteral("id 2")), qPrintable(member.dump()));
+        hub.write(streamFrame(0, 0, "_passid=7"));
+        hub.write(streamFrame(2, 1, "for two"));
+        QVERIFY2(member.waitFor(QStringLiteral("got 1 for two")), qPrintable(member.dump()));
+        QCOMPARE(member.count(QStringLiteral("id 7")), 0);
+        QVERIFY(member.hasLog(QStringLiteral("ignores a \"_passid\" from member 0")));
+
+        // A new connection begins with its own id again.
+        QLocalSocket *firstConnection = hub.member;
+        firstConnection->abort();
+        QVERIFY2(member.waitFor(QStringLiteral("got 1 serverlost")), qPrintable(member.dump()));
+        QVERIFY2(hub.waitForMember(), qPrintable(member.dump()));
+        hub.write(streamFrame(0, 0, "_passid=5"));
+        QVERIFY2(member.waitFor(QStringLiteral("id 5")), qPrintable(member.dump()));
     }
 
     void memberReconnectsAfterImpossibleHeader()
