@@ -2,6 +2,9 @@
 #include <QMutexLocker>
 #include <cstring>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include "app/controller/clivelib.h"
 #include "foundation/timerthread.h"
 
@@ -17,6 +20,24 @@ constexpr int kRebindPackets = 8;
 constexpr int kAnswerAccepted = 0;
 constexpr int kAnswerRefused = 5;
 constexpr int kAnswerRestartDecoder = 2;
+
+// The sender's address as text for the engine, without allocating (the tick runs for every
+// datagram): an IPv4 peer on a dual-stack socket is written as IPv4.
+void senderText(const QHostAddress &address, char (&text)[INET6_ADDRSTRLEN])
+{
+    text[0] = 0;
+    bool v4 = false;
+    const quint32 a = address.toIPv4Address(&v4);
+    if (v4) {
+        const in_addr in { htonl(a) };
+        inet_ntop(AF_INET, &in, text, sizeof text);
+        return;
+    }
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        const Q_IPV6ADDR b = address.toIPv6Address();
+        inet_ntop(AF_INET6, b.c, text, sizeof text);
+    }
+}
 
 } // namespace
 
@@ -236,7 +257,9 @@ void CLiveLib::readPendingDatagrams()
         // only from the peer's host; the engine takes audio by its own source rules.
         uint8_t flags[sizeof engineRecord.receivedRemoteFlags];
         std::memcpy(flags, engineRecord.receivedRemoteFlags, sizeof flags);
-        const int answer = e->receiveUdp(slot.data, slot.size);
+        char from[INET6_ADDRSTRLEN];
+        senderText(slot.sender, from);
+        const int answer = e->receiveUdpFrom(slot.data, slot.size, from, slot.senderPort);
         if (std::memcmp(flags, engineRecord.receivedRemoteFlags, sizeof flags) != 0
             && !fromPeerHost(slot))
             std::memcpy(engineRecord.receivedRemoteFlags, flags, sizeof flags);
