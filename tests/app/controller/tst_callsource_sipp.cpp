@@ -110,9 +110,27 @@ QByteArray stray(int kind, int seq, quint32 ssrc, const QByteArray &payload)
     return d;
 }
 
-// Sends from every sender to 127.0.0.1:port for durationMs, in real time.
-void sendTones(QList<ToneSender> senders, int port, int durationMs)
+// The A-law payloads of the RTP packets in a socket's queue, header and extension skipped.
+void takePayloads(QUdpSocket &socket, QByteArray &into)
 {
+    while (socket.hasPendingDatagrams()) {
+        QByteArray d(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+        const qint64 n = socket.readDatagram(d.data(), d.size());
+        if (n < 12 || (quint8(d[0]) >> 6) != 2)
+            continue;
+        int header = 12 + 4 * (d[0] & 0x0F);
+        if ((d[0] & 0x10) && header + 4 <= n)
+            header += 4 + 4 * ((quint8(d[header + 2]) << 8) | quint8(d[header + 3]));
+        if (header < n)
+            into += d.mid(header, int(n) - header);
+    }
+}
+
+// Sends from every sender to 127.0.0.1:port for durationMs, in real time; returns what each
+// sender's socket received (A-law payload bytes).
+QList<QByteArray> sendTones(QList<ToneSender> senders, int port, int durationMs)
+{
+    QList<QByteArray> received(senders.size());
     std::vector<std::unique_ptr<QUdpSocket>> sockets;
     for (const ToneSender &s : senders) {
         auto socket = std::make_unique<QUdpSocket>();
@@ -143,8 +161,11 @@ void sendTones(QList<ToneSender> senders, int port, int durationMs)
                     socket.writeDatagram(stray(n * 4 + j, seq + 1, s.ssrc, payload),
                         QHostAddress::LocalHost, quint16(port));
         }
+        for (size_t i = 0; i < sockets.size(); ++i)
+            takePayloads(*sockets[i], received[int(i)]);
         std::this_thread::sleep_until(start + std::chrono::milliseconds(20 * (tick + 1)));
     }
+    return received;
 }
 
 std::vector<double> scaled(const std::vector<int> &v, size_t from)
@@ -256,8 +277,9 @@ private slots:
         {
             ToneFeeder card(*ctl, true);
             std::atomic<bool> sent { false };
+            QList<QByteArray> received;
             std::thread tx([&] {
-                sendTones(senders, port, durationMs);
+                received = sendTones(senders, port, durationMs);
                 sent = true;
             });
             // The event loop runs meanwhile: the panel keeps polling the call.
@@ -276,6 +298,20 @@ private slots:
             QVERIFY2(ours.amplitude > 0.05, "the peer is not heard");
             QVERIFY2(theirs.amplitude < 0.01 * ours.amplitude, "the intruder is heard");
             QVERIFY2(ours.snrDb > 25, "the peer's tone is not clean");
+            // Our return stream goes to the peer only: behind NAT to where its packets come
+            // from, where it carries the sound card's 1 kHz tone; never to the intruder.
+            if (senders.size() > 1)
+                QCOMPARE(received.at(1).size(), 0);
+            if (sdpAddress == "10.0.0.1") {
+                std::vector<double> back;
+                for (char c : received.at(0))
+                    back.push_back(tk::aLawToLinear(quint8(c)) / 32768.0);
+                QVERIFY2(back.size() > 8000, "the peer behind NAT receives nothing");
+                const tk::test::ToneFit tone = tk::test::fitTone(back, 1000, 8000, 4000);
+                qInfo("return stream tone %.4f (SNR %.1f dB)", tone.amplitude, tone.snrDb);
+                QVERIFY(tone.amplitude > 0.05);
+                QVERIFY(tone.snrDb > 20);
+            }
         }
         panel->setMic(false);
         panel->setConnect(false);
