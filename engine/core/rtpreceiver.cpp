@@ -227,6 +227,8 @@ void liveudp::setExpectedSource(const char *address, int port)
     std::lock_guard<std::mutex> lock(m_storeLock);
     m_latchedCount = 0;
     m_expectedCount = 0;
+    m_callPayloadType = -1;
+    m_awaitingCallFormat = true;
     if (!address || !*address)
         return;
     ExpectedSource &e = m_expected[0];
@@ -249,6 +251,9 @@ void liveudp::setExpectedSources(const RtpPath *paths, bool newCall)
         same = same && count < m_expectedCount && std::strcmp(text, m_expected[count].text) == 0;
     }
     same = same && count == m_expectedCount;
+    m_awaitingCallFormat = newCall;
+    if (newCall)
+        m_callPayloadType = -1;
     if (same && !newCall)
         return; // the same call with the same sources: what was heard or adopted stays
     m_latchedCount = 0;
@@ -314,10 +319,9 @@ int liveudp::checkSource(const unsigned char *data, int length, const char *addr
         uint32_t ssrc = 0;
         std::memcpy(&ssrc, data + 8, 4);
         const uint32_t peer = m_record ? uint32_t(m_record->peerSsrc) : 0;
-        const bool streamKnown = m_haveNegotiated && m_negotiated.payloadType >= 0;
         // A further path of the same call carries the SSRC the first one plays.
         const bool sameStream = m_latchedCount == 0 || peer == 0 || ssrc == peer;
-        if (ssrc != 0 && streamKnown && sameStream) {
+        if (ssrc != 0 && sameStream) {
             m_latched[m_latchedCount].address = from;
             m_latched[m_latchedCount].port = port;
             ++m_latchedCount;
@@ -384,10 +388,14 @@ int liveudp::screenDatagram(const unsigned char *data, int length) const
         header += 4;
     if (size < header)
         return kShortPayload;
-    if (sipProtocol() && m_haveNegotiated && m_negotiated.payloadType >= 0) {
-        // A call's stream has the one payload type the SDP agreed on; anything else (RTCP on
-        // the same port, comfort noise, events, stray packets) is not audio of this call.
-        if (pt != m_negotiated.payloadType)
+    const bool foreignPeer
+        = m_record && (__atomic_load_n(&m_record->receiveFlags, __ATOMIC_RELAXED) & 2u) != 0;
+    if (sipProtocol() && m_callPayloadType >= 0 && foreignPeer) {
+        // A standard peer sends the call's stream in the one payload type the SDP agreed on;
+        // anything else (RTCP on the same port, comfort noise, events, stray packets) is not
+        // audio of this call. Another instance of this program may send its own payload types
+        // in a call, so with it only what no stream can be is dropped.
+        if (pt != m_callPayloadType)
             return kWrongPayload;
     } else if (pt >= 72 && pt <= 76) {
         // RTCP sender and receiver reports, descriptions, BYE and APP (RFC 5761): never a
@@ -794,6 +802,10 @@ void liveudp::setNegotiatedFormat(const NegotiatedReceiveFormat *format)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
     m_haveNegotiated = format != nullptr;
+    if (m_awaitingCallFormat) {
+        m_callPayloadType = format && format->payloadType >= 0 ? format->payloadType : -1;
+        m_awaitingCallFormat = false;
+    }
     if (format) {
         m_negotiated = *format;
         m_negotiated.encoding[sizeof m_negotiated.encoding - 1] = 0;

@@ -80,14 +80,16 @@ public:
     // Once the call's sources are set, datagrams from anywhere else are refused with
     // kWrongSource and change nothing.
     int ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port);
-    // The one source a call negotiated (port 0: any port); a null or empty address clears it
-    // (any source).
+    // The one source a call negotiated (port 0: any port), as a new call; a null or empty address
+    // clears it (any source).
     void setExpectedSource(const char *address, int port);
     // The sources of a call: the address of each media path the SDP named (eight entries, the
     // list ends at the first port of 0 or less; any port is accepted from them). A path whose
     // address is private or a host name may instead be heard from the first other address and
     // port that sends the call's stream (a peer behind NAT). A new call forgets those; for the
-    // same call they are kept while the addresses stay the same.
+    // same call they are kept while the addresses stay the same. The negotiated format set next
+    // after a new call's sources is the call's: with a peer that is not this product, other
+    // payload types are then dropped.
     void setExpectedSources(const RtpPath *paths, bool newCall);
 
     // --- ordered take-out (store lock held) ---
@@ -254,6 +256,11 @@ private:
 
     NegotiatedReceiveFormat m_negotiated;
     bool m_haveNegotiated = false;
+    // The payload type the current call agreed on (-1: not known for this call): set by the
+    // format that follows a new call's sources, so that a format left from an earlier call
+    // never filters this one.
+    int m_callPayloadType = -1;
+    bool m_awaitingCallFormat = false;
 
     bool m_ssrcFilter = false;
     uint32_t m_pendingSsrc = 0;

@@ -99,6 +99,8 @@ private slots:
     void callSourceIsTheSdpAddress();
     void natPeerIsHeardFromItsSource();
     void receiveStateShowsWrongSource();
+    void callPayloadTypes_data();
+    void callPayloadTypes();
     void strayDatagramsChangeNothing_data();
     void strayDatagramsChangeNothing();
     void receiveStateHold();
@@ -402,10 +404,10 @@ void TstRtpReceiver::onlyTheCallsSourceIsPlayed()
 void TstRtpReceiver::callSourceIsTheSdpAddress()
 {
     Primed p(34);
-    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
-    p.rx->setNegotiatedFormat(&f);
     const CallPaths call("192.0.2.7");
     p.rx->setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    p.rx->setNegotiatedFormat(&f);
     // The peer sends from another port than the one its SDP names: the address is what counts.
     QCOMPARE(from(*p.rx, rtpPacket(100, 0, kSsrc, 0, pcmuPayload(160)), "192.0.2.7", 40000), 0);
     QCOMPARE(
@@ -433,10 +435,11 @@ void TstRtpReceiver::callSourceIsTheSdpAddress()
 void TstRtpReceiver::natPeerIsHeardFromItsSource()
 {
     Primed p(34);
-    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
-    p.rx->setNegotiatedFormat(&f);
+    p.record->receiveFlags |= 2u; // a standard SIP peer
     const CallPaths call("10.0.0.1");
     p.rx->setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    p.rx->setNegotiatedFormat(&f);
     const auto pcmu = [](int seq, uint32_t ssrc = kSsrc) {
         return rtpPacket(seq, 0, ssrc, 0, pcmuPayload(160));
     };
@@ -473,10 +476,10 @@ void TstRtpReceiver::receiveStateShowsWrongSource()
     liveudp rx(record.get());
     ManualClock clock;
     rx.setClock(&ManualClock::read, &clock);
-    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
-    rx.setNegotiatedFormat(&f);
     const CallPaths call("192.0.2.7");
     rx.setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    rx.setNegotiatedFormat(&f);
     QCOMPARE(rx.receiveState(), 1);
     clock.advanceMs(20);
     QCOMPARE(from(rx, rtpPacket(1, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004), 5);
@@ -498,6 +501,45 @@ void TstRtpReceiver::receiveStateShowsWrongSource()
     rx.SetError(4);
     QCOMPARE(from(rx, rtpPacket(3, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004), 5);
     QCOMPARE(rx.receiveState(), 4);
+}
+
+void TstRtpReceiver::callPayloadTypes_data()
+{
+    QTest::addColumn<bool>("standardPeer"); // the SDP was not this program's
+    QTest::addColumn<bool>("formatOfThisCall"); // else left from an earlier call
+    QTest::addColumn<int>("pt");
+    QTest::addColumn<int>("result");
+    QTest::newRow("agreed PCMA") << true << true << 8 << 0;
+    QTest::newRow("PCMU in a PCMA call") << true << true << 0 << 4;
+    QTest::newRow("telephone event") << true << true << 101 << 4;
+    QTest::newRow("comfort noise") << true << true << 13 << 4;
+    QTest::newRow("RTCP report") << true << true << 72 << 4;
+    // Another instance may send its own format byte type in a call.
+    QTest::newRow("own format from this program") << false << true << 22 << 0;
+    QTest::newRow("RTCP from this program") << false << true << 76 << 4;
+    QTest::newRow("format of an earlier call") << true << false << 22 << 0;
+}
+
+void TstRtpReceiver::callPayloadTypes()
+{
+    QFETCH(bool, standardPeer);
+    QFETCH(bool, formatOfThisCall);
+    QFETCH(int, pt);
+    QFETCH(int, result);
+    Primed p(34);
+    if (standardPeer)
+        p.record->receiveFlags |= 2u;
+    const CallPaths call("192.0.2.7");
+    const NegotiatedReceiveFormat f = negotiated(8, "PCMA");
+    if (!formatOfThisCall)
+        p.rx->setNegotiatedFormat(&f);
+    p.rx->setExpectedSources(call.paths, true);
+    if (formatOfThisCall)
+        p.rx->setNegotiatedFormat(&f);
+    QCOMPARE(p.send(100, 8), 0);
+    QCOMPARE(p.send(101, pt), result);
+    QCOMPARE(p.rx->storedPackets(), result == 0 ? 2 : 1);
+    QCOMPARE(p.rx->wrongPayloadDatagrams(), result == 4 ? 1 : 0);
 }
 
 void TstRtpReceiver::strayDatagramsChangeNothing_data()
@@ -594,6 +636,9 @@ void TstRtpReceiver::strayDatagramsChangeNothing()
         ManualClock clock;
         rx->setClock(&ManualClock::read, &clock);
         if (sip) {
+            record->receiveFlags |= 2u; // the SDP was not this program's
+            const CallPaths call("192.0.2.7");
+            rx->setExpectedSources(call.paths, true);
             const NegotiatedReceiveFormat f = negotiated(8, "PCMA");
             rx->setNegotiatedFormat(&f);
         }
