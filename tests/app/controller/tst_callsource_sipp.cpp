@@ -302,7 +302,10 @@ private slots:
             // from, where it carries the sound card's 1 kHz tone; never to the intruder.
             if (senders.size() > 1)
                 QCOMPARE(received.at(1).size(), 0);
-            if (sdpAddress == "10.0.0.1") {
+            if (sdpAddress != "10.0.0.1") {
+                // A routable SDP address is sent to as it stands, not where packets come from.
+                QCOMPARE(received.at(0).size(), 0);
+            } else {
                 std::vector<double> back;
                 for (char c : received.at(0))
                     back.push_back(tk::aLawToLinear(quint8(c)) / 32768.0);
