@@ -574,6 +574,9 @@ private:
     void adoptSender(const ReceiveSlot &slot);
     // The datagram comes from the host of its socket's peer (any port: a NAT may change it).
     bool fromPeerHost(const ReceiveSlot &slot) const;
+    // In a SIP call whose SDP named a private address, the return stream of that path goes to
+    // the source the engine accepted in its place (symmetric RTP through the peer's NAT).
+    void followMediaSource(const ReceiveSlot &slot);
     void stopReceiveThread();
 
     EngineFactory m_engineFactory;

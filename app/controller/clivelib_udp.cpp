@@ -2,6 +2,9 @@
 #include <QMutexLocker>
 #include <cstring>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include "app/controller/clivelib.h"
 #include "foundation/timerthread.h"
 
@@ -17,6 +20,40 @@ constexpr int kRebindPackets = 8;
 constexpr int kAnswerAccepted = 0;
 constexpr int kAnswerRefused = 5;
 constexpr int kAnswerRestartDecoder = 2;
+
+// The sender's address as text for the engine, without allocating (the tick runs for every
+// datagram): an IPv4 peer on a dual-stack socket is written as IPv4.
+void senderText(const QHostAddress &address, char (&text)[INET6_ADDRSTRLEN])
+{
+    text[0] = 0;
+    bool v4 = false;
+    const quint32 a = address.toIPv4Address(&v4);
+    if (v4) {
+        const in_addr in { htonl(a) };
+        inet_ntop(AF_INET, &in, text, sizeof text);
+        return;
+    }
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        const Q_IPV6ADDR b = address.toIPv6Address();
+        inet_ntop(AF_INET6, b.c, text, sizeof text);
+    }
+}
+
+// An address a peer behind NAT names in its SDP: RFC 1918, shared address space (RFC 6598),
+// link-local, unspecified, IPv6 unique-local and link-local, or no address literal at all. The
+// engine accepts a stand-in source only for such an address.
+bool behindNat(const QHostAddress &a)
+{
+    bool v4 = false;
+    const quint32 x = a.toIPv4Address(&v4);
+    if (v4) {
+        return (x >> 24) == 10 || (x >> 20) == 0xAC1 || (x >> 16) == 0xC0A8
+            || (x >> 22) == (100u << 2 | 1u) || (x >> 16) == 0xA9FE || x == 0;
+    }
+    if (a.protocol() == QAbstractSocket::IPv6Protocol)
+        return a.isUniqueLocalUnicast() || a.isLinkLocal() || a == QHostAddress::AnyIPv6;
+    return true;
+}
 
 } // namespace
 
@@ -236,12 +273,17 @@ void CLiveLib::readPendingDatagrams()
         // only from the peer's host; the engine takes audio by its own source rules.
         uint8_t flags[sizeof engineRecord.receivedRemoteFlags];
         std::memcpy(flags, engineRecord.receivedRemoteFlags, sizeof flags);
-        const int answer = e->receiveUdp(slot.data, slot.size);
+        char from[INET6_ADDRSTRLEN];
+        senderText(slot.sender, from);
+        const int answer = e->receiveUdpFrom(slot.data, slot.size, from, slot.senderPort);
         if (std::memcmp(flags, engineRecord.receivedRemoteFlags, sizeof flags) != 0
             && !fromPeerHost(slot))
             std::memcpy(engineRecord.receivedRemoteFlags, flags, sizeof flags);
-        if (!serverMode)
+        if (!serverMode) {
+            if (answer == kAnswerAccepted && isSipProtocol(protocol))
+                followMediaSource(slot);
             continue;
+        }
         if (answer == kAnswerAccepted) {
             adoptSender(slot);
         } else if (answer == kAnswerRefused) {
@@ -264,6 +306,29 @@ bool CLiveLib::fromPeerHost(const ReceiveSlot &slot) const
     return !entry.destinations.isEmpty()
         && entry.destinations.first().address.isEqual(
             slot.sender, QHostAddress::TolerantConversion);
+}
+
+void CLiveLib::followMediaSource(const ReceiveSlot &slot)
+{
+    if (slot.socketIndex < 0 || static_cast<size_t>(slot.socketIndex) >= udpSocketList.size()
+        || slot.socketIndex >= rtpDestinations.size())
+        return;
+    UdpSocketEntry &entry = udpSocketList[static_cast<size_t>(slot.socketIndex)];
+    const UdpDestination &named = rtpDestinations.at(slot.socketIndex);
+    if (entry.destinations.size() != 1 || !behindNat(named.address))
+        return;
+    // The named address itself is sent to as the SDP says; a stand-in where it sends from.
+    const UdpDestination to = named.address.isEqual(slot.sender, QHostAddress::TolerantConversion)
+        ? named
+        : UdpDestination { slot.sender, slot.senderPort };
+    UdpDestination &current = entry.destinations.first();
+    if (current.address.isEqual(to.address, QHostAddress::TolerantConversion)
+        && current.port == to.port)
+        return;
+    current = to;
+    qInfo().noquote() << QStringLiteral("return stream follows the media source %1:%2")
+                             .arg(to.address.toString())
+                             .arg(to.port);
 }
 
 void CLiveLib::adoptSender(const ReceiveSlot &slot)

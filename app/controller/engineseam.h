@@ -35,6 +35,15 @@ public:
     // --- receive timer thread, socket lock held
     // Answer 0: accepted; 5: refused (other source); negative: not an RTP packet.
     virtual int receiveUdp(const unsigned char *data, int length) = 0;
+    // As receiveUdp for a datagram from sender (address text) and senderPort: in a SIP call the
+    // engine plays only what comes from the call's source.
+    virtual int receiveUdpFrom(
+        const unsigned char *data, int length, const char *sender, int senderPort)
+    {
+        (void)sender;
+        (void)senderPort;
+        return receiveUdp(data, length);
+    }
 
     // --- audio threads
     virtual RecordTap *audioIn(int *block, int frames, bool live) = 0;

@@ -44,6 +44,11 @@ public:
     {
         return m_lib.ReceiveUDP(data, length);
     }
+    int receiveUdpFrom(
+        const unsigned char *data, int length, const char *sender, int senderPort) override
+    {
+        return m_lib.ReceiveUDPFrom(data, length, sender, senderPort);
+    }
     RecordTap *audioIn(int *block, int frames, bool live) override
     {
         return m_lib.ASIOAudioIn(block, frames, live);

@@ -739,7 +739,7 @@ int live2lib::GetStatus(char *text1, char *text2, char *text3)
     if (status != -1 && (event == 2 || event == 3 || event == 7)) {
         memcpy(m_init->sipDestination, m_call->destinations(), sizeof m_init->sipDestination);
         // The receiver plays what the SIP answer agreed on, from the negotiated source.
-        ReceiverSetDestinations(m_init->sipDestination);
+        ReceiverSetDestinations(m_init->sipDestination, event != 3);
         const sipmedia &m = m_call->negotiated();
         if (m.payload >= 0) {
             NegotiatedReceiveFormat f;
@@ -767,7 +767,7 @@ int live2lib::TakeCall()
     const RtpPath *paths = m_call->TakeCall(nullptr);
     if (!paths || paths[0].port < 0)
         return -1;
-    ReceiverSetDestinations(paths);
+    ReceiverSetDestinations(paths, false);
     if (m_sender)
         m_sender->setNegotiatedPayloadType(m_call->negotiatedPayload());
     TraceL(3, "NACIP take call,sendaddress=%s,sendport=%d", paths[0].address, paths[0].port);

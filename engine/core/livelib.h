@@ -156,7 +156,8 @@ public:
     void ReceiverSetOption(int option, int value);
     void ReceiverSetCallController(NACIP *call);
     void ReceiverSetTimeout(); // receive state 4 (time-out), set by the capture side
-    void ReceiverSetDestinations(const RtpPath *paths); // eight entries
+    // The call's media sources (eight entries); a new call forgets the sources adopted before.
+    void ReceiverSetDestinations(const RtpPath *paths, bool newCall);
     bool GetReceiverFigures(ReceiverFigures *out) const; // false without a receiver
     void ResetPlayout(); // clears the play-out bookkeeping
     int FinalizeMixPFL(int frames); // expands the PFL mix in place; returns frames × channels

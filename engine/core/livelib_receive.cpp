@@ -292,14 +292,15 @@ void live2lib::ReceiverSetTimeout()
         __atomic_store_n(&m_init->receiveState, kReceiveTimeout, __ATOMIC_RELEASE);
 }
 
-void live2lib::ReceiverSetDestinations(const RtpPath *paths)
+void live2lib::ReceiverSetDestinations(const RtpPath *paths, bool newCall)
 {
     if (!m_receiver)
         return;
-    // The call's media source is the peer's negotiated address. Peers commonly send from
-    // another port than the one they receive on, so only the address is held to.
+    // The call's media sources are the peer's negotiated addresses. Peers commonly send from
+    // another port than the one they receive on, so only the address is held to; a peer behind
+    // NAT is heard from the source that sends its stream in place of its private address.
     if (paths && paths[0].port > 0 && paths[0].address[0])
-        m_receiver->setExpectedSource(paths[0].address, 0);
+        m_receiver->setExpectedSources(paths, newCall);
     else
         m_receiver->setExpectedSource(nullptr, 0);
 }

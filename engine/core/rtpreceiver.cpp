@@ -7,6 +7,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include "engine/codecs/aaccodec.h"
 #include "engine/codecs/mpegdec.h"
 #include "engine/codecs/opuscodec.h"
@@ -125,6 +128,16 @@ int liveudp::receiveState() const
 
 void liveudp::setState(int value)
 {
+    // While only datagrams from the wrong source arrive, "no input" and "receiving" show as
+    // "wrong source".
+    const int64_t wrong = m_lastWrongSourceMs.load(std::memory_order_relaxed);
+    if (wrong > 0 && (value == 0 || value == 1)) {
+        const int64_t now = nowMs();
+        const int64_t accepted = m_lastAcceptedMs.load(std::memory_order_relaxed);
+        if (now - wrong <= kWrongSourceShowMs
+            && (accepted == 0 || now - accepted > kWrongSourceShowMs))
+            value = kWrongSource;
+    }
     if (m_record)
         m_record->receiveState = (m_record->receiveState & ~7) | (value & 7);
 }
@@ -142,29 +155,193 @@ int liveudp::storedPackets() const
     return n;
 }
 
+bool liveudp::SourceAddress::operator==(const SourceAddress &o) const
+{
+    if (family == 0 || family != o.family)
+        return false;
+    return std::memcmp(bytes, o.bytes, family == AF_INET ? 4 : 16) == 0;
+}
+
+liveudp::SourceAddress liveudp::parseAddress(const char *text)
+{
+    SourceAddress a;
+    if (!text || !*text)
+        return a;
+    char buf[64];
+    size_t n = std::strlen(text);
+    if (n >= sizeof buf)
+        return a;
+    // "[v6]" and a zone suffix ("fe80::1%eth0") are taken without their decoration.
+    if (text[0] == '[' && n >= 2 && text[n - 1] == ']') {
+        ++text;
+        n -= 2;
+    }
+    std::memcpy(buf, text, n);
+    buf[n] = 0;
+    if (char *zone = std::strchr(buf, '%'))
+        *zone = 0;
+    if (inet_pton(AF_INET, buf, a.bytes) == 1) {
+        a.family = AF_INET;
+        return a;
+    }
+    if (inet_pton(AF_INET6, buf, a.bytes) == 1) {
+        static const unsigned char mapped[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF };
+        if (std::memcmp(a.bytes, mapped, 12) == 0) {
+            // An IPv4 peer seen through a dual-stack socket.
+            std::memmove(a.bytes, a.bytes + 12, 4);
+            std::memset(a.bytes + 4, 0, 12);
+            a.family = AF_INET;
+        } else {
+            a.family = AF_INET6;
+        }
+        return a;
+    }
+    std::memset(a.bytes, 0, sizeof a.bytes);
+    return a;
+}
+
+namespace {
+
+// An address that does not reach its host from outside its own network: RFC 1918, shared
+// address space (RFC 6598), link-local, unspecified, IPv6 unique-local and link-local. A peer
+// behind NAT names such an address in its SDP and sends from another one.
+bool notRoutable(int family, const unsigned char *b)
+{
+    if (family == AF_INET) {
+        return b[0] == 10 || (b[0] == 172 && (b[1] & 0xF0) == 16) || (b[0] == 192 && b[1] == 168)
+            || (b[0] == 100 && (b[1] & 0xC0) == 64) || (b[0] == 169 && b[1] == 254)
+            || (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0);
+    }
+    if (family == AF_INET6) {
+        static const unsigned char zero[16] = {};
+        return (b[0] & 0xFE) == 0xFC || (b[0] == 0xFE && (b[1] & 0xC0) == 0x80)
+            || std::memcmp(b, zero, 16) == 0;
+    }
+    return true; // a host name: what it stands for is not known here
+}
+
+} // namespace
+
 void liveudp::setExpectedSource(const char *address, int port)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
-    if (!address || !*address) {
-        m_expectedAddress[0] = 0;
-        m_expectedPort = 0;
+    m_latchedCount = 0;
+    m_expectedCount = 0;
+    m_callPayloadType = -1;
+    m_awaitingCallFormat = true;
+    if (!address || !*address)
         return;
+    ExpectedSource &e = m_expected[0];
+    e = ExpectedSource();
+    SafeStrCopy(e.text, address, sizeof e.text);
+    e.address = parseAddress(address);
+    e.port = port > 0 ? port : 0;
+    e.standIn = notRoutable(e.address.family, e.address.bytes);
+    m_expectedCount = 1;
+}
+
+void liveudp::setExpectedSources(const RtpPath *paths, bool newCall)
+{
+    std::lock_guard<std::mutex> lock(m_storeLock);
+    int count = 0;
+    bool same = true;
+    for (; paths && count < kRtpPathCount && paths[count].port > 0; ++count) {
+        char text[sizeof paths[count].address + 1] = {};
+        std::memcpy(text, paths[count].address, sizeof paths[count].address);
+        same = same && count < m_expectedCount && std::strcmp(text, m_expected[count].text) == 0;
     }
-    SafeStrCopy(m_expectedAddress, address, sizeof m_expectedAddress);
-    m_expectedPort = port;
+    same = same && count == m_expectedCount;
+    m_awaitingCallFormat = newCall;
+    if (newCall)
+        m_callPayloadType = -1;
+    if (same && !newCall)
+        return; // the same call with the same sources: what was heard or adopted stays
+    m_latchedCount = 0;
+    m_expectedCount = 0;
+    for (int i = 0; i < count; ++i) {
+        ExpectedSource &e = m_expected[m_expectedCount];
+        e = ExpectedSource();
+        std::memcpy(e.text, paths[i].address, sizeof e.text - 1);
+        e.text[sizeof e.text - 1] = 0;
+        if (!e.text[0])
+            continue; // a path without an address of its own is not a source to check
+        e.address = parseAddress(e.text);
+        e.standIn = notRoutable(e.address.family, e.address.bytes);
+        TraceL(3, "call media source %d: %s%s", i, e.text, e.standIn ? " (may be behind NAT)" : "");
+        ++m_expectedCount;
+    }
+}
+
+int liveudp::standInsOpen() const
+{
+    int open = 0;
+    for (int i = 0; i < m_expectedCount; ++i)
+        open += m_expected[i].standIn && !m_expected[i].heard ? 1 : 0;
+    return open;
+}
+
+void liveudp::noteWrongSource()
+{
+    ++m_wrongSource;
+    m_lastWrongSourceMs.store(std::max<int64_t>(nowMs(), 1), std::memory_order_relaxed);
+    const int state = receiveState();
+    if (state == 0 || state == 1)
+        setState(state);
+}
+
+int liveudp::checkSource(const unsigned char *data, int length, const char *address, int port)
+{
+    const SourceAddress from = parseAddress(address);
+    if (from.family == 0) {
+        noteWrongSource();
+        return kWrongSource;
+    }
+    for (int i = 0; i < m_expectedCount; ++i) {
+        ExpectedSource &e = m_expected[i];
+        if (!(e.address == from) || (e.port > 0 && port != e.port))
+            continue;
+        if (!e.heard && screenDatagram(data, length) == 0) {
+            // The named address itself sends: a source adopted in its place gives way.
+            e.heard = true;
+            if (m_latchedCount > standInsOpen()) {
+                TraceL(3, "media source %s heard, adopted sources dropped", e.text);
+                m_latchedCount = 0;
+            }
+        }
+        return kAccepted;
+    }
+    for (int i = 0; i < m_latchedCount; ++i)
+        if (m_latched[i].address == from && m_latched[i].port == port)
+            return kAccepted;
+    // Symmetric RTP: the first source that sends the call's stream stands in for a private or
+    // unnamed SDP address, and from then on only that source does.
+    if (m_latchedCount < standInsOpen() && screenDatagram(data, length) == 0) {
+        uint32_t ssrc = 0;
+        std::memcpy(&ssrc, data + 8, 4);
+        const uint32_t peer = m_record ? uint32_t(m_record->peerSsrc) : 0;
+        // A further path of the same call carries the SSRC the first one plays.
+        const bool sameStream = m_latchedCount == 0 || peer == 0 || ssrc == peer;
+        if (ssrc != 0 && sameStream) {
+            m_latched[m_latchedCount].address = from;
+            m_latched[m_latchedCount].port = port;
+            ++m_latchedCount;
+            TraceL(3, "media source adopted: %s:%d", address, port);
+            return kAccepted;
+        }
+    }
+    TraceL(4, "datagram from %s:%d is not the call's source", address, port);
+    noteWrongSource();
+    return kWrongSource;
 }
 
 int liveudp::ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port)
 {
     {
         std::lock_guard<std::mutex> lock(m_storeLock);
-        if (m_expectedAddress[0]
-            && (!address || std::strcmp(address, m_expectedAddress) != 0
-                || (m_expectedPort > 0 && port != m_expectedPort))) {
-            ++m_wrongSource;
-            TraceL(
-                4, "datagram from %s:%d is not the call's source", address ? address : "?", port);
-            return kWrongSource;
+        if (m_expectedCount > 0) {
+            const int r = checkSource(data, length, address, port);
+            if (r != kAccepted)
+                return r;
         }
     }
     return ReceiveUDP(data, length);
@@ -187,8 +364,60 @@ int liveudp::ReceiveUDP(const unsigned char *data, int length)
     return receiveLocked(data, length);
 }
 
+int liveudp::screenDatagram(const unsigned char *data, int length) const
+{
+    if (!data || length < 12)
+        return kTooShort;
+    if (!rtpProtocol())
+        return length > kMaxDatagram ? kTooLong : 0;
+    if (length > kMaxDatagram)
+        return kTooLong;
+    if ((data[0] >> 6) != 2)
+        return kBadVersionOrEmpty;
+    int size = length;
+    if (data[0] & 0x20)
+        size -= data[length - 1];
+    const int pt = data[1] & 0x7F;
+    int header = 12 + 4 * (data[0] & 0x0F);
+    if (data[0] & 0x10) {
+        if (header + 4 > size)
+            return kShortPayload;
+        header += 4 + 4 * be16(data + header + 2);
+    }
+    if (pt == 14)
+        header += 4;
+    if (size < header)
+        return kShortPayload;
+    const bool foreignPeer
+        = m_record && (__atomic_load_n(&m_record->receiveFlags, __ATOMIC_RELAXED) & 2u) != 0;
+    if (sipProtocol() && m_callPayloadType >= 0 && foreignPeer) {
+        // A standard peer sends the call's stream in the one payload type the SDP agreed on;
+        // anything else (RTCP on the same port, comfort noise, events, stray packets) is not
+        // audio of this call. Another instance of this program may send its own payload types
+        // in a call, so with it only what no stream can be is dropped.
+        if (pt != m_callPayloadType)
+            return kWrongPayload;
+    } else if (pt >= 72 && pt <= 76) {
+        // RTCP sender and receiver reports, descriptions, BYE and APP (RFC 5761): never a
+        // stream's payload type.
+        return kWrongPayload;
+    }
+    return 0;
+}
+
 int liveudp::receiveLocked(const unsigned char *data, int length)
 {
+    // What cannot be a packet of the stream is dropped here: it neither takes a slot nor
+    // empties the store, so stray or malformed datagrams cost the play-out nothing.
+    const int screened = screenDatagram(data, length);
+    if (screened != 0) {
+        if (screened == kWrongPayload)
+            ++m_wrongPayload;
+        else
+            ++m_malformed;
+        TraceL(4, "datagram dropped:%d", screened);
+        return screened;
+    }
     uint32_t ssrc = 0;
     std::memcpy(&ssrc, data + 8, 4);
     // In a call, a packet of another SSRC is not allowed to empty the store: the call follows a
@@ -237,8 +466,11 @@ int liveudp::receiveLocked(const unsigned char *data, int length)
     TraceL(4, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", m_payloadType, length,
         m_lastSequence, slot.size);
     const int result = slot.size == 0 && slot.tag > 0 ? kBadVersionOrEmpty : kAccepted;
-    if (result == kAccepted && m_record)
-        m_record->peerSsrc = int32_t(m_lastSsrc);
+    if (result == kAccepted) {
+        m_lastAcceptedMs.store(std::max<int64_t>(nowMs(), 1), std::memory_order_relaxed);
+        if (m_record)
+            m_record->peerSsrc = int32_t(m_lastSsrc);
+    }
     // The prefill step runs once the datagram's own result is known: it may decode and free
     // the very slot just filled.
     if (m_prefill || m_warnResync)
@@ -570,6 +802,10 @@ void liveudp::setNegotiatedFormat(const NegotiatedReceiveFormat *format)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
     m_haveNegotiated = format != nullptr;
+    if (m_awaitingCallFormat) {
+        m_callPayloadType = format && format->payloadType >= 0 ? format->payloadType : -1;
+        m_awaitingCallFormat = false;
+    }
     if (format) {
         m_negotiated = *format;
         m_negotiated.encoding[sizeof m_negotiated.encoding - 1] = 0;

@@ -51,6 +51,9 @@ public:
     static constexpr int kPlaceholderTag = -2;
     // Packets of a new SSRC in a row before a SIP call follows a sender that changed its SSRC.
     static constexpr int kSsrcSwitchPackets = 4;
+    // How long after the last datagram from a wrong source the receive state shows it (while
+    // nothing is accepted).
+    static constexpr int64_t kWrongSourceShowMs = 1000;
 
     // ReceiveUDP results.
     enum : int {
@@ -59,6 +62,7 @@ public:
         kBadVersionOrEmpty = 1,
         kShortPayload = 2,
         kTooLong = 3,
+        kWrongPayload = 4,
         kWrongSource = 5,
     };
 
@@ -72,11 +76,21 @@ public:
 
     // --- datagram path (receive thread) ---
     int ReceiveUDP(const unsigned char *data, int length);
-    // As ReceiveUDP, for a datagram that came from address:port. Once an expected source is set,
-    // datagrams from anywhere else are refused with kWrongSource and change nothing.
+    // As ReceiveUDP, for a datagram that came from address:port (address as IPv4 or IPv6 text).
+    // Once the call's sources are set, datagrams from anywhere else are refused with
+    // kWrongSource and change nothing.
     int ReceiveUDPFrom(const unsigned char *data, int length, const char *address, int port);
-    // The one source a call negotiated; a null or empty address clears it (any source).
+    // The one source a call negotiated (port 0: any port), as a new call; a null or empty address
+    // clears it (any source).
     void setExpectedSource(const char *address, int port);
+    // The sources of a call: the address of each media path the SDP named (eight entries, the
+    // list ends at the first port of 0 or less; any port is accepted from them). A path whose
+    // address is private or a host name may instead be heard from the first other address and
+    // port that sends the call's stream (a peer behind NAT). A new call forgets those; for the
+    // same call they are kept while the addresses stay the same. The negotiated format set next
+    // after a new call's sources is the call's: with a peer that is not this product, other
+    // payload types are then dropped.
+    void setExpectedSources(const RtpPath *paths, bool newCall);
 
     // --- ordered take-out (store lock held) ---
     int RecMsg(unsigned char *destination);
@@ -124,6 +138,12 @@ public:
     int resyncCount() const { return m_resyncs; }
     int oversizePackets() const { return m_oversize; }
     int wrongSourcePackets() const { return m_wrongSource; }
+    // Datagrams dropped before the store: not RTP version 2 or a header that does not fit.
+    int malformedDatagrams() const { return m_malformed; }
+    // Datagrams dropped before the store: a payload type the call's stream cannot have.
+    int wrongPayloadDatagrams() const { return m_wrongPayload; }
+    // Sources adopted in place of a private or unnamed SDP address.
+    int latchedSources() const { return m_latchedCount; }
     int repeatResult() const { return m_repeatResult; }
     int peerFigureA() const { return m_peerA; }
     int peerFigureB() const { return m_peerB; }
@@ -161,6 +181,11 @@ private:
     int64_t nowUs();
     int64_t nowMs() { return nowUs() / 1000; }
     int receiveLocked(const unsigned char *data, int length);
+    // 0 when the datagram can be a packet of the stream, else the result that refuses it.
+    int screenDatagram(const unsigned char *data, int length) const;
+    int checkSource(const unsigned char *data, int length, const char *address, int port);
+    int standInsOpen() const;
+    void noteWrongSource();
     int CheckNewRTP(int n);
     void clearStore();
     int chooseSlotForTake() const;
@@ -231,12 +256,44 @@ private:
 
     NegotiatedReceiveFormat m_negotiated;
     bool m_haveNegotiated = false;
+    // The payload type the current call agreed on (-1: not known for this call): set by the
+    // format that follows a new call's sources, so that a format left from an earlier call
+    // never filters this one.
+    int m_callPayloadType = -1;
+    bool m_awaitingCallFormat = false;
 
     bool m_ssrcFilter = false;
     uint32_t m_pendingSsrc = 0;
     int m_pendingSsrcCount = 0;
-    char m_expectedAddress[64] = {};
-    int m_expectedPort = 0;
+    // A source address in binary form; family 0: not an address literal.
+    struct SourceAddress
+    {
+        int family = 0;
+        unsigned char bytes[16] = {};
+        bool operator==(const SourceAddress &o) const;
+    };
+    static SourceAddress parseAddress(const char *text);
+    struct ExpectedSource
+    {
+        char text[64] = {};
+        SourceAddress address;
+        int port = 0; // 0: any
+        bool standIn = false; // private or not a literal: another source may stand in for it
+        bool heard = false;
+    };
+    struct LatchedSource
+    {
+        SourceAddress address;
+        int port = 0;
+    };
+    ExpectedSource m_expected[kRtpPathCount];
+    int m_expectedCount = 0;
+    LatchedSource m_latched[kRtpPathCount];
+    int m_latchedCount = 0;
+    // Milliseconds of the last accepted and the last wrong-source datagram (0: none), read by
+    // the play-out thread when it sets the receive state.
+    std::atomic<int64_t> m_lastAcceptedMs { 0 };
+    std::atomic<int64_t> m_lastWrongSourceMs { 0 };
 
     int m_peerA = -1;
     int m_peerB = 0;
@@ -292,6 +349,8 @@ private:
     int m_resyncs = 0;
     int m_oversize = 0;
     int m_wrongSource = 0;
+    int m_malformed = 0;
+    int m_wrongPayload = 0;
 
     WavBufPool m_pool;
     PlayoutMix m_playout;

@@ -1,11 +1,12 @@
 // A sound card stand-in for controller tests: a thread that hands the controller 10 ms blocks
 // of a 1 kHz tone at -12 dBFS on both channels and takes its play-out blocks, in real time,
-// until the feeder is destroyed.
+// until the feeder is destroyed. With keepPlayout it keeps the left channel of the play-out.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,8 +15,9 @@
 class ToneFeeder
 {
 public:
-    explicit ToneFeeder(CLiveLib &controller)
-        : m_thread([this, &controller] { run(controller); })
+    explicit ToneFeeder(CLiveLib &controller, bool keepPlayout = false)
+        : m_keep(keepPlayout)
+        , m_thread([this, &controller] { run(controller); })
     { }
     ~ToneFeeder()
     {
@@ -24,6 +26,13 @@ public:
     }
     ToneFeeder(const ToneFeeder &) = delete;
     ToneFeeder &operator=(const ToneFeeder &) = delete;
+
+    // The play-out's left channel so far (48 kHz, full scale 2^31), with keepPlayout.
+    std::vector<int> heard() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_heard;
+    }
 
 private:
     void run(CLiveLib &controller)
@@ -38,12 +47,21 @@ private:
                 phase += 2 * M_PI * 1000 / 48000;
             }
             controller.AudioInputBuffer(in.data(), int(in.size() * 4));
-            controller.AudioOutputBuffer(out.data(), int(out.size() * 4));
+            std::fill(out.begin(), out.end(), 0);
+            const int bytes = controller.AudioOutputBuffer(out.data(), int(out.size() * 4));
+            if (m_keep) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (int f = 0; f < bytes / 8; ++f)
+                    m_heard.push_back(out[size_t(2 * f)]);
+            }
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }
     }
 
     std::atomic<bool> m_run { true }; // before the thread, which reads it at once
+    const bool m_keep;
+    mutable std::mutex m_mutex;
+    std::vector<int> m_heard;
     std::thread m_thread;
 };

@@ -3,6 +3,7 @@
 // out of calls, and the receive-state hold.
 #include <QtTest>
 
+#include "engine/codecs/g711.h"
 #include "engine/core/rtpreceiver.h"
 #include "tests/engine/core/receivefixture.h"
 
@@ -15,6 +16,32 @@ constexpr uint32_t kSsrc = 0x01020304;
 std::vector<uint8_t> pcmuPayload(int n, uint8_t v = 0xFF)
 {
     return std::vector<uint8_t>(size_t(n), v);
+}
+
+// The media path list of a call whose SDP names address (one path).
+struct CallPaths
+{
+    RtpPath paths[kRtpPathCount] = {};
+    explicit CallPaths(const char *address, int port = 5004)
+    {
+        paths[0].port = port;
+        std::strncpy(paths[0].address, address, sizeof paths[0].address - 1);
+    }
+};
+
+// The stream a call agreed on: payload type pt in the encoding named.
+NegotiatedReceiveFormat negotiated(int pt, const char *encoding, int rate = 8000)
+{
+    NegotiatedReceiveFormat f;
+    f.payloadType = pt;
+    std::strncpy(f.encoding, encoding, sizeof f.encoding - 1);
+    f.clockRate = rate;
+    return f;
+}
+
+int from(liveudp &rx, const std::vector<uint8_t> &d, const char *address, int port)
+{
+    return rx.ReceiveUDPFrom(d.data(), int(d.size()), address, port);
 }
 
 // A receiver whose prefill has completed on a first stream, with its store and history emptied
@@ -69,6 +96,13 @@ private slots:
     void callStraySsrcDoesNotClearStore();
     void callFollowsRestartedSender();
     void onlyTheCallsSourceIsPlayed();
+    void callSourceIsTheSdpAddress();
+    void natPeerIsHeardFromItsSource();
+    void receiveStateShowsWrongSource();
+    void callPayloadTypes_data();
+    void callPayloadTypes();
+    void strayDatagramsChangeNothing_data();
+    void strayDatagramsChangeNothing();
     void receiveStateHold();
 };
 
@@ -87,56 +121,83 @@ void TstRtpReceiver::resultCodes_data()
 {
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("storeCleared");
     QTest::addColumn<int>("added"); // slots the datagram itself occupies afterwards
+    QTest::addColumn<int>("malformed"); // counted as not a packet of the stream
+    QTest::addColumn<int>("wrongPayload");
 
     auto bytes = [](const std::vector<uint8_t> &v) {
         return QByteArray(reinterpret_cast<const char *>(v.data()), int(v.size()));
     };
     const auto good = rtpPacket(7, 0, kSsrc, 0, pcmuPayload(160));
-    QTest::newRow("accepted") << bytes(good) << 0 << false << 1;
-    QTest::newRow("11 bytes") << bytes(good).left(11) << -1 << false << 0;
-    QTest::newRow("header only") << bytes(good).left(12) << 1 << false << 1;
+    QTest::newRow("accepted") << bytes(good) << 0 << 1 << 0 << 0;
+    QTest::newRow("11 bytes") << bytes(good).left(11) << -1 << 0 << 0 << 0;
+    QTest::newRow("header only") << bytes(good).left(12) << 1 << 1 << 0 << 0;
+    // Whatever cannot be a packet of the stream is dropped before the store: the two packets
+    // stored before it stay.
     QByteArray v1 = bytes(good);
     v1[0] = char(0x40);
-    QTest::newRow("version 1") << v1 << 1 << true << 0;
+    QTest::newRow("version 1") << v1 << 1 << 0 << 1 << 0;
+    QByteArray v0 = bytes(good);
+    v0[0] = char(0x00);
+    QTest::newRow("version 0") << v0 << 1 << 0 << 1 << 0;
     QByteArray pad = bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(20), 0, nullptr, 4));
     pad[pad.size() - 1] = char(200);
-    QTest::newRow("padding past start") << pad << 2 << true << 0;
+    QTest::newRow("padding past start") << pad << 2 << 0 << 1 << 0;
     QByteArray csrc = bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(8)));
     csrc[0] = char(0x8F);
-    QTest::newRow("csrc count past end") << csrc << 2 << true << 0;
+    QTest::newRow("csrc count past end") << csrc << 2 << 0 << 1 << 0;
     RtpExtension cut;
     cut.id[0] = 'T';
     cut.id[1] = 'K';
     QByteArray extHead = bytes(rtpPacket(7, 0, kSsrc, 0, {}, 0, &cut)).left(14);
-    QTest::newRow("extension header cut") << extHead << 2 << true << 0;
+    QTest::newRow("extension header cut") << extHead << 2 << 0 << 1 << 0;
     RtpExtension longer;
     longer.id[0] = 'L';
     longer.id[1] = 'N';
     longer.data = { 1, 2, 3, 4 };
     longer.statedWords = 300;
     QTest::newRow("extension longer than datagram")
-        << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16), 0, &longer)) << 2 << true << 0;
-    QTest::newRow("16384 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16372))) << 3
-                                 << true << 0;
-    QTest::newRow("16383 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16371))) << 0
-                                 << false << 1;
+        << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16), 0, &longer)) << 2 << 0 << 1 << 0;
+    QTest::newRow("16384 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16372))) << 3 << 0
+                                 << 1 << 0;
+    QTest::newRow("16383 bytes") << bytes(rtpPacket(7, 0, kSsrc, 0, pcmuPayload(16371))) << 0 << 1
+                                 << 0 << 0;
+    // An RTCP receiver report on the RTP port (RFC 5761): payload type 201 & 0x7F.
+    QByteArray rtcp = bytes(rtpPacket(1, 0, kSsrc, 0, pcmuPayload(20)));
+    rtcp[1] = char(201);
+    QTest::newRow("RTCP report") << rtcp << 4 << 0 << 0 << 1;
+    // Outside a call every other payload type may be a stream: the program's own frames (22),
+    // MPEG audio (14), the MPEG-TS stop packet (33) and extension-only frames are stored.
+    QTest::newRow("own format 22")
+        << bytes(rtpPacket(7, 0, kSsrc, 22, l16Payload22(8, 1))) << 0 << 1 << 0 << 0;
+    QTest::newRow("MPEG-TS 33") << bytes(rtpPacket(7, 0, kSsrc, 33, pcmuPayload(188))) << 0 << 1
+                                << 0 << 0;
+    RtpExtension lf;
+    lf.id[0] = 'L';
+    lf.id[1] = 'F';
+    lf.data = { 1, 2, 3, 4 };
+    QTest::newRow("extension only")
+        << bytes(rtpPacket(7, 0, kSsrc, 0, {}, 0, &lf)) << 1 << 1 << 0 << 0;
 }
 
 void TstRtpReceiver::resultCodes()
 {
     QFETCH(QByteArray, datagram);
     QFETCH(int, result);
-    QFETCH(bool, storeCleared);
     QFETCH(int, added);
+    QFETCH(int, malformed);
+    QFETCH(int, wrongPayload);
     Primed p;
     QCOMPARE(p.send(1), 0);
     QCOMPARE(p.send(2), 0);
     const int r = p.rx->ReceiveUDP(
         reinterpret_cast<const unsigned char *>(datagram.constData()), int(datagram.size()));
     QCOMPARE(r, result);
-    QCOMPARE(p.rx->storedPackets(), (storeCleared ? 0 : 2) + added);
+    QCOMPARE(p.rx->storedPackets(), 2 + added);
+    QCOMPARE(p.rx->malformedDatagrams(), malformed);
+    QCOMPARE(p.rx->wrongPayloadDatagrams(), wrongPayload);
+    QCOMPARE(p.take(), 160); // the packets before it play on in order
+    QCOMPARE(p.take(), 160);
 }
 
 void TstRtpReceiver::extensionFigures_data()
@@ -338,6 +399,266 @@ void TstRtpReceiver::onlyTheCallsSourceIsPlayed()
     p.rx->setExpectedSource(nullptr, 0);
     QCOMPARE(p.rx->ReceiveUDPFrom(other.data(), int(other.size()), "198.51.100.9", 5004), 0);
     QCOMPARE(p.rx->storedPackets(), 2);
+}
+
+void TstRtpReceiver::callSourceIsTheSdpAddress()
+{
+    Primed p(34);
+    const CallPaths call("192.0.2.7");
+    p.rx->setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    p.rx->setNegotiatedFormat(&f);
+    // The peer sends from another port than the one its SDP names: the address is what counts.
+    QCOMPARE(from(*p.rx, rtpPacket(100, 0, kSsrc, 0, pcmuPayload(160)), "192.0.2.7", 40000), 0);
+    QCOMPARE(
+        from(*p.rx, rtpPacket(101, 0, kSsrc, 0, pcmuPayload(160)), "::ffff:192.0.2.7", 40000), 0);
+    // Another host with the peer's SSRC, the next sequence numbers and the call's payload type,
+    // and one with an SSRC of its own: refused, however many, and the store keeps the stream.
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(
+            from(*p.rx, rtpPacket(102 + i, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004),
+            5);
+        QCOMPARE(
+            from(*p.rx, rtpPacket(900 + i, 0, 0x0BADF00D, 0, pcmuPayload(160)), "127.0.0.2", 5004),
+            5);
+    }
+    QCOMPARE(from(*p.rx, rtpPacket(102, 0, kSsrc, 0, pcmuPayload(160)), "not an address", 5004), 5);
+    QCOMPARE(p.rx->storedPackets(), 2);
+    QCOMPARE(p.rx->wrongSourcePackets(), 17);
+    QCOMPARE(p.rx->latchedSources(), 0); // a routable SDP address has no stand-in
+    QCOMPARE(p.record->peerSsrc, int32_t(qFromBigEndian(kSsrc)));
+    QCOMPARE(p.take(), 160);
+    QCOMPARE(p.take(), 160);
+    QCOMPARE(p.take(), 0);
+}
+
+void TstRtpReceiver::natPeerIsHeardFromItsSource()
+{
+    Primed p(34);
+    p.record->receiveFlags |= 2u; // a standard SIP peer
+    const CallPaths call("10.0.0.1");
+    p.rx->setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    p.rx->setNegotiatedFormat(&f);
+    const auto pcmu = [](int seq, uint32_t ssrc = kSsrc) {
+        return rtpPacket(seq, 0, ssrc, 0, pcmuPayload(160));
+    };
+    // Not the call's stream: no source is adopted for it.
+    QCOMPARE(from(*p.rx, rtpPacket(1, 0, kSsrc, 13, pcmuPayload(1)), "203.0.113.5", 6000), 5);
+    QCOMPARE(from(*p.rx, rtpPacket(1, 0, 0, 0, pcmuPayload(160)), "203.0.113.5", 6000), 5);
+    QCOMPARE(p.rx->latchedSources(), 0);
+    // The first source of the call's stream stands in for the private address, and only it.
+    QCOMPARE(from(*p.rx, pcmu(100), "203.0.113.5", 6000), 0);
+    QCOMPARE(p.rx->latchedSources(), 1);
+    QCOMPARE(from(*p.rx, pcmu(101), "203.0.113.5", 6000), 0);
+    QCOMPARE(from(*p.rx, pcmu(102), "203.0.113.5", 6002), 5);
+    QCOMPARE(from(*p.rx, pcmu(102), "198.51.100.9", 6000), 5);
+    QCOMPARE(from(*p.rx, pcmu(500, 0x0BADF00D), "127.0.0.2", 6000), 5);
+    QCOMPARE(p.rx->storedPackets(), 2);
+    // The same call told its sources again keeps what it adopted.
+    p.rx->setExpectedSources(call.paths, false);
+    QCOMPARE(from(*p.rx, pcmu(102), "203.0.113.5", 6000), 0);
+    // The named address itself sends: the stand-in gives way to it.
+    QCOMPARE(from(*p.rx, pcmu(103), "10.0.0.1", 5004), 0);
+    QCOMPARE(p.rx->latchedSources(), 0);
+    QCOMPARE(from(*p.rx, pcmu(104), "203.0.113.5", 6000), 5);
+    QCOMPARE(p.rx->storedPackets(), 4);
+    // A new call adopts afresh.
+    p.rx->setExpectedSources(call.paths, true);
+    QCOMPARE(from(*p.rx, pcmu(104), "203.0.113.9", 7000), 0);
+    QCOMPARE(p.rx->latchedSources(), 1);
+    QCOMPARE(from(*p.rx, pcmu(105), "203.0.113.5", 6000), 5);
+}
+
+void TstRtpReceiver::receiveStateShowsWrongSource()
+{
+    auto record = receiveRecord(34);
+    liveudp rx(record.get());
+    ManualClock clock;
+    rx.setClock(&ManualClock::read, &clock);
+    const CallPaths call("192.0.2.7");
+    rx.setExpectedSources(call.paths, true);
+    const NegotiatedReceiveFormat f = negotiated(0, "PCMU");
+    rx.setNegotiatedFormat(&f);
+    QCOMPARE(rx.receiveState(), 1);
+    clock.advanceMs(20);
+    QCOMPARE(from(rx, rtpPacket(1, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004), 5);
+    QCOMPARE(rx.receiveState(), 5);
+    rx.SetError(1); // the play-out finds nothing: still the wrong source that is shown
+    QCOMPARE(rx.receiveState(), 5);
+    clock.advanceMs(1001);
+    rx.SetError(1);
+    QCOMPARE(rx.receiveState(), 1);
+    // While the call's own source is heard, a stray sender does not change what is shown.
+    QCOMPARE(from(rx, rtpPacket(1, 0, kSsrc, 0, pcmuPayload(160)), "192.0.2.7", 5004), 0);
+    const int state = rx.receiveState();
+    clock.advanceMs(20);
+    QCOMPARE(from(rx, rtpPacket(2, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004), 5);
+    QCOMPARE(rx.receiveState(), state);
+    rx.SetError(1);
+    QCOMPARE(rx.receiveState(), 1);
+    // A time-out is never hidden by a stray sender.
+    rx.SetError(4);
+    QCOMPARE(from(rx, rtpPacket(3, 0, kSsrc, 0, pcmuPayload(160)), "198.51.100.9", 5004), 5);
+    QCOMPARE(rx.receiveState(), 4);
+}
+
+void TstRtpReceiver::callPayloadTypes_data()
+{
+    QTest::addColumn<bool>("standardPeer"); // the SDP was not this program's
+    QTest::addColumn<bool>("formatOfThisCall"); // else left from an earlier call
+    QTest::addColumn<int>("pt");
+    QTest::addColumn<int>("result");
+    QTest::newRow("agreed PCMA") << true << true << 8 << 0;
+    QTest::newRow("PCMU in a PCMA call") << true << true << 0 << 4;
+    QTest::newRow("telephone event") << true << true << 101 << 4;
+    QTest::newRow("comfort noise") << true << true << 13 << 4;
+    QTest::newRow("RTCP report") << true << true << 72 << 4;
+    // Another instance may send its own format byte type in a call.
+    QTest::newRow("own format from this program") << false << true << 22 << 0;
+    QTest::newRow("RTCP from this program") << false << true << 76 << 4;
+    QTest::newRow("format of an earlier call") << true << false << 22 << 0;
+}
+
+void TstRtpReceiver::callPayloadTypes()
+{
+    QFETCH(bool, standardPeer);
+    QFETCH(bool, formatOfThisCall);
+    QFETCH(int, pt);
+    QFETCH(int, result);
+    Primed p(34);
+    if (standardPeer)
+        p.record->receiveFlags |= 2u;
+    const CallPaths call("192.0.2.7");
+    const NegotiatedReceiveFormat f = negotiated(8, "PCMA");
+    if (!formatOfThisCall)
+        p.rx->setNegotiatedFormat(&f);
+    p.rx->setExpectedSources(call.paths, true);
+    if (formatOfThisCall)
+        p.rx->setNegotiatedFormat(&f);
+    QCOMPARE(p.send(100, 8), 0);
+    QCOMPARE(p.send(101, pt), result);
+    QCOMPARE(p.rx->storedPackets(), result == 0 ? 2 : 1);
+    QCOMPARE(p.rx->wrongPayloadDatagrams(), result == 4 ? 1 : 0);
+}
+
+void TstRtpReceiver::strayDatagramsChangeNothing_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("direct RTP, own L16 format") << 32;
+    QTest::newRow("SIP call, PCMA") << 34;
+}
+
+void TstRtpReceiver::strayDatagramsChangeNothing()
+{
+    QFETCH(int, protocol);
+    const bool sip = protocol == 34;
+    // Six seconds of 20 ms packets of a 1 kHz tone, alone and with 200 stray datagrams a second
+    // in between (4 per packet), each with the stream's SSRC and the next sequence number.
+    const int packets = 300;
+    std::vector<TimedDatagram> clean, noisy;
+    int malformed = 0, wrongPayload = 0;
+    double phase = 0;
+    for (int i = 0; i < packets; ++i) {
+        const int seq = 1000 + i;
+        std::vector<uint8_t> payload;
+        if (sip) {
+            for (int k = 0; k < 160; ++k, phase += 2 * M_PI * 1000 / 8000)
+                payload.push_back(tk::linearToALaw(int(std::sin(phase) * 8000)));
+        } else {
+            payload = { 0xC9 };
+            for (int k = 0; k < 960; ++k, phase += 2 * M_PI * 1000 / 48000) {
+                const auto v = uint16_t(int16_t(std::sin(phase) * 8000));
+                for (int c = 0; c < 2; ++c) {
+                    payload.push_back(uint8_t(v >> 8));
+                    payload.push_back(uint8_t(v));
+                }
+            }
+        }
+        const int64_t at = int64_t(i) * 20000;
+        const auto good = rtpPacket(seq, uint32_t(i * 160), kSsrc, sip ? 8 : 22, payload);
+        clean.push_back({ at, good });
+        noisy.push_back({ at, good });
+        for (int j = 1; j <= 4; ++j) {
+            std::vector<uint8_t> d = rtpPacket(seq + 1, 0, kSsrc, sip ? 8 : 22, payload);
+            switch ((i * 4 + j) % 8) {
+            case 0:
+                d[0] = 0x00; // version 0
+                break;
+            case 1:
+                d[0] = 0x40; // version 1
+                break;
+            case 2:
+                d[0] = 0x8F; // 15 CSRCs: more header than datagram
+                d.resize(60);
+                break;
+            case 3:
+                d[0] |= 0x20; // padding longer than the datagram
+                d.back() = 255;
+                d.resize(40);
+                d.back() = 255;
+                break;
+            case 4:
+                d[1] = char(200); // an RTCP sender report on the RTP port
+                break;
+            case 5:
+                if (sip)
+                    d[1] = 0; // PCMU in a PCMA call
+                else
+                    d[0] = 0x40;
+                break;
+            case 6:
+                if (sip)
+                    d[1] = 13; // comfort noise, not agreed
+                else
+                    d[0] = 0x00;
+                break;
+            default:
+                if (sip) {
+                    d[1] = 101; // a telephone event, not agreed
+                } else {
+                    d[0] = 0x8F;
+                    d.resize(60);
+                }
+                break;
+            }
+            const int kind = (i * 4 + j) % 8;
+            if (kind == 4 || (sip && kind >= 5))
+                ++wrongPayload;
+            else
+                ++malformed;
+            noisy.push_back({ at + j * 4000, d });
+        }
+    }
+    auto play = [&](const std::vector<TimedDatagram> &in, std::vector<int> *results) {
+        auto record = receiveRecord(protocol);
+        auto rx = std::make_unique<liveudp>(record.get());
+        ManualClock clock;
+        rx->setClock(&ManualClock::read, &clock);
+        if (sip) {
+            record->receiveFlags |= 2u; // the SDP was not this program's
+            const CallPaths call("192.0.2.7");
+            rx->setExpectedSources(call.paths, true);
+            const NegotiatedReceiveFormat f = negotiated(8, "PCMA");
+            rx->setNegotiatedFormat(&f);
+        }
+        auto played = replayThroughReceiver(*rx, clock, in, 48000, 2, 500, 256, results);
+        return std::make_tuple(std::move(played), rx->concealedPackets(), rx->skippedPackets(),
+            rx->resyncCount(), rx->malformedDatagrams(), rx->wrongPayloadDatagrams());
+    };
+    std::vector<int> results;
+    const auto [reference, concealed0, skipped0, resyncs0, m0, w0] = play(clean, nullptr);
+    const auto [played, concealed, skipped, resyncs, m, w] = play(noisy, &results);
+    QVERIFY(reference.size() > size_t(5 * 48000 * 2));
+    QCOMPARE(played.size(), reference.size());
+    QVERIFY(played == reference);
+    QCOMPARE(concealed, concealed0);
+    QCOMPARE(skipped, skipped0);
+    QCOMPARE(resyncs, resyncs0);
+    QCOMPARE(m0 + w0, 0);
+    QCOMPARE(m, malformed);
+    QCOMPARE(w, wrongPayload);
+    QCOMPARE(int(std::count(results.begin(), results.end(), 0)), packets);
 }
 
 void TstRtpReceiver::receiveStateHold()
