@@ -171,6 +171,8 @@ private:
     void dropPackets(int count);
     void setState(int value);
     void enterPrefill();
+    // The prefill goes on: fewer than the target stored packets are there.
+    void waitForPrefill(int stored);
     void resetDecoderState();
     bool sipProtocol() const;
     bool rtpProtocol() const;

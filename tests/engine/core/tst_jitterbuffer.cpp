@@ -67,6 +67,7 @@ private slots:
     void targetsLimitedByStore();
     void jitterAfterOneLongInterval();
     void sequenceWrapIsNotAnError();
+    void constantStream_data();
     void constantStream();
     void jitterTraces_data();
     void jitterTraces();
@@ -181,23 +182,46 @@ void TstJitterBuffer::sequenceWrapIsNotAnError()
     QCOMPARE(rx.sequenceErrors(), 1);
 }
 
+void TstJitterBuffer::constantStream_data()
+{
+    QTest::addColumn<int>("packetFrames");
+    QTest::newRow("2.5 ms") << 120;
+    QTest::newRow("5 ms") << 240;
+    QTest::newRow("10 ms") << 480;
+    QTest::newRow("20 ms") << 960;
+    QTest::newRow("40 ms") << 1920;
+}
+
 void TstJitterBuffer::constantStream()
 {
-    StreamSim s(32, 100);
-    s.schedule(1500, 20000, {});
+    QFETCH(int, packetFrames);
+    const double packetMs = packetFrames / 48.0;
+    const int count = int(20000 / packetMs); // 20 s of stream
+    StreamSim s(32, 100, packetFrames);
+    s.schedule(count, packetMs * 1000, {});
     s.run();
-    report("constant", s);
-    QCOMPARE(s.accepted(), 1500);
-    // The prefill starts two packets short of the target the first packet shows; the control
-    // adds them as placeholders once, after two seconds.
-    QCOMPARE(s.rx->placeholdersAdded(), 2);
-    checkConcealedAccountedFor(s, 0);
-    QCOMPARE(s.rx->lossCount(), 0);
+    report(QTest::currentDataTag(), s);
+    QCOMPARE(s.accepted(), count);
+    QCOMPARE(s.rx->averagePacketFrames(), packetFrames);
+    // A clean stream is played whole: nothing concealed, inserted, skipped or lost, and once
+    // the play-out has begun it never runs dry.
+    QCOMPARE(s.rx->concealedPackets(), 0);
+    QCOMPARE(s.rx->placeholdersAdded(), 0);
     QCOMPARE(s.rx->skippedPackets(), 0);
+    QCOMPARE(s.rx->lossCount(), 0);
+    QCOMPARE(s.rx->lateDropped(), 0);
+    QCOMPARE(s.gapFrames, int64_t(0));
     QCOMPARE(s.resyncsDuringStream, 0);
     QCOMPARE(s.rx->smoothedJitterUs(), int64_t(0));
     QCOMPARE(s.rx->dynamicLatencyUs(), int64_t(0));
-    checkSettledOnTarget(s);
+    // The latency the buffer adds (less the simulated path's 2 ms) is its target, within one
+    // packet.
+    const double added = s.settledLatencyMs() - 2;
+    const QString what = QStringLiteral("added %1 ms, targets %2 ms, packet %3 ms")
+                             .arg(added)
+                             .arg(s.rx->totalLatencyMs())
+                             .arg(packetMs);
+    QVERIFY2(std::abs(added - s.rx->totalLatencyMs()) <= packetMs, qPrintable(what));
     QVERIFY(s.longestResyncRunUs < 1000000);
 }
 
