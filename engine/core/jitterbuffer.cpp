@@ -179,6 +179,16 @@ void liveudp::waitForPrefill(int stored)
     TraceL(4, "Bufferlatency not met yet,have %d UDP buffers available for decoding", stored);
 }
 
+bool liveudp::peerStillSending()
+{
+    if (m_newStream || m_currentDecoder < 0 || m_lastArrival == 0)
+        return false;
+    // The newest packet played is the newest that arrived once the store is empty.
+    const int64_t packetUs = int64_t(std::max(m_averageFrames, 1)) * 1000000 / m_outRate;
+    const int64_t window = std::max<int64_t>(3 * packetUs, 20000);
+    return nowUs() - m_lastArrival < window;
+}
+
 int liveudp::SendAudio(WavBuf **out)
 {
     std::lock_guard<std::mutex> lock(m_storeLock);
@@ -210,6 +220,24 @@ int liveudp::SendAudio(WavBuf **out)
             continue;
         m_pool.PlayUdp(k, this);
         ++inUse;
+        s = storedPackets();
+    }
+    if (inUse == 0 && s == 0 && peerStillSending()) {
+        // The store ran dry while the peer goes on sending: a sender whose clock runs slower
+        // than the play-out's, or a packet a little late. One concealed packet keeps the
+        // play-out going until the next one arrives; starting the prefill again would play
+        // silence for the whole latency each time.
+        for (int k = 0; k < WavBufPool::kBlocks; ++k) {
+            if (m_pool.isLoaded(k))
+                continue;
+            if (addPlaceholders(1) == 1) {
+                m_pool.PlayUdp(k, this);
+                ++m_bridged;
+                TraceL(4, "bridged empty store");
+            }
+            break;
+        }
+        inUse = m_pool.loadedCount();
         s = storedPackets();
     }
     TraceL(4, "rbiu=%d", inUse);

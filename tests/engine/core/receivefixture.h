@@ -120,6 +120,9 @@ struct StreamSim
     std::unique_ptr<liveudp> rx;
     ManualClock clock;
     int packetFrames = 960;
+    // 22: the program's own format byte in front of the samples; any other type carries the
+    // plain L16 samples of a negotiated format.
+    int payloadType = 22;
     PlayoutMix mix;
     std::vector<Packet> packets; // in send order
     std::map<int, int64_t> sendTimeOfValue; // value -> last send time (values repeat)
@@ -137,6 +140,7 @@ struct StreamSim
     int64_t longestResyncRunUs = 0;
     int resyncsDuringStream = 0; // resyncs until the last packet was delivered
     int concealedDuringStream = 0;
+    int placeholdersDuringStream = 0;
     std::vector<std::pair<int64_t, int>> stateChanges; // (time µs, receive state)
 
     explicit StreamSim(int protocol = 32, int jitterWord = 100, int frames = 960)
@@ -190,14 +194,18 @@ struct StreamSim
                 if (p.lost)
                     continue;
                 clock.us = std::max(clock.us, p.arriveUs);
-                const auto d = rtpPacket(p.seq, uint32_t(p.seq * packetFrames), p.ssrc, 22,
-                    l16Payload22(packetFrames, int16_t(valueOf(p.seq))));
+                auto payload = l16Payload22(packetFrames, int16_t(valueOf(p.seq)));
+                if (payloadType != 22)
+                    payload.erase(payload.begin());
+                const auto d = rtpPacket(
+                    p.seq, uint32_t(p.seq * packetFrames), p.ssrc, payloadType, payload);
                 sendTimeOfValue[valueOf(p.seq)] = p.sendUs;
                 results.push_back(deliver(*rx, d));
                 if (next == order.size()) {
                     streamDelivered = true;
                     resyncsDuringStream = rx->resyncCount();
                     concealedDuringStream = rx->concealedPackets();
+                    placeholdersDuringStream = rx->placeholdersAdded();
                 }
                 continue;
             }
