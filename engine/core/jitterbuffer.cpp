@@ -185,7 +185,7 @@ bool liveudp::peerStillSending()
         return false;
     // The newest packet played is the newest that arrived once the store is empty.
     const int64_t packetUs = int64_t(std::max(m_averageFrames, 1)) * 1000000 / m_outRate;
-    const int64_t window = std::max<int64_t>(3 * packetUs, 20000);
+    const int64_t window = std::max<int64_t>(3 * packetUs, 50000);
     return nowUs() - m_lastArrival < window;
 }
 

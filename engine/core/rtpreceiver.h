@@ -176,7 +176,7 @@ private:
     void enterPrefill();
     // The prefill goes on: fewer than the target stored packets are there.
     void waitForPrefill(int stored);
-    // A packet arrived within the last three packet times (at least 20 ms) of a running stream.
+    // A packet arrived within the last three packet times (at least 50 ms) of a running stream.
     bool peerStillSending();
     void resetDecoderState();
     bool sipProtocol() const;
