@@ -1,7 +1,10 @@
-// The jitter buffer on network traces: for each trace and latency setting, the play-out latency
-// the buffer settles at and the late-loss rate it reaches, beside the trace's own 95th-percentile
-// delay spread (the least latency any buffer needs to lose no more than 5 %), and the latency the
-// buffer's targets account for. Simulated time: 30 s of stream per run.
+// The jitter buffer on network traces: for each trace and latency setting, the latency the buffer
+// adds (settled play-out latency less the fastest packet's path) and the late-loss rate it
+// reaches, beside the latency its targets account for and the lower bound any buffer needs to
+// lose no more than 5 %: the trace's 95th-percentile delay spread plus one packet (the packet
+// being played). over_target_ms and over_bound_ms are what the buffer adds beyond each.
+// Simulated time: 30 s of stream per run.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +17,8 @@ using namespace tk::test;
 
 namespace {
 
-constexpr int kPackets = 1500; // 20 ms each
+constexpr int kPackets = 1500;
+constexpr double kPacketMs = 20;
 
 struct NetTrace
 {
@@ -76,20 +80,26 @@ const Setting kSettings[] = {
 void runTrace(benchmark::State &state, const NetTrace *trace, const Setting *setting)
 {
     const std::vector<int64_t> delays = trace->make();
+    // The fastest packet's path: the simulated 2 ms plus the trace's least delay.
+    const double pathMs = 2 + double(*std::min_element(delays.begin(), delays.end())) / 1000.0;
     double latency = 0, lateLoss = 0, targets = 0, concealed = 0;
     for (auto _ : state) {
         StreamSim s(32, setting->word);
-        s.schedule(kPackets, 20000, delays);
+        s.schedule(kPackets, kPacketMs * 1000, delays);
         s.run(200);
-        latency = s.settledLatencyMs() - 2; // less the simulated path's fixed 2 ms
+        latency = s.settledLatencyMs() - pathMs;
         lateLoss = 100.0 * s.rx->lossCount() / kPackets;
         concealed = 100.0 * s.rx->concealedPackets() / kPackets;
         targets = s.rx->totalLatencyMs();
         benchmark::DoNotOptimize(s.outputFrames);
     }
+    const double bound = percentileSpreadMs(delays) + kPacketMs;
     state.counters["p95_spread_ms"] = percentileSpreadMs(delays);
-    state.counters["latency_ms"] = latency;
+    state.counters["added_ms"] = latency;
     state.counters["targets_ms"] = targets;
+    state.counters["over_target_ms"] = latency - targets;
+    state.counters["lower_bound_ms"] = bound;
+    state.counters["over_bound_ms"] = latency - bound;
     state.counters["late_loss_pct"] = lateLoss;
     state.counters["concealed_pct"] = concealed;
     state.SetLabel(std::string(trace->name) + ", " + setting->name);

@@ -103,10 +103,7 @@ void liveudp::WomDoneMsg()
     if (m_prefill) {
         int s = storedPackets();
         if (s < m_targetStored) {
-            SetError(3);
-            m_holdTime = nowMs();
-            m_firstDropTime = 0;
-            TraceL(4, "Bufferlatency not met yet,have %d UDP buffers available for decoding", s);
+            waitForPrefill(s);
             return;
         }
         TraceL(4, "have %d UDP buffers available for decoding", s);
@@ -118,12 +115,16 @@ void liveudp::WomDoneMsg()
                 TraceL(4, "Decoding WomDoneMsg.LoadUdp=%d", k);
                 const int targetBefore = m_targetStored;
                 m_pool.LoadUdp(k, this);
-                if (m_targetStored < targetBefore) {
-                    // The first packet showed the real packet length: start over with the
-                    // right targets and only as many packets as they ask for.
-                    for (int j = 0; j < WavBufPool::kBlocks; ++j)
+                s = storedPackets();
+                if (m_targetStored < targetBefore && s > m_targetStored) {
+                    // The first packet showed a longer packet than assumed: more is waiting
+                    // than the right targets ask for. Nothing has played yet, so the oldest
+                    // audio goes (the decoded block first) and the store keeps the target.
+                    for (int j = 0; j < WavBufPool::kBlocks; ++j) {
+                        if (m_pool.isLoaded(j))
+                            ++m_skipped;
                         m_pool.LoadUnprepare(j);
-                    s = storedPackets();
+                    }
                     while (s > m_targetStored) {
                         SetError(3);
                         RecMsg(nullptr);
@@ -139,6 +140,13 @@ void liveudp::WomDoneMsg()
             loaded += m_pool.isLoaded(k) ? 1 : 0;
         if (loaded < m_targetPlayout)
             return;
+        // The decoded blocks are ready; the play-out starts once the store holds its own
+        // target as well, so the fill starts where the control keeps it. (The targets may have
+        // changed with the first decoded packet.)
+        if (s < m_targetStored) {
+            waitForPrefill(s);
+            return;
+        }
         for (int k = 0; k < WavBufPool::kBlocks; ++k)
             if (m_pool.isLoaded(k))
                 m_pool.PlayWriteUdp(k);
@@ -161,6 +169,24 @@ void liveudp::WomDoneMsg()
         m_warnResync = false;
         m_playoutStarted = true;
     }
+}
+
+void liveudp::waitForPrefill(int stored)
+{
+    SetError(3);
+    m_holdTime = nowMs();
+    m_firstDropTime = 0;
+    TraceL(4, "Bufferlatency not met yet,have %d UDP buffers available for decoding", stored);
+}
+
+bool liveudp::peerStillSending()
+{
+    if (m_newStream || m_currentDecoder < 0 || m_lastArrival == 0)
+        return false;
+    // The newest packet played is the newest that arrived once the store is empty.
+    const int64_t packetUs = int64_t(std::max(m_averageFrames, 1)) * 1000000 / m_outRate;
+    const int64_t window = std::max<int64_t>(3 * packetUs, 50000);
+    return nowUs() - m_lastArrival < window;
 }
 
 int liveudp::SendAudio(WavBuf **out)
@@ -194,6 +220,24 @@ int liveudp::SendAudio(WavBuf **out)
             continue;
         m_pool.PlayUdp(k, this);
         ++inUse;
+        s = storedPackets();
+    }
+    if (inUse == 0 && s == 0 && peerStillSending()) {
+        // The store ran dry while the peer goes on sending: a sender whose clock runs slower
+        // than the play-out's, or a packet a little late. One concealed packet keeps the
+        // play-out going until the next one arrives; starting the prefill again would play
+        // silence for the whole latency each time.
+        for (int k = 0; k < WavBufPool::kBlocks; ++k) {
+            if (m_pool.isLoaded(k))
+                continue;
+            if (addPlaceholders(1) == 1) {
+                m_pool.PlayUdp(k, this);
+                ++m_bridged;
+                TraceL(4, "bridged empty store");
+            }
+            break;
+        }
+        inUse = m_pool.loadedCount();
         s = storedPackets();
     }
     TraceL(4, "rbiu=%d", inUse);

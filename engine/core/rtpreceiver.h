@@ -134,6 +134,9 @@ public:
     int concealedPackets() const { return m_concealed; }
     int skippedPackets() const { return m_skipped; }
     int placeholdersAdded() const { return m_placeholders; }
+    // Placeholders played because the store ran dry while the peer went on sending (counted
+    // in placeholdersAdded as well).
+    int bridgedPackets() const { return m_bridged; }
     int lateDropped() const { return m_lateDropped; }
     int resyncCount() const { return m_resyncs; }
     int oversizePackets() const { return m_oversize; }
@@ -196,6 +199,10 @@ private:
     void dropPackets(int count);
     void setState(int value);
     void enterPrefill();
+    // The prefill goes on: fewer than the target stored packets are there.
+    void waitForPrefill(int stored);
+    // A packet arrived within the last three packet times (at least 50 ms) of a running stream.
+    bool peerStillSending();
     void resetDecoderState();
     bool sipProtocol() const;
     bool rtpProtocol() const;
@@ -345,6 +352,7 @@ private:
     int m_concealed = 0;
     int m_skipped = 0;
     int m_placeholders = 0;
+    int m_bridged = 0;
     int m_lateDropped = 0;
     int m_resyncs = 0;
     int m_oversize = 0;

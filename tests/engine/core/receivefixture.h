@@ -99,9 +99,9 @@ inline std::vector<uint8_t> l16Payload22(int frames, int16_t v)
     return p;
 }
 
-// A stream of 20 ms L16 packets through the receiver, pulled by a play-out of 256-frame blocks,
-// all on the simulated clock. Each packet carries its own number as its sample value, so the
-// play-out tells which packet it plays and how late.
+// A stream of L16 packets (20 ms unless told) through the receiver, pulled by a play-out of
+// 256-frame blocks, all on the simulated clock. Each packet carries its own number as its sample
+// value, so the play-out tells which packet it plays and how late.
 struct StreamSim
 {
     struct Packet
@@ -113,13 +113,16 @@ struct StreamSim
         bool lost = false;
     };
 
-    static constexpr int kPacketFrames = 960;
     static constexpr int kBlockFrames = 256;
     static constexpr int kValueMask = 4095;
 
     std::unique_ptr<initlive> record;
     std::unique_ptr<liveudp> rx;
     ManualClock clock;
+    int packetFrames = 960;
+    // 22: the program's own format byte in front of the samples; any other type carries the
+    // plain L16 samples of a negotiated format.
+    int payloadType = 22;
     PlayoutMix mix;
     std::vector<Packet> packets; // in send order
     std::map<int, int64_t> sendTimeOfValue; // value -> last send time (values repeat)
@@ -129,14 +132,19 @@ struct StreamSim
     std::vector<double> latenciesMs; // play-out time - send time, at each packet's first frame
     int64_t outputFrames = 0;
     int64_t silentFrames = 0;
+    // Silent frames after the play-out began, until the stream's last packet was delivered.
+    int64_t gapFrames = 0;
+    bool streamDelivered = false;
     int64_t stateResyncPulls = 0; // pulls that left the state at 3
     int64_t pulls = 0;
     int64_t longestResyncRunUs = 0;
     int resyncsDuringStream = 0; // resyncs until the last packet was delivered
     int concealedDuringStream = 0;
+    int placeholdersDuringStream = 0;
     std::vector<std::pair<int64_t, int>> stateChanges; // (time µs, receive state)
 
-    explicit StreamSim(int protocol = 32, int jitterWord = 100)
+    explicit StreamSim(int protocol = 32, int jitterWord = 100, int frames = 960)
+        : packetFrames(frames)
     {
         record = receiveRecord(protocol, 48000, 2, jitterWord);
         rx = std::make_unique<liveudp>(record.get());
@@ -168,8 +176,10 @@ struct StreamSim
             order[i] = i;
         std::stable_sort(order.begin(), order.end(),
             [this](size_t a, size_t b) { return packets[a].arriveUs < packets[b].arriveUs; });
-        const int64_t blockUs = int64_t(kBlockFrames) * 1000000 / 48000;
-        int64_t nextPull = packets.empty() ? clock.us : packets.front().sendUs;
+        // Pull times from the block count, so the play-out clock does not drift from 48 kHz.
+        const int64_t firstPull = packets.empty() ? clock.us : packets.front().sendUs;
+        int64_t pullCount = 0;
+        int64_t nextPull = firstPull;
         const int64_t end
             = (order.empty() ? clock.us : packets[order.back()].arriveUs) + tailMs * 1000;
         size_t next = 0;
@@ -184,13 +194,18 @@ struct StreamSim
                 if (p.lost)
                     continue;
                 clock.us = std::max(clock.us, p.arriveUs);
-                const auto d = rtpPacket(p.seq, uint32_t(p.seq * 960), p.ssrc, 22,
-                    l16Payload22(kPacketFrames, int16_t(valueOf(p.seq))));
+                auto payload = l16Payload22(packetFrames, int16_t(valueOf(p.seq)));
+                if (payloadType != 22)
+                    payload.erase(payload.begin());
+                const auto d = rtpPacket(
+                    p.seq, uint32_t(p.seq * packetFrames), p.ssrc, payloadType, payload);
                 sendTimeOfValue[valueOf(p.seq)] = p.sendUs;
                 results.push_back(deliver(*rx, d));
                 if (next == order.size()) {
+                    streamDelivered = true;
                     resyncsDuringStream = rx->resyncCount();
                     concealedDuringStream = rx->concealedPackets();
+                    placeholdersDuringStream = rx->placeholdersAdded();
                 }
                 continue;
             }
@@ -207,7 +222,8 @@ struct StreamSim
             } else {
                 resyncSince = -1;
             }
-            nextPull += blockUs;
+            ++pullCount;
+            nextPull = firstPull + pullCount * kBlockFrames * 1000000 / 48000;
         }
     }
 
@@ -240,6 +256,8 @@ struct StreamSim
             const int v = received[2 * i] >> 16;
             if (i >= got) {
                 ++silentFrames;
+                if (lastValue >= 0 && !streamDelivered)
+                    ++gapFrames;
                 continue;
             }
             if (v != lastValue) {

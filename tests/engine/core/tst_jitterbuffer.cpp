@@ -67,6 +67,7 @@ private slots:
     void targetsLimitedByStore();
     void jitterAfterOneLongInterval();
     void sequenceWrapIsNotAnError();
+    void constantStream_data();
     void constantStream();
     void jitterTraces_data();
     void jitterTraces();
@@ -79,6 +80,8 @@ private slots:
     void ssrcChange();
     void senderClockOffset_data();
     void senderClockOffset();
+    void peerPacketTimes_data();
+    void peerPacketTimes();
     void fillAboveTargetIsSkipped();
     void stateDoesNotStayResyncOnTarget();
 };
@@ -181,23 +184,46 @@ void TstJitterBuffer::sequenceWrapIsNotAnError()
     QCOMPARE(rx.sequenceErrors(), 1);
 }
 
+void TstJitterBuffer::constantStream_data()
+{
+    QTest::addColumn<int>("packetFrames");
+    QTest::newRow("2.5 ms") << 120;
+    QTest::newRow("5 ms") << 240;
+    QTest::newRow("10 ms") << 480;
+    QTest::newRow("20 ms") << 960;
+    QTest::newRow("40 ms") << 1920;
+}
+
 void TstJitterBuffer::constantStream()
 {
-    StreamSim s(32, 100);
-    s.schedule(1500, 20000, {});
+    QFETCH(int, packetFrames);
+    const double packetMs = packetFrames / 48.0;
+    const int count = int(20000 / packetMs); // 20 s of stream
+    StreamSim s(32, 100, packetFrames);
+    s.schedule(count, packetMs * 1000, {});
     s.run();
-    report("constant", s);
-    QCOMPARE(s.accepted(), 1500);
-    // The prefill starts two packets short of the target the first packet shows; the control
-    // adds them as placeholders once, after two seconds.
-    QCOMPARE(s.rx->placeholdersAdded(), 2);
-    checkConcealedAccountedFor(s, 0);
-    QCOMPARE(s.rx->lossCount(), 0);
+    report(QTest::currentDataTag(), s);
+    QCOMPARE(s.accepted(), count);
+    QCOMPARE(s.rx->averagePacketFrames(), packetFrames);
+    // A clean stream is played whole: nothing concealed, inserted, skipped or lost, and once
+    // the play-out has begun it never runs dry.
+    QCOMPARE(s.rx->concealedPackets(), 0);
+    QCOMPARE(s.rx->placeholdersAdded(), 0);
     QCOMPARE(s.rx->skippedPackets(), 0);
+    QCOMPARE(s.rx->lossCount(), 0);
+    QCOMPARE(s.rx->lateDropped(), 0);
+    QCOMPARE(s.gapFrames, int64_t(0));
     QCOMPARE(s.resyncsDuringStream, 0);
     QCOMPARE(s.rx->smoothedJitterUs(), int64_t(0));
     QCOMPARE(s.rx->dynamicLatencyUs(), int64_t(0));
-    checkSettledOnTarget(s);
+    // The latency the buffer adds (less the simulated path's 2 ms) is its target, within one
+    // packet.
+    const double added = s.settledLatencyMs() - 2;
+    const QString what = QStringLiteral("added %1 ms, targets %2 ms, packet %3 ms")
+                             .arg(added)
+                             .arg(s.rx->totalLatencyMs())
+                             .arg(packetMs);
+    QVERIFY2(std::abs(added - s.rx->totalLatencyMs()) <= packetMs, qPrintable(what));
     QVERIFY(s.longestResyncRunUs < 1000000);
 }
 
@@ -372,6 +398,69 @@ void TstJitterBuffer::senderClockOffset()
     QCOMPARE(s.rx->lossCount(), 0);
     QCOMPARE(s.resyncsDuringStream, 0);
     checkSettledOnTarget(s);
+}
+
+void TstJitterBuffer::peerPacketTimes_data()
+{
+    QTest::addColumn<int>("packetFrames");
+    QTest::addColumn<double>("pace");
+    QTest::addColumn<int>("latencyMs");
+    // A SIP peer's L16 stereo at 48 kHz: 768 bytes every 4 ms (what baresip sends with its
+    // tone source) up to 3840 bytes every 20 ms and more. Its tone source is paced by a
+    // sleeping thread, not by a sound card: on the wire it delivered 45.3 to 46.5 thousand
+    // frames a second instead of 48000, so the slow rows send 4 % fewer packets than the
+    // packet time says.
+    for (int latency : { 0, 100 }) {
+        for (int frames : { 192, 240, 480, 960, 1920 }) {
+            for (double pace : { 1.0, 0.96 }) {
+                const QByteArray tag = QByteArray::number(frames / 48.0) + " ms, "
+                    + (pace < 1 ? "4 % slow" : "on time") + ", latency "
+                    + QByteArray::number(latency);
+                QTest::newRow(tag.constData()) << frames << pace << latency;
+            }
+        }
+    }
+}
+
+void TstJitterBuffer::peerPacketTimes()
+{
+    QFETCH(int, packetFrames);
+    QFETCH(double, pace);
+    QFETCH(int, latencyMs);
+    const double packetMs = packetFrames / 48.0;
+    const int count = int(10000 / packetMs * pace); // 10 s at the sender's pace
+    StreamSim s(34, latencyMs, packetFrames);
+    s.payloadType = 97;
+    NegotiatedReceiveFormat f;
+    f.payloadType = 97;
+    std::strcpy(f.encoding, "L16");
+    f.channels = 2;
+    f.clockRate = 48000;
+    s.rx->setNegotiatedFormat(&f);
+    s.schedule(count, packetMs * 1000 / pace, {});
+    s.run(200);
+    report(QTest::currentDataTag(), s);
+    QCOMPARE(s.accepted(), count);
+    QCOMPARE(s.rx->averagePacketFrames(), packetFrames);
+    QCOMPARE(s.rx->decodedChannels(), 2);
+    // Once the play-out has begun, it never falls silent while the peer sends.
+    QCOMPARE(s.gapFrames, int64_t(0));
+    QCOMPARE(s.resyncsDuringStream, 0);
+    QCOMPARE(s.rx->lossCount(), 0);
+    if (pace == 1.0) {
+        QCOMPARE(s.concealedDuringStream, 0);
+    } else {
+        // What the peer does not send is concealed, and not much more: 4 % of the packets
+        // played, plus what the fill correction adds back at once to regain its target.
+        const double played = 10000 / packetMs;
+        const int missing = int(played - count);
+        const int target = s.rx->targetStoredPackets() + s.rx->targetPlayoutBuffers();
+        const QString what = QStringLiteral("concealed %1, missing %2, targets %3")
+                                 .arg(s.concealedDuringStream)
+                                 .arg(missing)
+                                 .arg(target);
+        QVERIFY2(s.concealedDuringStream <= missing + target + 2, qPrintable(what));
+    }
 }
 
 void TstJitterBuffer::fillAboveTargetIsSkipped()
