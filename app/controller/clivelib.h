@@ -27,6 +27,7 @@
 #include "engine/codecs/stationprofile.h"
 #include "engine/signalling/upnpio.h"
 
+class QMessageBox;
 class TimerThread;
 class CLiveLib;
 class recordfile;
@@ -328,6 +329,10 @@ public:
         return outgoing ? emberVuExt + 9 : emberVuExt;
     }
     void SetEmberWarningMessage(const QString &text);
+    // Mirrors a message box: "title::text::" and "Ok::", "Cancel::", "Yes::", "No::" for the
+    // buttons it has; cleared when the box finishes. Null stores an empty text. Defined in the
+    // controller's widget library (app_controller_ui).
+    void SetEmberWarningMessage(QMessageBox *box);
     QString getEmberWarningMessage() const { return emberWarningMessage; }
     void SetEmberTextMessageReceived(const QString &text);
     QString getEmberTextMessageReceived() const { return emberTextMessageReceived; }
@@ -395,6 +400,15 @@ public:
     // Redial.
     void InitRedial();
     bool redialWaitNext(const QString &errorText);
+    // Makes the window that shows the count-down when InitRedial creates it; the controller
+    // owns the window and deletes it before the count-down. Without a factory (tests, headless
+    // use) the count-down runs unseen.
+    using RedialWindowFactory = std::function<QObject *(class Redial *)>;
+    void setRedialWindowFactory(RedialWindowFactory factory)
+    {
+        m_redialWindowFactory = std::move(factory);
+    }
+    QObject *redialWindow() const { return m_redialWindow.get(); }
     class Redial *redialDialog = nullptr; // owned
     bool redialEnabled = false;
     int redialTries = 3;
@@ -673,6 +687,8 @@ private:
     int m_recordCheckCounter = 0;
     int m_emberPrevIn = 0, m_emberPrevOut = 0, m_emberVuTicks = 0, m_emberVuExtTicks = 0;
     bool m_remoteRequestRunning = false;
+    RedialWindowFactory m_redialWindowFactory;
+    std::unique_ptr<QObject> m_redialWindow;
     std::function<qint64(const QString &)> m_freeSpace;
     void freePlayList();
     void recomputePlayLength();
