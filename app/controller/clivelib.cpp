@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/controller/controllertext.h"
+#include "app/controller/redial.h"
 #include "engine/codecs/codectables.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/timerthread.h"
@@ -453,6 +454,9 @@ void CLiveLib::Startlivelib(int type)
         quiesceEngine();
         qInfo() << "restart livelib encoder to:" << engineRecord.codec << "channels"
                 << engineRecord.channels;
+        // Marks the call being set up as a redial while a redial sequence runs.
+        if (stationRedialOn && redialDialog)
+            e->setOption(LIBOPT_CALLBACK_LAST, redialDialog->running() ? 1 : 0);
         e->restartEncoder();
         applyAudioSettings();
     } else if (e && type == 1) {
