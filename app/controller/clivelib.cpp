@@ -57,6 +57,7 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
     connect(
         zunoMidi, &ZunoMidi::newMidiMessage, this, &CLiveLib::onMidiMessage, Qt::DirectConnection);
 
+    InitAudioFirstTime();
     rtpPortList = { { 5004, QString() } };
     std::memset(&engineRecord, 0, sizeof(engineRecord));
     engineRecord.sendCallback = &SSendUDP;
@@ -96,7 +97,7 @@ CLiveLib::~CLiveLib()
     initNetUpnp(selectedInterface, false);
     // The receive thread ends (and is joined) before the engine goes, so no tick can be inside
     // the engine while it is deleted.
-    releaseAudioBackend(); // no audio callback runs from here on
+    DeInitAudio(); // no audio callback runs from here on
     stopReceiveThread();
     audioIsOn = false;
     if (engine.load()) {

@@ -174,12 +174,28 @@ public:
     // until the next AudioOn.
     void NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
         const TeskAudioDevice &Output, int MonoInput, int MonoOutput, int wlatency, int type = 0);
+    void NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
+        const TeskAudioDevice &Output, int MonoInput, int MonoOutput, int wlatency,
+        GENERATORTYPE type)
+    {
+        NewAudioIO(driver, Input, Output, MonoInput, MonoOutput, wlatency, static_cast<int>(type));
+    }
     QList<TeskAudioDevice> availableDevices(
         int direction, const QString &driver, const QString &name);
     void setAndTestAudioFormat();
-    // 0 running (or already running), 1 failure.
+    // 0 running (or already running), 1 failure, 5 / 6 the NDI input / output failed. Without
+    // a reachable sound server only an explicit choice of the null device runs (on a clock of
+    // its own); any other choice fails with 1.
     int AudioOn(int unused1 = 0, int unused2 = 0);
     void AudioOff();
+    // The sound path runs (read by the entry points and the input watch).
+    bool AudioIsOn() const { return audioIsOn.load(); }
+    // Constructor and destructor steps: no NDI back end at first; at the end the sound path
+    // stops and both back ends go (no audio callback runs after it returns).
+    void InitAudioFirstTime();
+    void DeInitAudio();
+    // The devices the running sound path was opened for (empty before the first AudioOn).
+    TeskAudioDevice AudioInput, AudioOutput;
     QString GetAudioInputName(bool withName) const;
     QString GetAudioOutputName(bool withName) const;
     // "no audio device" while no sound system can be reached (the sound path then runs on a
@@ -424,6 +440,14 @@ public:
     AudioBackend *ndiBackend();
     // renew: the back end looks for its sources anew (before the dialog lists them). True.
     bool NDIAudioInit(bool renew);
+    void InitAudioFirstTimeNDI();
+    void DeInitAudioNDI();
+    // The NDI halves of setAndTestAudioFormat, availableDevices, AudioOn and AudioOff.
+    void NDIsetAndTestAudioFormat();
+    QList<TeskAudioDevice> NDIavailableDevices(
+        int direction, const QString &driver, const QString &name);
+    int NDIAudioOn();
+    void NDIAudioOff();
     // The capture source of the running NDI back end delivers no audio.
     bool audioInputMissing() const;
     // Capture thread of a back end whose source changed format: the engine converts from now on.
@@ -705,7 +729,6 @@ private:
     // --- begin devices and levels (private)
     // Relays the device notifications of the current back end.
     void watchAudioBackend();
-    int ndiAudioOn();
     // The devices and engine rates of the current choice; the NDI form adds the latency.
     AudioOpenRequest openRequest() const;
     AudioOpenRequest ndiOpenRequest() const;
