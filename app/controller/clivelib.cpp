@@ -152,6 +152,8 @@ void CLiveLib::NewProfile(const StationProfile *p)
     const int deviceRate = stationProfile.sampleRate < 44100 ? 48000 : stationProfile.sampleRate;
     engineRecord.inputSampleRate = deviceRate;
     engineRecord.outputSampleRate = deviceRate;
+    // The formats of the opened devices follow the new rates (not while the sound path runs).
+    setAndTestAudioFormat();
     emit SendToRemote(-1);
     if (engine.load())
         Startlivelib(0);
@@ -399,6 +401,11 @@ void CLiveLib::setWorkerPendingThread(bool on)
     } else {
         stopReceiveThread();
     }
+}
+
+void CLiveLib::udperror(QAbstractSocket::SocketError error)
+{
+    qWarning() << "UDP socket error:" << error;
 }
 
 void CLiveLib::stopReceiveThread()

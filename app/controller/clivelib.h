@@ -2,6 +2,7 @@
 // timer thread, and reports to the interface by signals.
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -29,6 +30,7 @@
 
 class QMessageBox;
 class TimerThread;
+struct presence;
 class CLiveLib;
 class recordfile;
 
@@ -51,6 +53,9 @@ struct UdpSocketEntry
 {
     std::unique_ptr<UdpSocket> socket;
     QList<UdpDestination> destinations;
+    // The path of a multi-path SIP call the socket sends (index into rtpDestinations); -1 for
+    // sockets of other connections.
+    int pathIndex = -1;
 };
 
 struct ReceiveSlot
@@ -551,6 +556,9 @@ signals:
     void DrawLED(int state);
     void newPlayingSample(int ms);
     void updateUpnpUi();
+    // For the station chooser, which connects to them directly; never emitted here.
+    void getSubscriptionNames(QStringList *names);
+    void displayPresence(presence *entries, int count);
     // --- begin connections (signals)
     void StartStopTimer(int kind, int intervalMs);
     void RecordFileIncremented(int number);
@@ -583,6 +591,8 @@ public slots:
     void SetDefaultUser(const QString &user, const QString &password, const QString &displayName);
     void setWorkerPendingThread(bool on);
     QString getLastConnected() const { return remotePartyText; }
+    // Logs a socket error ("UDP socket error:" and the value); nothing else happens.
+    void udperror(QAbstractSocket::SocketError error);
 
 private slots:
     void slot_NewPortForwardRules(const QString &gateway, const QList<UPnPForward> &forwards);

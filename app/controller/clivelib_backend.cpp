@@ -126,7 +126,8 @@ QList<TeskAudioDevice> CLiveLib::availableDevices(
     return audioBackend()->availableDevices(direction, name);
 }
 
-QList<TeskAudioDevice> CLiveLib::NDIavailableDevices(int direction, const QString &, const QString &name)
+QList<TeskAudioDevice> CLiveLib::NDIavailableDevices(
+    int direction, const QString &, const QString &name)
 {
     AudioBackend *ndi = ndiBackend();
     return ndi ? ndi->availableDevices(direction, name) : QList<TeskAudioDevice>();
