@@ -269,7 +269,8 @@ private slots:
         in.channelMap = { { 1, QStringLiteral("R") } };
         TeskAudioDevice out = in;
         out.channelMap = { { 0, QStringLiteral("L") }, { 1, QStringLiteral("R") } };
-        ctl->NewAudioIO(QStringLiteral("Local"), in, out, 0, 0, -1);
+        ctl->NewAudioIO(QStringLiteral("Local"), in, out, 0, 0, -1, GENERATOR_1KHZ);
+        QCOMPARE(ctl->generatorType.load(), 2);
         StationProfile s = station(32, 10, 44100);
         ctl->NewProfile(&s);
         QCOMPARE(ctl->inputFormat.sampleRate, 44100);

@@ -298,6 +298,17 @@ void TestCLiveLibJack::withoutServerTheChoiceFails()
     QVERIFY(!ctl.AudioIsOn());
     QVERIFY(!ctl.currentEngine()); // the engine is stopped with the sound path
 
+    // A call on that choice does not go on air without sound: the on-air switch reports the
+    // same text and stays off.
+    StationProfile call = l16Station(48000);
+    std::strcpy(call.server, "127.0.0.1:40124");
+    ctl.NewProfile(&call);
+    QCOMPARE(ctl.Connect(true), QString());
+    QCOMPARE(ctl.Mic(true), message);
+    QVERIFY(!ctl.micOn);
+    QVERIFY(!ctl.AudioIsOn());
+    ctl.Connect(false);
+
     // A chosen input alone is not enough: both directions must be the null device.
     TeskAudioDevice null;
     null.name = NullAudioBackend::deviceName();
