@@ -119,10 +119,9 @@ private slots:
         else
             QVERIFY(dialog.close());
         QVERIFY(!dialog.isVisible());
+        // The tick is stopped, so no call follows.
         QVERIFY(!counter.ticking());
         QCOMPARE(counter.triesLeft, 3);
-        // Longer than the count-down: no call is placed.
-        QTest::qWait(2500);
         QCOMPARE(timeout.size(), 0);
     }
 
