@@ -10,6 +10,7 @@
 #include "app/controller/controllertext.h"
 #include "app/controller/redial.h"
 #include "engine/core/shoutlib.h"
+#include "foundation/log/tracelog.h"
 
 namespace {
 
@@ -453,8 +454,9 @@ void CLiveLib::NACIPTimer()
             break;
         }
     }
+    // Every new SIP code reaches the connection log.
     if (newCode)
-        qInfo().noquote() << "SIP:" << getLastSIPresponce();
+        jLogConnectionSIP(getLastSIPresponce());
 }
 
 void CLiveLib::registrationFailure(const QString &name)
@@ -577,10 +579,14 @@ void CLiveLib::ChangeSIPDestination()
 {
     QMutexLocker lock(&socketLock());
     for (size_t i = 0; i < udpSocketList.size(); ++i) {
-        if (static_cast<int>(i) >= rtpDestinations.size())
-            break;
+        // The path a socket was made for: a path whose socket could not bind has no entry, so
+        // the list position is not the path.
+        const int path
+            = udpSocketList[i].pathIndex >= 0 ? udpSocketList[i].pathIndex : static_cast<int>(i);
+        if (path >= rtpDestinations.size() || rtpDestinations.at(path).port == 0)
+            continue;
         for (UdpDestination &d : udpSocketList[i].destinations)
-            d = rtpDestinations.at(static_cast<int>(i));
+            d = rtpDestinations.at(path);
     }
 }
 
