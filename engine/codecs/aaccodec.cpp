@@ -278,8 +278,11 @@ int FdkAACDecLibDec(tk::AacStreamDecoder &dec, int *out, int outCapacity, const 
             break;
         }
         dec.m_lastError = err;
-        if (err != AAC_DEC_OK && err < 0x4000)
-            return frames > 0 ? frames : -3;
+        if (err != AAC_DEC_OK && err < 0x4000) {
+            if (frames == 0)
+                return -3;
+            break; // the frames before the error stand
+        }
         const CStreamInfo *info = aacDecoder_GetStreamInfo(dec.m_decoder);
         if (info && info->sampleRate > 0 && info->frameSize > 0 && info->numChannels > 0) {
             const int n = info->frameSize * info->numChannels;

@@ -545,8 +545,6 @@ void liveudp::AllMPDecExit()
 {
     if (m_record)
         m_record->receiveFlags &= ~1u;
-    m_changeChannels = 0;
-    m_changeRate = 0;
     if (m_currentDecoder < 0)
         return;
     TraceL(3, "Decoder close:%d", m_currentDecoder);
