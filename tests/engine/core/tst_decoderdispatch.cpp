@@ -154,6 +154,8 @@ private slots:
     void aacStreamReportedAsItIs();
     void aacPlayingAfterASecondOfGoodDecodes();
     void aacChannelSwitchKeepsConcealment();
+    void aacFramesOfOnePacketInOrder_data();
+    void aacFramesOfOnePacketInOrder();
 };
 
 void TstDecoderDispatch::detection_data()
@@ -661,6 +663,66 @@ void TstDecoderDispatch::aacChannelSwitchKeepsConcealment()
     for (int i = 0; i < frame && !differ; ++i)
         differ = d.data(2)[2 * i] != d.data(2)[2 * i + 1];
     QVERIFY(differ);
+}
+
+void TstDecoderDispatch::aacFramesOfOnePacketInOrder_data()
+{
+    QTest::addColumn<AacProfile>("p");
+    QTest::addColumn<int>("framesPerPacket");
+    QTest::addColumn<int>("decoderType"); // of the reference decoder: 0 ADTS, 1 LOAS
+    QTest::newRow("ADTS mono, 3 frames") << AacProfile { 0, 1, 48000, 64000, 0, 4 } << 3 << 0;
+    QTest::newRow("ADTS stereo, 2 frames") << AacProfile { 0, 2, 48000, 128000, 0, 4 } << 2 << 0;
+    QTest::newRow("ADTS 6 ch, 2 frames") << AacProfile { 0, 6, 48000, 320000, 0, 4 } << 2 << 0;
+    QTest::newRow("LOAS mono LC, 4 frames") << AacProfile { 0, 1, 48000, 64000, 0, 2 } << 4 << 1;
+    QTest::newRow("LOAS LD stereo, 2 frames")
+        << AacProfile { 1, 2, 48000, 96000, 512, 2 } << 2 << 1;
+}
+
+// Several AAC frames in one packet play one after another, each in its place for the stream's
+// channel count: the same audio as a decoder fed one frame at a time, mapped to the output.
+void TstDecoderDispatch::aacFramesOfOnePacketInOrder()
+{
+    QFETCH(AacProfile, p);
+    QFETCH(int, framesPerPacket);
+    QFETCH(int, decoderType);
+    int frame = 0;
+    const auto single = aacPackets(p, 12 * framesPerPacket, &frame);
+    QCOMPARE(int(single.size()), 12 * framesPerPacket);
+    tk::AacStreamDecoder reference;
+    QCOMPARE(FdkAACDecLibInit(reference, decoderType, nullptr), 0);
+    Decoding d(32, 48000, 2);
+    // Long packets would meet the prefill's target at once and play from the receive path;
+    // a long latency keeps every packet for the decode by hand.
+    d.rx->setOption(16, 2000);
+    std::vector<int> out(size_t(tk::kAacMaxFrameSamples));
+    for (int k = 0; k < 12; ++k) {
+        std::vector<uint8_t> payload { 0, 0, 0, 0 };
+        std::vector<int32_t> want;
+        for (int f = 0; f < framesPerPacket; ++f) {
+            const auto &one = single[size_t(k * framesPerPacket + f)];
+            payload.insert(payload.end(), one.begin() + 4, one.end());
+            const int n = FdkAACDecLibDec(
+                reference, out.data(), int(out.size()), one.data() + 4, int(one.size()) - 4, 0);
+            QCOMPARE(n, frame);
+            int c = 0;
+            FdkAACDecGetInfo(reference, &c, nullptr, nullptr, nullptr, nullptr);
+            QCOMPARE(c, p.channels);
+            for (int i = 0; i < n; ++i) {
+                want.push_back(out[size_t(i * c)]);
+                want.push_back(out[size_t(i * c + std::min(1, c - 1))]);
+            }
+        }
+        d.send(14, payload, 10 + k);
+        QCOMPARE(d.decode(), framesPerPacket * frame);
+        QCOMPARE(d.rx->decodedChannels(), p.channels);
+        // The low-delay set-up decodes the first packet once more to learn the stream; from
+        // the third packet on both decoders have the same past.
+        if (k < 2)
+            continue;
+        for (size_t i = 0; i < want.size(); ++i)
+            QVERIFY2(d.data()[i] == want[i],
+                qPrintable(QStringLiteral("packet %1, sample %2").arg(k).arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDecoderDispatch)
