@@ -57,6 +57,23 @@ bool decoderAvailable(int codec)
     }
 }
 
+// Frames of from interleaved channels rewritten in place as to channels: a channel beyond the
+// old ones repeats the last old one, surplus old channels are dropped.
+void relayout(int *data, int frames, int from, int to)
+{
+    if (from == to || frames <= 0)
+        return;
+    if (to > from) {
+        for (int i = frames - 1; i >= 0; --i)
+            for (int ch = to - 1; ch >= 0; --ch)
+                data[i * to + ch] = data[i * from + std::min(ch, from - 1)];
+    } else {
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < to; ++ch)
+                data[i * to + ch] = data[i * from + ch];
+    }
+}
+
 } // namespace
 
 int liveudp::decodeLimitFrames(int channels) const
@@ -869,6 +886,7 @@ void liveudp::aacStreamSwitches(int frames)
     }
     int channels = std::clamp(ch, 1, 8);
     int codec = -1;
+    int adtsRate = 0;
     if (aot == 39) {
         codec = channels >= 3 ? 29 : 28;
         if (flags == 0x40000 && rate > 0) {
@@ -883,11 +901,18 @@ void liveudp::aacStreamSwitches(int frames)
         // A LOAS stream (as LATM writers send it) of plain AAC, with or without SBR: not a
         // low-delay stream, whatever the sync word first suggested.
         codec = FdkAACDecFrameSize(*m_aacDec) >= 1920 ? 3 : 25;
+    } else if (aot == 2 && rate > 0 && rate != m_netRate) {
+        // ADTS announces the core rate; a low one was taken for the SBR core of HE-AAC. A
+        // stream without SBR plays at its own rate, as AAC-LC.
+        codec = FdkAACDecFrameSize(*m_aacDec) >= 1920 ? 3 : 25;
+        channels = std::clamp(m_decodedChannels, 1, 8);
+        adtsRate = rate;
     }
     if (codec < 0)
         return;
     m_decoderCodec = codec;
-    const int netRate = rate >= 44100 && rate <= 48000 ? rate : m_netRate;
+    const int netRate
+        = adtsRate > 0 ? adtsRate : (rate >= 44100 && rate <= 48000 ? rate : m_netRate);
     setStreamChange(channels, netRate);
     if (m_record) {
         m_record->incomingSampleRate = netRate;
@@ -901,27 +926,6 @@ void liveudp::setStreamChange(int channels, int rate)
     m_changeChannels = channels > 0 && channels != m_decodedChannels ? channels : 0;
     m_changeRate = rate > 0 && rate != m_netRate ? rate : 0;
 }
-
-namespace {
-
-// Frames of from interleaved channels rewritten in place as to channels: a channel beyond the
-// old ones repeats the last old one, surplus old channels are dropped.
-void relayout(int *data, int frames, int from, int to)
-{
-    if (from == to || frames <= 0)
-        return;
-    if (to > from) {
-        for (int i = frames - 1; i >= 0; --i)
-            for (int ch = to - 1; ch >= 0; --ch)
-                data[i * to + ch] = data[i * from + std::min(ch, from - 1)];
-    } else {
-        for (int i = 0; i < frames; ++i)
-            for (int ch = 0; ch < to; ++ch)
-                data[i * to + ch] = data[i * from + ch];
-    }
-}
-
-} // namespace
 
 void liveudp::applyStreamChange()
 {

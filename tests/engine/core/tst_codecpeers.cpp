@@ -278,6 +278,9 @@ void TstCodecPeers::ffmpegAacFilesPlay_data()
     QTest::addColumn<int>("payloadType"); // 14 with the RFC 2250 header, 97 without
     QTest::newRow("ADTS 48k") << QStringLiteral("adts") << 48000 << 128000 << 1 << 14;
     QTest::newRow("ADTS 44.1k") << QStringLiteral("adts") << 44100 << 96000 << 1 << 14;
+    // ADTS names the core rate only: 24 kHz could be the SBR core of HE-AAC at 48 kHz, but
+    // this stream has no SBR and plays at its own rate.
+    QTest::newRow("ADTS 24k") << QStringLiteral("adts") << 24000 << 48000 << 1 << 14;
     QTest::newRow("ADTS 48k, 3 frames a packet")
         << QStringLiteral("adts") << 48000 << 160000 << 3 << 14;
     QTest::newRow("LOAS 48k") << QStringLiteral("latm") << 48000 << 128000 << 1 << 14;
