@@ -435,6 +435,11 @@ int NACIP::handleIncoming(Event &ev, int *status)
             FillInitWithCodec();
         break;
     }
+    // Another product's user agent follows RFC 3264 and takes one answer line per offered line:
+    // it is answered in our format where it offers it, else in its own, never with the split
+    // send and receive lines that only instances of this product read as one call.
+    if (!info.fromThisProduct)
+        media.PrepareAnswerForOtherParty(sdpMode, clearMode != 0, chosen);
 
     copyText(remoteAddress, sizeof remoteAddress, info.connection);
     memcpy(remotePaths, info.paths, sizeof remotePaths);

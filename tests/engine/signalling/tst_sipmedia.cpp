@@ -424,11 +424,11 @@ void TestSipMedia::sessionIdAndVersion()
     QVERIFY(QByteArray(text).contains("o=- " + QByteArray::number(id) + " 1 IN IP4"));
     QCOMPARE(a.sdp->sessionId(), id);
 
-    // A user of 128 characters or more gives an empty user name.
+    // A user of 128 characters or more is not named: "-" keeps the o= line whole.
     const QByteArray longUser(128, 'u');
     own.user = longUser.constData();
     a.sdp->GetSDP(text, sizeof text, true, own);
-    QVERIFY(QByteArray(text).startsWith("v=0\r\no= " + QByteArray::number(id)));
+    QVERIFY(QByteArray(text).startsWith("v=0\r\no=- " + QByteArray::number(id)));
     const QByteArray user127(127, 'u');
     own.user = user127.constData();
     a.sdp->GetSDP(text, sizeof text, true, own);
