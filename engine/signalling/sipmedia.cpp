@@ -760,6 +760,10 @@ int SipMediaNegotiation::ReadRemoteSDP(
     for (size_t s = firstAudio; s < lastSection; ++s) {
         if (media[s].attributes.empty())
             break;
+        // The numbers of a video line are its own: its rtpmap and fmtp lines never describe
+        // an audio format.
+        if (!eqNoCase(media[s].type, "audio"))
+            continue;
         for (std::string_view attr : media[s].attributes) {
             const size_t colon = attr.find(':');
             const std::string_view name = trim(attr.substr(0, colon));
