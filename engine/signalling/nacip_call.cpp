@@ -533,7 +533,12 @@ int NACIP::handleAnswered(Event &ev, int *status)
         return CallEventAnswerNotAcceptable;
     }
     media.negotiatedMedia = media.offeredMedia[chosen];
-    FillNetInputWithCodec();
+    // Another product's user agent sends in the format it answered on its first line, which
+    // need not be the one of our last line.
+    if (info.fromThisProduct)
+        FillNetInputWithCodec();
+    else
+        media.FillNetInputWithNegotiated();
 
     copyText(remoteAddress, sizeof remoteAddress, info.connection);
     if (strcmp(remoteAddress, "0.0.0.0") == 0)

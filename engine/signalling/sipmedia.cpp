@@ -478,9 +478,13 @@ void SipMediaNegotiation::GetSDP(char *text, size_t size, bool offer, const SdpO
     // An answer to a party that is not this product follows its offer line by line.
     const bool perOfferLine = !offer && m_answerPerOfferLine;
     if (own.sdpMode != 1 && own.sdpMode != 2 && !perOfferLine) {
+        // The sending line of an offer also receives: a user agent of another product takes
+        // the first audio line as the call and declines the second, and with a sending-only
+        // first line it would neither send nor (some) play what it gets. An instance of this
+        // product reads the offer as before (the last direction, the receiving line's, counts).
         ownMedia.payload = -1;
-        GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels, "a=sendonly\r\n",
-            localPort(1), &ownMedia, own);
+        GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels,
+            offer ? "a=sendrecv\r\n" : "a=sendonly\r\n", localPort(1), &ownMedia, own);
         // The receive block in the receive format when that is known (a codec with a block, a
         // rate and channels), else in the own one: the receiving line is always a whole media
         // description of its own.
@@ -1061,6 +1065,23 @@ MediaCodec mapMedia(const sipmedia &m, bool forEncoder)
 void SipMediaNegotiation::FillNetInputWithCodec()
 {
     const sipmedia &m = ownMedia;
+    const MediaCodec c = mapMedia(m, false);
+    if (!c.known)
+        return;
+    initlive &in = m_init;
+    in.incomingCodec = c.codec;
+    if (c.setRate)
+        in.incomingSampleRate = c.fixedRate ? c.fixedRate : m.rate;
+    in.incomingChannels = c.channels;
+    if (c.setBitrate)
+        in.incomingBitRate = c.bitrate;
+    TraceL(kTraceLevel, "FillNetInputWithCodec %s,netinputsamplerate=%d", m.encoding,
+        in.incomingSampleRate);
+}
+
+void SipMediaNegotiation::FillNetInputWithNegotiated()
+{
+    const sipmedia &m = negotiatedMedia;
     const MediaCodec c = mapMedia(m, false);
     if (!c.known)
         return;

@@ -106,6 +106,9 @@ public:
     // GetSuitableMedia index (not negative).
     void PrepareAnswerForOtherParty(int sdpMode, bool clearMode, int chosen);
     void FillNetInputWithCodec();
+    // The receive format from negotiatedMedia: what a party that is not this product sends
+    // on the line it answered.
+    void FillNetInputWithNegotiated();
     void FillInitWithCodec();
 
     sipmedia offeredMedia[kOfferedMediaCount];

@@ -476,8 +476,18 @@ void TestSipMedia::sendOnlyRecvOnlySplit()
     QVERIFY(media > 0);
     QCOMPARE(t.mid(media),
         QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\n"
-                   "a=sendonly\r\nm=audio 7000 RTP/AVP 97\r\n"
+                   "a=sendrecv\r\nm=audio 7000 RTP/AVP 97\r\n"
                    "a=rtpmap:97 L16/44100/2\r\na=recvonly\r\n"));
+    // Another instance reads it as before: the receiving line's direction counts.
+    Agent b;
+    SdpRemoteInfo info;
+    std::vector<char> bytes(text, text + strlen(text));
+    QCOMPARE(b.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, 0, &info), 0);
+    QCOMPARE(info.direction, kSdpRecvOnly);
+    QVERIFY(info.fromThisProduct);
+    // An answer to another instance keeps the sending-only line.
+    a.sdp->GetSDP(text, sizeof text, false, own);
+    QVERIFY(QByteArray(text).contains("a=rtpmap:8 PCMA/8000\r\na=sendonly\r\n"));
     QCOMPARE(QByteArray(a.sdp->ownMedia.encoding), QByteArray("L16"));
 }
 
@@ -1329,7 +1339,7 @@ void TestSipMedia::everySdpIsSound()
             QCOMPARE(p.sessionName, QByteArray("TeskStudio 3"));
             if (sdpMode == 0) {
                 QCOMPARE(p.media.size(), 2);
-                QCOMPARE(p.media.at(0).direction, QByteArray("sendonly"));
+                QCOMPARE(p.media.at(0).direction, QByteArray("sendrecv"));
                 QCOMPARE(p.media.at(1).direction, QByteArray("recvonly"));
                 QVERIFY2(!p.media.at(1).encodingOf(p.media.at(1).formats.first()).isEmpty(),
                     offer.constData());
@@ -1424,7 +1434,7 @@ void TestSipMedia::receiveBlockWithoutReceiveFormat()
     a.init.incomingChannels = incomingChannels;
     const QByteArray offer = sdpOf(a, true, 0);
     QCOMPARE(offer.mid(offer.indexOf("m=")),
-        QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendonly\r\n"
+        QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"
                    "m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=recvonly\r\n"));
     QVERIFY2(problemsOf(offer).isEmpty(), qPrintable(problemsOf(offer)));
     QCOMPARE(a.init.incomingCodec, int(Codec::G711A));
