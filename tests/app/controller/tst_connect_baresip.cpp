@@ -266,17 +266,19 @@ private slots:
         ToneCheck theirs;
         const bool read = tk::test::checkToneInWav(decoded, 1000, 1.0, &theirs);
         const QString figures
-            = QStringLiteral("baresip decoded %1: %2 Hz, %3 ch, %4 frames, rms %5, tone share %6; "
-                             "we heard rms %7, tone share %8; incoming codec %9 %10 bit/s %11 ch "
-                             "%12 Hz")
+            = QStringLiteral("baresip decoded %1: %2 Hz, %3 ch, %4 frames, rms %5, tone share %6, "
+                             "%7 gaps; we heard rms %8, tone share %9, %10 gaps; incoming codec "
+                             "%11 %12 bit/s %13 ch %14 Hz")
                   .arg(decoded)
                   .arg(theirs.rate)
                   .arg(theirs.channels)
                   .arg(theirs.frames)
                   .arg(theirs.rms)
                   .arg(theirs.share)
+                  .arg(theirs.gaps)
                   .arg(ours.rms)
                   .arg(ours.share)
+                  .arg(ours.gaps)
                   .arg(incoming[0])
                   .arg(incoming[1])
                   .arg(incoming[2])
@@ -284,13 +286,13 @@ private slots:
         qInfo().noquote() << figures;
         CHECK(read);
         // Our tone in baresip's decoder output, its tone in our play-out.
-        CHECK(theirs.rms > 0.02 && theirs.share > 0.8);
+        CHECK(theirs.rms > 0.02 && theirs.share > 0.8 && theirs.gaps == 0);
         CHECK(ours.rms > 0.02);
-        // baresip's 20 ms L16 packets still play with gaps here, which spread the energy over
-        // other frequencies: a known fault of the receive side, to be mended there.
+        // baresip's 20 ms L16 packets still play with gaps of one play-out block here (which
+        // also break the tone's phase): a known fault of the receive side, to be mended there.
         if (codec == 10)
             QEXPECT_FAIL("", "baresip's L16 stereo plays with gaps", Continue);
-        QVERIFY2(ours.share > 0.8, qPrintable(figures));
+        QVERIFY2(ours.share > 0.8 && ours.gaps == 0, qPrintable(figures));
         CHECK(incoming[0] >= 0 && incoming[1] > 0 && incoming[2] > 0 && incoming[3] > 0);
 
         // Every SDP we sent is sound, and so is the stream it describes for baresip: one

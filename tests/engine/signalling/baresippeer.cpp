@@ -329,6 +329,16 @@ namespace {
             energy += v * v;
         const double meanSquare = energy / double(part.size());
         r.rms = std::sqrt(meanSquare);
+        const size_t shortest = size_t(std::max(1, rate / 500));
+        size_t silent = 0;
+        for (double v : part) {
+            if (std::abs(v) < 1e-4) {
+                if (++silent == shortest)
+                    ++r.gaps;
+            } else {
+                silent = 0;
+            }
+        }
         // A sine of amplitude a has power a^2/4 here and mean square a^2/2. The tone is looked
         // for within 1 % of its frequency (a resampling clock may be a little off).
         double best = 0;

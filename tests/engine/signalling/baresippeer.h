@@ -53,6 +53,7 @@ struct ToneCheck
     int frames = 0;
     double rms = 0; // of the first channel, over the steady part (0..1 of full scale)
     double share = 0; // the share of that part's energy in the expected tone (0..1)
+    int gaps = 0; // silent stretches of 2 ms or more in that part
 };
 
 // Reads a 16-bit PCM WAV file and measures the tone in its first channel from `skipSeconds`
