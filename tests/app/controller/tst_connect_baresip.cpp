@@ -173,6 +173,7 @@ private slots:
         } formats[] = {
             { "PCMA", 7, 1, "PCMU/8000/1,PCMA/8000/1" },
             { "L16 stereo", 10, 2, "L16/48000/2,PCMA/8000/1" },
+            { "Opus stereo", 22, 2, "opus/48000/2,PCMA/8000/1" },
         };
         for (const auto &f : formats) {
             for (const bool calls : { true, false }) {
@@ -314,12 +315,21 @@ private slots:
                 QCOMPARE(p.media.first().formats.size(), 1);
                 // The forcing mode answers in our format, the following mode in baresip's
                 // first one.
-                const QByteArray expected = answerMode == 0
-                    ? QByteArray(codec == 7 ? "PCMA/8000" : "L16/48000/2")
-                    : baresipCodecs.split(',').first().split('/').first();
-                CHECK(p.media.first()
-                          .encodingOf(p.media.first().formats.first())
-                          .startsWith(expected));
+                const QByteArray own
+                    = codec == 7 ? "PCMA/8000" : (codec == 10 ? "L16/48000/2" : "OPUS/48000/2");
+                const QByteArray expected
+                    = answerMode == 0 ? own : baresipCodecs.split(',').first();
+                const QByteArray answered
+                    = p.media.first().encodingOf(p.media.first().formats.first());
+                CHECK(answered.toUpper().startsWith(expected.toUpper()));
+            }
+            // The opus fmtp states the profile's bit rate.
+            for (const tk::test::SdpMediaLine &m : p.media) {
+                for (const QByteArray &fmt : m.formats) {
+                    if (m.encodingOf(fmt).toUpper().startsWith("OPUS/"))
+                        CHECK(m.fmtpOf(fmt).contains(
+                            "maxaveragebitrate=" + QByteArray::number(profile.bitRate)));
+                }
             }
         }
 #undef CHECK
