@@ -1181,6 +1181,17 @@ void SipMediaNegotiation::PrepareAnswerForOtherParty(int sdpMode, bool clearMode
     if (chosen < 0 || chosen >= kOfferedMediaCount || offeredMedia[chosen].payload < 0)
         return;
     m_answerPerOfferLine = true;
+    if (clearMode) {
+        // The clear channel answers on the number the offer gave it, never on one it bound to
+        // a coded format.
+        for (int i = 0; i < kOfferedMediaCount && offeredMedia[i].payload >= 0; ++i) {
+            if (offeredMedia[i].payload >= 96
+                && strcasecmp(offeredMedia[i].encoding, "clearmode") == 0) {
+                negotiatedMedia = offeredMedia[i];
+                return;
+            }
+        }
+    }
     // The answer forcing the own format sends it when the caller offers it; otherwise, and in
     // the answer following the caller, the caller's first usable format is taken both ways.
     const int ownFormat = sdpMode == 2 ? -1 : OfferedOwnFormat();

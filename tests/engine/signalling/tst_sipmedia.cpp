@@ -100,6 +100,7 @@ private slots:
     void answerToOtherParty_data();
     void answerToOtherParty();
     void bareLineFeedsReadLikeCrLf();
+    void clearModeAnswerToOtherParty();
 };
 
 void TestSipMedia::mediaBlock_data()
@@ -1544,6 +1545,30 @@ void TestSipMedia::bareLineFeedsReadLikeCrLf()
     QCOMPARE(y.init.jitterBuffer, x.init.jitterBuffer);
     QCOMPARE(y.init.jitterBuffer, int((160 << 16) | 40));
     QCOMPARE(y.init.ptime, 10);
+}
+
+// In clear mode the answer takes the number the offer bound to clearmode, not the number of a
+// coded format it offered first.
+void TestSipMedia::clearModeAnswerToOtherParty()
+{
+    Agent a;
+    setEncoder(a, Codec::G711A, 8000, 64000, 1, 160);
+    const QByteArray offer = offerWith("m=audio 5004 RTP/AVP 8 100\r\na=rtpmap:8 PCMA/8000\r\n"
+                                       "a=rtpmap:100 clearmode/8000\r\n",
+        "-");
+    std::vector<char> bytes(offer.begin(), offer.end());
+    const int chosen = a.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, 0, nullptr);
+    QCOMPARE(chosen, 0);
+    a.sdp->negotiatedMedia = a.sdp->offeredMedia[chosen];
+    a.sdp->PrepareAnswerForOtherParty(0, true, chosen);
+    OwnSide side(0);
+    side.own.clearMode = true;
+    char text[kSdpTextBytes];
+    a.sdp->GetSDP(text, sizeof text, false, side.own);
+    const QByteArray answer(text);
+    QVERIFY2(problemsOf(answer).isEmpty(), qPrintable(problemsOf(answer)));
+    QCOMPARE(answer.mid(answer.indexOf("m=")),
+        QByteArray("m=audio 7000 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\na=sendrecv\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSipMedia)
