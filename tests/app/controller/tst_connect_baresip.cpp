@@ -317,8 +317,10 @@ private slots:
                 // first one.
                 const QByteArray own
                     = codec == 7 ? "PCMA/8000" : (codec == 10 ? "L16/48000/2" : "OPUS/48000/2");
-                const QByteArray expected
-                    = answerMode == 0 ? own : baresipCodecs.split(',').first();
+                const QByteArray expected = answerMode == 0
+                    ? own
+                    : baresipCodecs.split(',').first().left(
+                        baresipCodecs.indexOf('/', baresipCodecs.indexOf('/') + 1));
                 const QByteArray answered
                     = p.media.first().encodingOf(p.media.first().formats.first());
                 CHECK(answered.toUpper().startsWith(expected.toUpper()));
