@@ -58,7 +58,9 @@ struct SdpOwnSide
     const char *user = nullptr; // account 0's user; null = none ("-")
     const char *ownAddress = "";
     const char *userAgent = "";
-    int sdpMode = 0; // 1 or 2: one sendrecv media line; otherwise sendonly + recvonly
+    // 1 or 2: one sendrecv media line; otherwise a line in the own format (sendrecv in an
+    // offer, sendonly in an answer) and a recvonly line in the receive format
+    int sdpMode = 0;
     bool clearMode = false;
     int clearModePayload = 100; // dynamic payload of a clear-mode offer
     const RtpPath *localPaths = nullptr; // kRtpPathCount entries, or null

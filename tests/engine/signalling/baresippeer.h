@@ -1,6 +1,8 @@
 // Peers for SIP call tests on loopback: kamailio as registrar and proxy (config written here),
-// and baresip registered through it, answering calls by itself with a sine tone as its source.
-// Each stops its program when it goes out of scope, also when the test fails.
+// and baresip, registered through it or reached directly, answering calls by itself or placing
+// them, with a sine tone as its source and (when asked) recordings of what it decodes and
+// encodes, plus the tone measurement for such recordings. Each stops its program when it goes
+// out of scope, also when the test fails.
 #pragma once
 
 #include <QByteArray>
