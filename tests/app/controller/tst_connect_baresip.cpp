@@ -173,6 +173,7 @@ private slots:
         } formats[] = {
             { "PCMA", 7, 1, "PCMU/8000/1,PCMA/8000/1" },
             { "L16 stereo", 10, 2, "L16/48000/2,PCMA/8000/1" },
+            { "G.722", 9, 1, "G722/16000/1,PCMA/8000/1" },
             { "Opus stereo", 22, 2, "opus/48000/2,PCMA/8000/1" },
         };
         for (const auto &f : formats) {
@@ -315,15 +316,16 @@ private slots:
                 QCOMPARE(p.media.first().formats.size(), 1);
                 // The forcing mode answers in our format, the following mode in baresip's
                 // first one.
-                const QByteArray own
-                    = codec == 7 ? "PCMA/8000" : (codec == 10 ? "L16/48000/2" : "OPUS/48000/2");
-                const QByteArray expected = answerMode == 0
-                    ? own
-                    : baresipCodecs.split(',').first().left(
-                        baresipCodecs.indexOf('/', baresipCodecs.indexOf('/') + 1));
+                const QByteArray own = codec == 7
+                    ? "PCMA/8000"
+                    : (codec == 9 ? "G722/8000" : (codec == 10 ? "L16/48000/2" : "OPUS/48000/2"));
                 const QByteArray answered
-                    = p.media.first().encodingOf(p.media.first().formats.first());
-                CHECK(answered.toUpper().startsWith(expected.toUpper()));
+                    = p.media.first().encodingOf(p.media.first().formats.first()).toUpper();
+                if (answerMode == 0)
+                    CHECK(answered.startsWith(own));
+                else
+                    CHECK(answered.startsWith(
+                        baresipCodecs.split(',').first().split('/').first().toUpper() + '/'));
             }
             // The opus fmtp states the profile's bit rate.
             for (const tk::test::SdpMediaLine &m : p.media) {
