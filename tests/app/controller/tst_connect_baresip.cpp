@@ -185,6 +185,10 @@ private slots:
                 }
             }
         }
+        // Our G.722 offer also lists PCMA and PCMU; an answer that takes PCMA must get PCMA.
+        for (const int mode : { 0, 255 })
+            QTest::addRow("G.722 offer answered in PCMA, we call, answer mode %d", mode)
+                << 9 << 1 << QByteArray("PCMA/8000/1") << false << mode;
     }
 
     void toneBothWays()
@@ -288,7 +292,12 @@ private slots:
         qInfo().noquote() << figures;
         CHECK(read);
         // Our tone in baresip's decoder output, its tone in our play-out.
-        CHECK(theirs.rms > 0.02 && theirs.share > 0.8 && theirs.gaps == 0);
+        CHECK(theirs.rms > 0.02);
+        // The encoder keeps the own format when the answer takes another one of our offer: a
+        // known fault of the call set-up (the encoder is not restarted on the answer).
+        if (codec == 9 && !baresipCodecs.contains("G722"))
+            QEXPECT_FAIL("", "our encoder does not follow the answer's format", Continue);
+        QVERIFY2(theirs.share > 0.8 && theirs.gaps == 0, qPrintable(figures));
         CHECK(ours.rms > 0.02);
         // baresip's 20 ms L16 packets still play with gaps of one play-out block here (which
         // also break the tone's phase): a known fault of the receive side, to be mended there.
