@@ -1864,6 +1864,7 @@ struct UserAgent::Impl
                 osip_message_t *ack = buildInDialog(*dl, "ACK");
                 if (ack) {
                     stampVia(ack, dl->target, "z9hG4bK" + randomToken(16));
+                    setUserAgentHeader(ack, userAgent);
                     sendRaw(ack, dl->target);
                     dl->ack.reset(ack);
                 }
@@ -2284,6 +2285,16 @@ namespace {
             TrInfo *info = d->infoOf(tr);
             if (!info)
                 return -1;
+            // The ACK of a non-2xx final answer is built by the transaction itself: it carries
+            // Via, From, To, Call-ID, CSeq and the routes of the INVITE, but every request must
+            // also name its hop limit and, like all our requests, the user agent.
+            osip_header_t *hops = nullptr;
+            if (osip_message_get_max_forwards(sip, 0, &hops) < 0 || !hops)
+                osip_message_set_max_forwards(sip, "70");
+            osip_header_t *agent = nullptr;
+            if (!d->userAgent.empty()
+                && (osip_message_get_user_agent(sip, 0, &agent) < 0 || !agent))
+                osip_message_set_user_agent(sip, d->userAgent.c_str());
             t = info->target;
             if (host && port > 0) {
                 t.endpoint.ip = stripBrackets(host);
@@ -2456,7 +2467,9 @@ void UserAgent::unlock()
 
 void UserAgent::setUserAgent(const std::string &text)
 {
-    d->userAgent = text;
+    // An empty text keeps the default: no request goes out without a User-Agent.
+    if (!text.empty())
+        d->userAgent = text;
 }
 
 int UserAgent::setOption(Option option, int value)
