@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kEdition = 41;
 const QByteArray kEncryptedPrefix = QByteArrayLiteral("encrypted,");
-// How long a write or a reload of local.csv waits for another instance's lock.
-constexpr int kLockWaitMs = 5000;
 
 StationProfile presetStation(
     const char *name, const char *server, int encoder, int bitRate, int extraJitterMs)
@@ -131,7 +129,7 @@ void phonebookIO::LoadAllPhonebooks()
 
     {
         QLockFile lock(lockFilePath());
-        const bool locked = lock.tryLock(kLockWaitMs);
+        const bool locked = lock.tryLock(m_lockWaitMs);
         if (!locked)
             qWarning() << "phonebook lock not taken:" << lockFilePath();
         if (LoadPhonebook(QStringLiteral("local.csv"), QStringLiteral("local.csv")) <= 0) {
@@ -263,7 +261,7 @@ int phonebookIO::ReloadPhonebook(int b)
     if (!pb)
         return 0;
     QLockFile lock(lockFilePath());
-    if (b == 0 && !lock.tryLock(kLockWaitMs))
+    if (b == 0 && !lock.tryLock(m_lockWaitMs))
         qWarning() << "phonebook lock not taken:" << lockFilePath();
     bool opened = false;
     const QByteArray text = readBookFile(pb->fileName, &opened);
@@ -317,7 +315,7 @@ bool phonebookIO::WritePhonebook(int b)
     bool ok = false;
     if (b == 0) {
         QLockFile lock(lockFilePath());
-        if (!lock.tryLock(kLockWaitMs)) {
+        if (!lock.tryLock(m_lockWaitMs)) {
             qWarning() << "Can not write phonebook: local.csv is locked by another instance";
             return false;
         }

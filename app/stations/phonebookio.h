@@ -112,6 +112,8 @@ public:
         m_lastConnected = std::move(source);
     }
     CLiveLib *controller() const { return m_controller; }
+    // How long writing or reloading local.csv waits for another instance's lock (5000 ms).
+    void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
 
 signals:
     void InitStationList();
@@ -167,4 +169,5 @@ private:
     CLiveLib *m_controller = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     std::function<QString()> m_lastConnected;
+    int m_lockWaitMs = 5000;
 };
