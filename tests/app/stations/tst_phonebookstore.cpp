@@ -342,6 +342,28 @@ private slots:
         QCOMPARE(f.store->books[0]->AddProfile(&p), 1);
     }
 
+    void bookOverOneMebibyteIsWrittenWhole()
+    {
+        StoreFixture f;
+        f.store->LoadAllPhonebooks();
+        const QString longText(250, QLatin1Char('d'));
+        PhoneBook *b0 = f.store->books[0];
+        while (!b0->isFull()) {
+            StationProfile p = station(QStringLiteral("long %1").arg(b0->count()));
+            tk::stations::setFieldText(p.description, longText);
+            tk::stations::setFieldText(p.streamTitle, longText);
+            b0->AddProfile(&p);
+        }
+        QVERIFY(f.store->WritePhonebook(0));
+        QVERIFY(QFileInfo(f.bookPath("local.csv")).size() > 2 * 1024 * 1024);
+        StoreFixture again(f.folder());
+        again.store->LoadAllPhonebooks();
+        QCOMPARE(again.store->books[0]->count(), PhoneBook::kMaxEntries);
+        QCOMPARE(again.store->books[0]->profileNameKey(4095), QStringLiteral("long 4095"));
+        QCOMPARE(
+            tk::stations::fieldText(again.store->books[0]->profile(4095)->description), longText);
+    }
+
     void fullTableRefuses()
     {
         StoreFixture f;
