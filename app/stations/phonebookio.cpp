@@ -161,10 +161,10 @@ void phonebookIO::LoadAllPhonebooks()
     const QStringList keys = m_settings.childKeys();
     for (const QString &key : keys) {
         const QString value = m_settings.value(key).toString();
-        QString url;
-        if (!value.isEmpty() && !value.contains(QLatin1String(":/"))) {
-            url = m_cipher.decrypt ? m_cipher.decrypt(value) : QString();
-        } else {
+        // A protected value is tried first: its text form may itself hold ":/", which
+        // otherwise marks the plain address an older version stored.
+        QString url = value.isEmpty() || !m_cipher.decrypt ? QString() : m_cipher.decrypt(value);
+        if (url.isEmpty() && (value.isEmpty() || value.contains(QLatin1String(":/")))) {
             url = value;
             const QString stored = m_cipher.encrypt ? m_cipher.encrypt(value) : QString();
             // A value that cannot be protected now stays as it is rather than being lost.

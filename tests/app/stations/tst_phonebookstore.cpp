@@ -145,6 +145,22 @@ private slots:
         QVERIFY(f.store->selectProfilebyName(QStringLiteral("k1")) >= 0);
     }
 
+    void protectedValueHoldingColonSlash()
+    {
+        StoreFixture f;
+        const QString url = QStringLiteral("https://books.example/slash.csv");
+        QString stored;
+        for (int i = 0; i < 5000 && !stored.contains(QLatin1String(":/")); ++i)
+            stored = f.cipher.encrypt(url);
+        QVERIFY(stored.contains(QLatin1String(":/")));
+        f.writeBook(QStringLiteral("slash.csv"), { station("s1") });
+        f.settings.setValue("Phonebooks/slash.csv", stored);
+        f.store->LoadAllPhonebooks();
+        QCOMPARE(f.store->bookCount, 4);
+        QCOMPARE(f.store->books[3]->url, url);
+        QCOMPARE(f.settings.value("Phonebooks/slash.csv").toString(), stored);
+    }
+
     void folderSubBooks()
     {
         StoreFixture f;
@@ -219,6 +235,12 @@ private slots:
         QVERIFY(tk::test::readWholeFile(f.bookPath("lan.csv")).contains("lan1"));
         QCOMPARE(permsOf(f.bookPath("web.csv")), ownerOnly());
         QCOMPARE(permsOf(f.bookPath("lan.csv")), ownerOnly());
+        // A rooms book is always enciphered, whatever its source.
+        QCOMPARE(f.store->LoadPhonebookFromData(
+                     csvOf({ station("room-one", {}, 9, 47) }), "rooms.csv", "/lan/rooms"),
+            1);
+        QVERIFY(f.store->WriteRoomsbook(5));
+        QVERIFY(tk::test::readWholeFile(f.bookPath("rooms.csv")).startsWith("encrypted,"));
         QCOMPARE(f.store->ReloadPhonebook(3), 1);
         QCOMPARE(f.namesOf(3), QStringList { "webstation-one" });
 
