@@ -98,6 +98,25 @@ private slots:
         QCOMPARE((*b)["hosting"], QStringLiteral("0"));
     }
 
+    void otherFoldersMeetOnOtherBuses()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        Peer a(ini("A"));
+        QVERIFY(a.started());
+        QTRY_VERIFY_WITH_TIMEOUT(a.ready && a["hosting"] == "1", kWaitMs);
+        Peer b(elsewhere.filePath("B.tkup"));
+        QVERIFY(b.started());
+        // Each hosts a bus of its own; a change in one folder is not seen in the other.
+        QTRY_VERIFY_WITH_TIMEOUT(b.ready && b["hosting"] == "1", kWaitMs);
+        a.send("add OnlyHere");
+        QTRY_COMPARE_WITH_TIMEOUT(a["last"], QStringLiteral("OnlyHere"), kWaitMs);
+        QCOMPARE(a["shared"], QStringLiteral("0"));
+        QCOMPARE(b["shared"], QStringLiteral("0"));
+        QCOMPARE(b["count"], QStringLiteral("6"));
+        QCOMPARE(b["reloads"], QStringLiteral("0"));
+    }
+
     void changesReachTheIdleInstance()
     {
         std::unique_ptr<Peer> a, b;
