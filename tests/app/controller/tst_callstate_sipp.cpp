@@ -158,6 +158,23 @@ const char kVanishingCaller[] = XML_HEAD
     "<recv request=\"BYE\" timeout=\"50000\"/>\n"
     "</scenario>\n";
 
+// Calls us and expects to be refused as busy (486), then acknowledges the refusal.
+const char kCallerRefusedBusy[] = XML_HEAD
+    "<send retrans=\"500\"><![CDATA[\nINVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: \"Vera\" <sip:vera@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+    "Contact: <sip:vera@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+    "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_PCMA "]]></send>\n"
+    "<recv response=\"100\" optional=\"true\"/>\n"
+    "<recv response=\"486\"/>\n"
+    "<send><![CDATA[\nACK sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch-3]\n"
+    "From: \"Vera\" <sip:vera@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "[last_To:]\nCall-ID: [call_id]\nCSeq: 1 ACK\nMax-Forwards: 70\nContent-Length: 0\n\n"
+    "]]></send>\n"
+    "</scenario>\n";
+
 // Calls us in PCMA with its media on 127.0.0.1:mediaPort (a socket of the test) and waits for our
 // BYE.
 QByteArray callUsWithMedia(int mediaPort)
@@ -570,7 +587,8 @@ private slots:
 
     // A caller that sends one INVITE and goes silent cannot keep auto-answer busy: when our 200
     // has been repeated for 64*T1 without an ACK, the caller gets our BYE and the state returns
-    // to waiting; the next caller is answered automatically, with audio both ways.
+    // to waiting; the next caller is answered automatically, with audio both ways. Until then
+    // the line is busy.
     void vanishedCallerFreesAutoAnswer()
     {
         make();
@@ -596,6 +614,16 @@ private slots:
         QVERIFY(panel->lastText(19).contains(QLatin1String("Vera")));
         QVERIFY(panel->micOn); // the panel took the call
         QCOMPARE(ctl->connectState.load(), 4); // answered, waiting for the ACK
+        {
+            // Calling again meanwhile finds the line busy; the unconfirmed call stays ours.
+            SippPeer again;
+            START_SIPP(again, kCallerRefusedBusy, remote);
+            // The status poll answers it: wait with the event loop running.
+            (void)QTest::qWaitFor([&again] { return again.waitSucceeded(0); }, 15000);
+            SIPP_OK(again);
+            QCOMPARE(panel->count(19), 1);
+            QCOMPARE(ctl->connectState.load(), 4);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() != 4, 45000);
         QCOMPARE(ctl->connectState.load(), 3);
         // Not before the 200 has been repeated for 64*T1 (32 s).
