@@ -444,6 +444,20 @@ void CLiveLib::NACIPTimer()
             callNotice(0, name);
             engineRecord.incomingCodec = -1;
             break;
+        case 22:
+            // The SIP stack ended the incoming call by itself: most often a caller that never
+            // confirmed our answer (no ACK) and was sent a BYE. Back to waiting as after a
+            // cancel, so that the next caller rings or is answered again.
+            if (connectState == 4) {
+                qInfo().noquote() << "incoming call released:" << bufferText(textBuf);
+                connectState = 3;
+                remoteCallerName.clear();
+                emit SendToRemote(-1);
+                emit UpdateCall(name, 0);
+                callNotice(0, name);
+                engineRecord.incomingCodec = -1;
+            }
+            break;
         case 23:
             emit sipMessageRecieved(e->getSipMessage());
             break;

@@ -343,6 +343,8 @@ int NACIP::TestEvent(int *status, int waitMs, char *eventText)
     case EventType::CallReleased:
         if (ev->did == dialogId) {
             inCall = false;
+            inviteTransaction = -1;
+            answerSent = false;
             SetOwnPresence(1);
         } else {
             code
@@ -377,7 +379,9 @@ int NACIP::TestEvent(int *status, int waitMs, char *eventText)
 int NACIP::handleIncoming(Event &ev, int *status)
 {
     UserAgent &ua = *sipContext;
-    if (inCall) {
+    // A call we answered but whose ACK has not come yet keeps the line as well: a second caller
+    // would take its place here and leave it without an end. The stack ends it within 64*T1.
+    if (inCall || (answerSent && inviteTransaction >= 0)) {
         StackLock lock(ua);
         ua.callSendAnswer(ev.tid, 486, nullptr);
         return CallEventBusy;

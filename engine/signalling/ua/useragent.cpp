@@ -448,6 +448,7 @@ struct Call
     bool answered = false;
     bool cancelPending = false;
     bool released = false;
+    bool releaseReported = false; // its release event went out already (no ACK for our 2xx)
     std::vector<int> dids;
 };
 
@@ -1221,10 +1222,12 @@ struct UserAgent::Impl
             return;
         Call &call = it->second;
         call.released = true;
-        auto e = makeEvent(EventType::CallReleased, request, response);
-        e->cid = cid;
-        e->did = call.dids.empty() ? 0 : call.dids.front();
-        post(std::move(e));
+        if (!call.releaseReported) {
+            auto e = makeEvent(EventType::CallReleased, request, response);
+            e->cid = cid;
+            e->did = call.dids.empty() ? 0 : call.dids.front();
+            post(std::move(e));
+        }
         for (int did : call.dids) {
             Dialog *dl = dialogOf(did);
             if (dl) {
@@ -2109,6 +2112,22 @@ struct UserAgent::Impl
         wakeUp();
     }
 
+    // The release of a call whose 2xx was never acknowledged, reported once for its dialog; the
+    // later end of the call (the BYE answered or timed out) reports nothing more.
+    void reportNoAck(const Dialog &dl)
+    {
+        auto it = calls.find(dl.cid);
+        if (it == calls.end() || it->second.released || it->second.releaseReported)
+            return;
+        Call &call = it->second;
+        call.releaseReported = true;
+        auto e = makeEvent(EventType::CallReleased, call.invite.get(), nullptr);
+        e->cid = dl.cid;
+        e->did = dl.did;
+        e->textinfo = "No ACK received";
+        post(std::move(e));
+    }
+
     int sendBye(Dialog &dl)
     {
         osip_message_t *bye = buildInDialog(dl, "BYE");
@@ -2152,9 +2171,12 @@ struct UserAgent::Impl
             if (!dl.waitingAck || !dl.answer2xx)
                 continue;
             if (now >= dl.giveUp) {
-                // No ACK for our 2xx within 64*T1: end the call (RFC 3261 13.3.1.4).
+                // No ACK for our 2xx within 64*T1: end the call (RFC 3261 13.3.1.4). The call
+                // is over for the caller of the agent now: a caller that vanished never answers
+                // the BYE, and waiting for its time-out would keep the line taken.
                 dl.waitingAck = false;
                 dl.answer2xx.reset();
+                reportNoAck(dl);
                 sendBye(dl);
                 continue;
             }

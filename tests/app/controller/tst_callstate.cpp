@@ -620,6 +620,56 @@ private slots:
         }
     }
 
+    // The engine released the incoming call by itself (the caller never sent the ACK of our
+    // answer and got our BYE): back to waiting with the notice closed and on-air off, so the
+    // next caller is answered again. The release that follows every BYE changes nothing.
+    void releasedIncomingCallReturnsToWaiting()
+    {
+        ctl->autoAnswer = true;
+        ctl->autoAnswerFrom = QStringList { QStringLiteral("*") };
+        registered(); // the station calls bob, not the caller
+        log.push(2, -1, "Vera", "vera", { { "127.0.0.1", 42000 } });
+        poll();
+        QVERIFY(panel->seen(19));
+        QVERIFY(panel->micOn);
+        QVERIFY(log.take().contains(QStringLiteral("takeCall")));
+        QCOMPARE(ctl->connectState.load(), 4); // until the ACK, which never comes
+        poll(20);
+        QCOMPARE(ctl->connectState.load(), 4);
+        log.push(22, -1, "Vera", "vera");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY(panel->codes.contains(qMakePair(0, QStringLiteral("Vera"))));
+        QVERIFY(!panel->seen(101));
+        QVERIFY(!panel->micOn);
+        QVERIFY(notices.contains(qMakePair(0, QStringLiteral("Vera")))); // the notice closed
+        QVERIFY(ctl->remoteCallerName.isEmpty());
+        QCOMPARE(ctl->engineRecord.incomingCodec, -1);
+
+        // The next caller is taken and connects.
+        log.take();
+        panel->codes.clear();
+        log.push(2, -1, "Carol", "carol", { { "127.0.0.1", 42002 } });
+        poll();
+        QCOMPARE(ctl->connectState.load(), 4);
+        QCOMPARE(panel->lastText(19), QStringLiteral("Carol"));
+        QVERIFY(log.take().contains(QStringLiteral("takeCall")));
+        log.push(12, -1, "Carol", "carol");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 10);
+        QCOMPARE(int(ctl->socketDestinations().first().first().port), 42002);
+
+        // Carol hangs up: the closing and then the release of her call.
+        log.push(21, -1, "Carol", "carol");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 3);
+        panel->codes.clear();
+        log.push(22, -1, "Carol", "carol");
+        poll(2);
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY2(panel->codes.isEmpty(), qPrintable(QString::number(panel->codes.first().first)));
+    }
+
     void dismissOnlyARingingCall()
     {
         registered();
