@@ -91,6 +91,12 @@ public:
     // Shows or hides the channel choice for the recording mode at index.
     void on_RecordingComboChanged(int index);
 
+    // Stores the two lists (OK does, before the other keys).
+    void getFTPServers();
+    void saveSIPIdentities();
+    // Rebuilds the Story destination list from the servers, keeping the chosen line.
+    void copyFTPServerSToryList();
+
     // Re-texts the form in the current language; user-typed shortcut messages stay.
     void retranslate();
 
@@ -109,8 +115,26 @@ signals:
     void NewPbURL(QString url);
     void hideme();
 
+public slots:
+    // Answered before the emitting call returns (direct connections). The default phonebook's
+    // login for an empty url or its address, the fixed phonebook's for its address; other urls
+    // leave user and pw as they are. Nothing without both pointers.
+    void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
+    // A given user or password (protected text) deciphered; an empty one becomes the default
+    // upload server's.
+    void GetFTPUploadCredentials(QString *user, QString *pw);
+    // The held login of the audio file transfer destination.
+    void GetUploadCredentials(QString *user, QString *pw);
+
 private slots:
     void on_OK_clicked();
+    void on_LoadPhonebook_clicked();
+    void on_newServer_clicked();
+    void on_removeServer_clicked();
+    void on_FTPservername_editingFinished();
+    void on_FTPservername_textEdited(const QString &text);
+    void on_remove_id_clicked();
+    void on_extra_id_name_textEdited(const QString &text);
     void on_Cancel_clicked();
     void on_AutoCallForward_toggled(bool on);
     void on_AFT_toggled(bool on);
@@ -131,7 +155,6 @@ private:
     void readControls();
     void storeFtpFields();
     void loadFtpFields(int row);
-    void refreshStoryServers();
     void fillStationsNrMax();
     void paintTagColor();
 

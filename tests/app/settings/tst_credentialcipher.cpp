@@ -90,7 +90,8 @@ private slots:
         const CredentialCipher::Plain p = c->decrypt(stored);
         QVERIFY(p.ok);
         QCOMPARE(p.text, QStringLiteral("secret-3"));
-        QVERIFY(c->resaveIniSettings());
+        // The key store's form is the current one: nothing to write again.
+        QVERIFY(!c->resaveIniSettings());
         QCOMPARE(probes, 0);
         // A whole protected identity line in the key store's form.
         const CredentialCipher::Plain line

@@ -506,7 +506,8 @@ void TstSettingsDialog::okWritesKey_data()
     row("sip server", { { "sipserveredit", "sip.radio.test" } }, "Options/DefaultSipServer",
         "sip.radio.test");
     row("display name", { { "sipdisplayname", "Studio 1" } }, "Options/SipDisplayname", "Studio 1");
-    row("extra ids on", { { "extra_id_on", true } }, "Options/SIP/ExtraIDOn", "true");
+    row("extra ids on", { { "extra_id_on", true } }, "Options/SIP/ExtraIDOn", "1");
+    row("extra ids off", { { "extra_id_on", false } }, "Options/SIP/ExtraIDOn", "0");
     row("ring off", { { "ringtone", false } }, "Options/SipRingtone", "false");
     row("ipv6", { { "ipv6", true } }, "Options/EnableIPV6", "1");
     row("dial pad", { { "phoneUI", true } }, "Options/EnablePhoneUI", "true");
