@@ -68,7 +68,9 @@ private slots:
         for (bool base64 : { true, false }) {
             const QByteArray stored = c->encryptBytes(plain, base64);
             QVERIFY(stored.startsWith("g1:"));
-            QVERIFY(!stored.contains(plain));
+            // (A short text may turn up in random bytes by chance.)
+            if (plain.size() >= 8)
+                QVERIFY(!stored.contains(plain));
             bool ok = false;
             QCOMPARE(c->decryptBytes(stored, base64, &ok), plain);
             QVERIFY(ok);
