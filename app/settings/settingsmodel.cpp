@@ -360,17 +360,22 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     }
 }
 
-QString SettingsModel::readProtectedLine(QSettings &s, const QString &key)
+QString SettingsModel::readProtectedLine(QSettings &s, const QString &key, QString *kept)
 {
-    const CredentialCipher::Plain line = m_cipher.decryptCsv(s.value(key).toString());
+    const QString stored = s.value(key).toString();
+    const CredentialCipher::Plain line = m_cipher.decryptCsv(stored);
+    kept->clear();
     if (!line.ok) {
         m_undecipherable.append(key);
+        *kept = stored;
         TraceL(1, "settings: %s does not decipher (%s); kept as stored", qPrintable(key),
             qPrintable(m_cipher.lastError()));
-    } else if (m_cipher.resaveIniSettings()) {
-        const QString stored = m_cipher.encrypt(line.text);
-        if (!stored.isEmpty()) {
-            s.setValue(key, stored);
+        return QString();
+    }
+    if (m_cipher.resaveIniSettings()) {
+        const QString current = m_cipher.encrypt(line.text);
+        if (!current.isEmpty()) {
+            s.setValue(key, current);
         }
     }
     return line.text;
@@ -380,11 +385,14 @@ void SettingsModel::loadSipIdentities(QSettings &s)
 {
     // Older forms are rewritten protected line by line.
     sipIdentities.clear();
+    sipIdentitiesKept.clear();
     controllerIdentities.clear();
     identityIndex = -1;
     const int identities = readInRange(s, keys::kSipNrExtraIdentities, 0, kMaxListLines);
     for (int i = 0; i < identities; ++i) {
-        const QString line = readProtectedLine(s, keys::kSipServer.at(i));
+        QString kept;
+        const QString line = readProtectedLine(s, keys::kSipServer.at(i), &kept);
+        sipIdentitiesKept.append(kept);
         sipIdentities.append(line);
         // Only identities with a server can take calls.
         if (sipExtraIdOn && !line.section(QLatin1Char(','), 1, 1).isEmpty()) {
@@ -396,9 +404,12 @@ void SettingsModel::loadSipIdentities(QSettings &s)
 void SettingsModel::loadFtpServers(QSettings &s)
 {
     ftpServers.clear();
+    ftpServersKept.clear();
     const int servers = readInRange(s, keys::kFtpNrServers, 0, kMaxListLines);
     for (int i = 0; i < servers; ++i) {
-        ftpServers.append(readProtectedLine(s, keys::kFtpServer.at(i)));
+        QString kept;
+        ftpServers.append(readProtectedLine(s, keys::kFtpServer.at(i), &kept));
+        ftpServersKept.append(kept);
     }
     m_ftpServersLoaded = true;
     m_cipher.setResaveIniSettings(false);
@@ -429,7 +440,13 @@ void SettingsModel::saveFtpServers(QSettings &s)
         const int before = readInRange(s, keys::kFtpNrServers, 0, kMaxListLines);
         write(s, keys::kFtpNrServers, 0);
         for (int i = 0; i < ftpServers.size(); ++i) {
-            writeProtectedKey(s, keys::kFtpServer.at(i), ftpServers.at(i));
+            const QString kept = ftpServersKept.value(i);
+            if (!kept.isEmpty()) {
+                s.setValue(keys::kFtpServer.at(i), kept);
+            } else {
+                m_undecipherable.removeAll(keys::kFtpServer.at(i));
+                writeProtectedKey(s, keys::kFtpServer.at(i), ftpServers.at(i));
+            }
             write(s, keys::kFtpNrServers, i + 1);
         }
         // Lines of removed servers would keep their logins in the file.
@@ -443,24 +460,19 @@ void SettingsModel::saveFtpServers(QSettings &s)
 
 void SettingsModel::saveSipIdentities(QSettings &s)
 {
-    // Undecipherable lines survive the removal of the group as they were stored.
-    QMap<QString, QVariant> keptAsStored;
-    for (const QString &key : qAsConst(m_undecipherable)) {
-        if (key.startsWith(QLatin1String("Options/SIP/"))) {
-            keptAsStored.insert(key, s.value(key));
-        }
-    }
     controllerIdentities.clear();
     s.remove(QStringLiteral("Options/SIP"));
     for (int i = 0; i < sipIdentities.size(); ++i) {
         const QString &line = sipIdentities.at(i);
+        const QString key = keys::kSipServer.at(i);
+        const QString kept = sipIdentitiesKept.value(i);
+        if (!kept.isEmpty()) {
+            // Undecipherable in this run: written back as it was stored.
+            s.setValue(key, kept);
+            continue;
+        }
         if (sipExtraIdOn && !line.section(QLatin1Char(','), 1, 1).isEmpty()) {
             controllerIdentities.append(line.toLocal8Bit());
-        }
-        const QString key = keys::kSipServer.at(i);
-        if (line.isEmpty() && keptAsStored.contains(key)) {
-            s.setValue(key, keptAsStored.value(key));
-            continue;
         }
         m_undecipherable.removeAll(key);
         writeProtectedKey(s, key, line);

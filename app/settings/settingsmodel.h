@@ -68,6 +68,9 @@ public:
     // Plain lines "name,URL,directory,user,password"; deciphered when first needed
     // (loadFtpServers), not at load.
     QStringList ftpServers;
+    // Per line: the stored text of a line that does not decipher in this run (its line is
+    // empty), written back as stored; empty for the others.
+    QStringList ftpServersKept;
     int storyOutput = 0;
     // Plain line of the server chosen as Story destination; empty = the default server.
     QString storyFtpServer;
@@ -78,6 +81,8 @@ public:
     bool sipExtraIdOn = false;
     // Plain lines "name,server,display name,user,password".
     QStringList sipIdentities;
+    // As ftpServersKept.
+    QStringList sipIdentitiesKept;
     // The lines handed to the controller (local 8-bit); only with sipExtraIdOn.
     QByteArrayList controllerIdentities;
     QString rtpPort;
@@ -150,7 +155,8 @@ public:
 private:
     // One protected list line (identity or server): rewritten in the current form when the
     // cipher asks for a re-save; a line that does not decipher is remembered and kept as stored.
-    QString readProtectedLine(QSettings &s, const QString &key);
+    // kept: the stored text when the line does not decipher (the line is then empty).
+    QString readProtectedLine(QSettings &s, const QString &key, QString *kept);
     // Stores plain protected under key; an empty plain leaves an undecipherable stored value.
     void writeProtectedKey(QSettings &s, const QString &key, const QString &plain);
 

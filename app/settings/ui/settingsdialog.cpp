@@ -116,6 +116,14 @@ QStringList lineFields(const QString &line)
 
 using Widgets = std::initializer_list<QWidget *>;
 
+// Item role of list lines that do not decipher in this run: their stored text, kept as stored.
+constexpr int kKeptRole = Qt::UserRole + 1;
+
+bool isKept(const QComboBox *list, int row)
+{
+    return row >= 0 && row < list->count() && !list->itemData(row, kKeptRole).toString().isEmpty();
+}
+
 } // namespace
 
 Options::Options(QSettings &settings, tk::CredentialCipher &cipher,
@@ -332,8 +340,11 @@ void Options::initFTPServerList()
         }
     } else {
         m_model.loadFtpServers(m_settings);
-        for (const QString &line : qAsConst(m_model.ftpServers)) {
+        for (int i = 0; i < m_model.ftpServers.size(); ++i) {
+            const QString &line = m_model.ftpServers.at(i);
             f.servers->addItem(line.section(QLatin1Char(','), 0, 0), line);
+            f.servers->setItemData(
+                f.servers->count() - 1, m_model.ftpServersKept.value(i), kKeptRole);
         }
     }
     f.servers->blockSignals(false);
@@ -350,8 +361,10 @@ void Options::initSIPIdentitiesList()
         on_add_id_clicked();
         return;
     }
-    for (const QString &line : qAsConst(m_model.sipIdentities)) {
+    for (int i = 0; i < m_model.sipIdentities.size(); ++i) {
+        const QString &line = m_model.sipIdentities.at(i);
         m_form->extra_ids->addItem(line.section(QLatin1Char(','), 0, 0), line);
+        m_form->extra_ids->setItemData(i, m_model.sipIdentitiesKept.value(i), kKeptRole);
     }
     on_extra_ids_currentIndexChanged(0);
 }
@@ -554,7 +567,8 @@ void Options::storeFtpFields()
         m_model.ftpDirectory = f.FTP_uploadDir->text();
         m_model.ftpUser = f.FTP_uploadUser->text();
         m_model.ftpPassword = f.FTP_uploadPassword->text();
-    } else if (m_ftpServerIndex > 0 && m_ftpServerIndex < f.servers->count()) {
+    } else if (m_ftpServerIndex > 0 && m_ftpServerIndex < f.servers->count()
+        && !isKept(f.servers, m_ftpServerIndex)) {
         // A field cannot hold a comma: the line has no quoting.
         auto field = [](const QLineEdit *e) { return e->text().remove(QLatin1Char(',')); };
         const QString line
@@ -596,6 +610,9 @@ void Options::copyFTPServerSToryList()
     story->addItem(tr("Default"), QString());
     story->setCurrentIndex(0);
     for (int i = 1; i < m_form->servers->count(); ++i) {
+        if (isKept(m_form->servers, i)) {
+            continue;
+        }
         const QString line = m_form->servers->itemData(i).toString();
         story->addItem(line.section(QLatin1Char(','), 0, 0), line);
         if (!chosen.isEmpty() && line == chosen) {
@@ -657,8 +674,10 @@ void Options::getFTPServers()
     on_servers_currentIndexChanged(m_ftpServerIndex);
     if (!m_model.ftpServersFixed) {
         m_model.ftpServers.clear();
+        m_model.ftpServersKept.clear();
         for (int i = 1; i < f.servers->count(); ++i) {
             m_model.ftpServers.append(f.servers->itemData(i).toString());
+            m_model.ftpServersKept.append(f.servers->itemData(i, kKeptRole).toString());
         }
     }
     m_model.storyFtpServer = f.STORY_FTP_dest->currentIndex() >= 0
@@ -704,7 +723,13 @@ void Options::on_extra_ids_currentIndexChanged(int index)
     }
     QLineEdit *fields[] = { f.extra_id_name, f.extra_id_server, f.extra_id_displayname,
         f.extra_id_User, f.extra_id_Password };
-    if (index >= 0 && index < f.extra_ids->count()) {
+    if (isKept(f.extra_ids, index)) {
+        // Cannot be read in this run: shown empty and never stored back from the fields.
+        m_identityIndex = -1;
+        for (QLineEdit *e : fields) {
+            e->clear();
+        }
+    } else if (index >= 0 && index < f.extra_ids->count()) {
         m_identityIndex = index;
         const QStringList parts = f.extra_ids->itemData(index).toString().split(QLatin1Char(','));
         if (parts.size() >= 5) {
@@ -726,8 +751,10 @@ void Options::saveSIPIdentities()
     Ui::Options &f = *m_form;
     on_extra_ids_currentIndexChanged(-1);
     m_model.sipIdentities.clear();
+    m_model.sipIdentitiesKept.clear();
     for (int i = 0; i < f.extra_ids->count(); ++i) {
         m_model.sipIdentities.append(f.extra_ids->itemData(i).toString());
+        m_model.sipIdentitiesKept.append(f.extra_ids->itemData(i, kKeptRole).toString());
     }
     m_model.saveSipIdentities(m_settings);
 }

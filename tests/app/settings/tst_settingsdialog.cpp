@@ -147,6 +147,7 @@ private slots:
     void removingEveryIdentitySwitchesThemOff();
     void serversAddRenameRemoveWithStory();
     void olderLinesReadAndRewritten();
+    void undecipherableLinesKeptAsStored();
     void fixedServersRewriteOnlyDefaultAndStory();
     void phonebookCredentials_data();
     void phonebookCredentials();
@@ -1111,6 +1112,44 @@ void TstSettingsDialog::olderLinesReadAndRewritten()
     }
     QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server0"))),
         QStringLiteral("Arc,ftp.arc,/d,us,ps"));
+}
+
+void TstSettingsDialog::undecipherableLinesKeptAsStored()
+{
+    // Lines sealed under a key this run does not have.
+    QTemporaryDir elsewhere;
+    tk::CredentialCipher other(elsewhere.filePath(QStringLiteral("credentials.key")), "x");
+    const QString badId = other.encrypt(QStringLiteral("b,sip.b,B,ub,pb"));
+    const QString badServer = other.encrypt(QStringLiteral("Bad,ftp.bad,/,u,p"));
+    writeIni({ { "Options/SIP/NrExtraIdentities", 3 },
+        { "Options/SIP/Server0", m_cipher->encrypt(QStringLiteral("a,sip.a,A,ua,pa")) },
+        { "Options/SIP/Server1", badId },
+        { "Options/SIP/Server2", m_cipher->encrypt(QStringLiteral("c,sip.c,C,uc,pc")) },
+        { "Upload/FTP/NrServers", 2 }, { "Upload/FTP/Server0", badServer },
+        { "Upload/FTP/Server1", m_cipher->encrypt(QStringLiteral("Ok,ftp.ok,/,u2,p2")) } });
+    open(true);
+    auto *ids = child<QComboBox>("extra_ids");
+    ids->setCurrentIndex(1);
+    QCOMPARE(child<QLineEdit>("extra_id_server")->text(), QString());
+    applyStep(m_dialog.get(), { "extra_id_server", "typed" });
+    ids->setCurrentIndex(0);
+    QCOMPARE(ids->itemData(1).toString(), QString());
+    // The unreadable line moves up when the one before it goes.
+    child<QPushButton>("remove_id")->click();
+    auto *servers = child<QComboBox>("servers");
+    servers->setCurrentIndex(1);
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "typed" });
+    servers->setCurrentIndex(2);
+    // Nothing to choose as Story destination for the unreadable server.
+    QCOMPARE(child<QComboBox>("STORY_FTP_dest")->count(), 2);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/NrExtraIdentities")), QStringLiteral("2"));
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/Server0")), badId);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server1"))),
+        QStringLiteral("c,sip.c,C,uc,pc"));
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/Server0")), badServer);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server1"))),
+        QStringLiteral("Ok,ftp.ok,/,u2,p2"));
 }
 
 void TstSettingsDialog::fixedServersRewriteOnlyDefaultAndStory()
