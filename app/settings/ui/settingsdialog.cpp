@@ -220,6 +220,21 @@ QString Options::decrypt(const QString &stored)
     return m_cipher.decrypt(stored).text;
 }
 
+QByteArray Options::encrypt(const QByteArray &plain, bool base64)
+{
+    return m_cipher.encryptBytes(plain, base64);
+}
+
+QByteArray Options::decrypt(const QByteArray &stored, bool base64)
+{
+    return m_cipher.decryptBytes(stored, base64);
+}
+
+QString Options::decryptCSV(const QString &stored)
+{
+    return m_cipher.decryptCsv(stored).text;
+}
+
 int Options::ixTabRecording() const
 {
     return m_form->tabWidget->indexOf(m_form->tab_Recording);

@@ -60,6 +60,12 @@ public:
     // the value does not decipher).
     QString encrypt(const QString &plain);
     QString decrypt(const QString &stored);
+    // Byte forms (see tk::CredentialCipher::encryptBytes).
+    QByteArray encrypt(const QByteArray &plain, bool base64);
+    QByteArray decrypt(const QByteArray &stored, bool base64);
+    // The plain line of a stored identity or server line, whole or in the older form with
+    // fields 4 and 5 protected singly; empty when it does not decipher.
+    QString decryptCSV(const QString &stored);
 
     // Opens on page index (0 … 6) when it exists; otherwise keeps the page and shows the
     // remote-configuration section only while "Options/ConfigOn" is set. The text is not used.

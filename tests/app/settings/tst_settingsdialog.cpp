@@ -148,6 +148,7 @@ private slots:
     void serversAddRenameRemoveWithStory();
     void olderLinesReadAndRewritten();
     void undecipherableLinesKeptAsStored();
+    void dialogCipherForms();
     void fixedServersRewriteOnlyDefaultAndStory();
     void phonebookCredentials_data();
     void phonebookCredentials();
@@ -1150,6 +1151,23 @@ void TstSettingsDialog::undecipherableLinesKeptAsStored()
     QCOMPARE(storedText(QStringLiteral("Upload/FTP/Server0")), badServer);
     QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server1"))),
         QStringLiteral("Ok,ftp.ok,/,u2,p2"));
+}
+
+void TstSettingsDialog::dialogCipherForms()
+{
+    open(false);
+    const QByteArray raw = m_dialog->encrypt(QByteArray("bytes\0inside", 12), false);
+    QCOMPARE(m_dialog->decrypt(raw, false), QByteArray("bytes\0inside", 12));
+    const QByteArray text = m_dialog->encrypt(QByteArray("printable"), true);
+    QCOMPARE(m_dialog->decrypt(QString::fromLatin1(text)), QStringLiteral("printable"));
+    QVERIFY(m_dialog->encrypt(QString()).isEmpty());
+    QVERIFY(m_dialog->decrypt(QStringLiteral("plain text")).isEmpty());
+    const QString older = QStringLiteral("n,s,d,") + m_cipher->encrypt(QStringLiteral("u"))
+        + QLatin1Char(',') + m_cipher->encrypt(QStringLiteral("p")) + QStringLiteral(",extra");
+    QCOMPARE(m_dialog->decryptCSV(older), QStringLiteral("n,s,d,u,p"));
+    QCOMPARE(m_dialog->decryptCSV(m_cipher->encrypt(QStringLiteral("a,b,c,d,e"))),
+        QStringLiteral("a,b,c,d,e"));
+    QCOMPARE(m_dialog->decryptCSV(QStringLiteral("too,few")), QString());
 }
 
 void TstSettingsDialog::fixedServersRewriteOnlyDefaultAndStory()
