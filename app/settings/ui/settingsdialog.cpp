@@ -615,7 +615,7 @@ void Options::loadFtpFields(int row)
     }
 }
 
-void Options::copyFTPServerSToryList()
+void Options::copyFTPServerSToryList(int editedRow, const QString &editedLineBefore)
 {
     QComboBox *story = m_form->STORY_FTP_dest;
     const QString chosen
@@ -630,7 +630,9 @@ void Options::copyFTPServerSToryList()
         }
         const QString line = m_form->servers->itemData(i).toString();
         story->addItem(line.section(QLatin1Char(','), 0, 0), line);
-        if (!chosen.isEmpty() && line == chosen) {
+        // The chosen server stays chosen when its own fields were just stored.
+        if (!chosen.isEmpty()
+            && (line == chosen || (i == editedRow && chosen == editedLineBefore))) {
             story->setCurrentIndex(story->count() - 1);
         }
     }
@@ -638,6 +640,10 @@ void Options::copyFTPServerSToryList()
 
 void Options::on_servers_currentIndexChanged(int index)
 {
+    const int edited = m_ftpServerIndex;
+    const QString before = edited > 0 && edited < m_form->servers->count()
+        ? m_form->servers->itemData(edited).toString()
+        : QString();
     storeFtpFields();
     if (index != m_ftpServerIndex) {
         m_ftpServerIndex = index;
@@ -646,7 +652,7 @@ void Options::on_servers_currentIndexChanged(int index)
         }
     }
     m_form->removeServer->setEnabled(m_ftpServerIndex != 0);
-    copyFTPServerSToryList();
+    copyFTPServerSToryList(edited, before);
 }
 
 void Options::on_newServer_clicked()

@@ -100,8 +100,9 @@ public:
     // Stores the two lists (OK does, before the other keys).
     void getFTPServers();
     void saveSIPIdentities();
-    // Rebuilds the Story destination list from the servers, keeping the chosen line.
-    void copyFTPServerSToryList();
+    // Rebuilds the Story destination list from the servers, keeping the chosen line; also when
+    // that line is the one of server editedRow just stored (it was editedLineBefore).
+    void copyFTPServerSToryList(int editedRow = -1, const QString &editedLineBefore = QString());
 
     // Re-texts the form in the current language; user-typed shortcut messages stay.
     void retranslate();

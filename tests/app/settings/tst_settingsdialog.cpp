@@ -1064,12 +1064,18 @@ void TstSettingsDialog::serversAddRenameRemoveWithStory()
     QCOMPARE(story->itemText(2), QStringLiteral("Live"));
     QCOMPARE(story->itemData(2).toString(), QStringLiteral("Live,ftp.live,,,"));
     story->setCurrentIndex(2);
+    // Editing the chosen server keeps it chosen.
+    servers->setCurrentIndex(2);
+    applyStep(m_dialog.get(), { "FTP_uploadDir", "/live" });
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(story->currentText(), QStringLiteral("Live"));
+    QCOMPARE(story->currentData().toString(), QStringLiteral("Live,ftp.live,/live,,"));
     // Removing the server being edited copies nothing into the next one.
     servers->setCurrentIndex(1);
     applyStep(m_dialog.get(), { "FTP_uploadURL", "typed-into-arc" });
     child<QPushButton>("removeServer")->click();
     QCOMPARE(servers->count(), 2);
-    QCOMPARE(servers->itemData(1).toString(), QStringLiteral("Live,ftp.live,,,"));
+    QCOMPARE(servers->itemData(1).toString(), QStringLiteral("Live,ftp.live,/live,,"));
     QCOMPARE(child<QLineEdit>("FTP_uploadURL")->text(), QStringLiteral("ftp.live"));
     // The Story list follows, and keeps its choice.
     QCOMPARE(story->count(), 2);
@@ -1081,10 +1087,10 @@ void TstSettingsDialog::serversAddRenameRemoveWithStory()
     QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
     QCOMPARE(storedText(QStringLiteral("Upload/FTP/NrServers")), QStringLiteral("1"));
     QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server0"))),
-        QStringLiteral("Live,ftp.live,,,"));
+        QStringLiteral("Live,ftp.live,/live,,"));
     QVERIFY(!snapshot().contains(QStringLiteral("Upload/FTP/Server1")));
     QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/STORY/FTPServer"))),
-        QStringLiteral("Live,ftp.live,,,"));
+        QStringLiteral("Live,ftp.live,/live,,"));
     // Shown again: the Story choice comes back from the file.
     m_dialog->hide();
     m_dialog->show();
