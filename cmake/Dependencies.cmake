@@ -8,6 +8,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
 # qt6-multimedia-dev: QSoundEffect for the platform object's sounds
 find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
+# qtkeychain-qt6-dev: the desktop Secret Service that keeps the credential key
+find_package(Qt6Keychain REQUIRED)
 # libasound2-dev: the ALSA sequencer behind the MIDI port
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 if(TK_BUILD_TESTS)
