@@ -54,6 +54,8 @@ public:
     bool isLoaded(int k) const;
     int loadedCount() const;
     // Block k for filling (its buffer is cleared at the next InitWavBuf); null outside 0..127.
+    // Write into a buffer only through LoadUdp or a pointer taken from here since the last
+    // InitWavBuf; consumers of the queue only read.
     WavBuf *block(int k);
     // Block k to look at; null outside 0..127.
     const WavBuf *block(int k) const;
