@@ -19,9 +19,14 @@ void WavBufPool::InitWavBuf()
         b.inUse.store(0, std::memory_order_release);
         b.frames = 0;
         b.position = 0;
-        if (!m_data[k])
+        if (!m_data[k]) {
             m_data[k].reset(new int32_t[kBlockSamples]);
-        std::memset(m_data[k].get(), 0, sizeof(int32_t) * kBlockSamples);
+            m_dirty[k] = true;
+        }
+        // A buffer nobody could write to since it was zeroed is still silent.
+        if (m_dirty[k])
+            std::memset(m_data[k].get(), 0, sizeof(int32_t) * kBlockSamples);
+        m_dirty[k] = false;
         b.data = m_data[k].get();
         m_queue[k] = nullptr;
     }
@@ -37,6 +42,7 @@ void WavBufPool::LoadUdp(int k, liveudp *receiver)
     b.inUse.store(0, std::memory_order_relaxed);
     b.frames = 0;
     b.position = 0;
+    m_dirty[k] = true;
     const int frames = receiver->WavLoadUdp(&b);
     if (frames > 0) {
         b.frames = frames;
@@ -90,6 +96,14 @@ int WavBufPool::loadedCount() const
 }
 
 WavBuf *WavBufPool::block(int k)
+{
+    if (k < 0 || k >= kBlocks)
+        return nullptr;
+    m_dirty[k] = true;
+    return &m_blocks[k];
+}
+
+const WavBuf *WavBufPool::block(int k) const
 {
     return k >= 0 && k < kBlocks ? &m_blocks[k] : nullptr;
 }

@@ -34,7 +34,9 @@ public:
     WavBufPool(const WavBufPool &) = delete;
     WavBufPool &operator=(const WavBufPool &) = delete;
 
-    // Every block free and empty with its buffer allocated and zeroed; the queue emptied.
+    // Every block free and empty with its buffer allocated and zeroed; the queue emptied. Only
+    // buffers that may have been written since they were last zeroed are cleared again: those
+    // decoded into (LoadUdp) or handed out for writing (the non-const block()).
     void InitWavBuf();
     // Decodes the receiver's next packet into block k (not queued). The block is in use when it
     // received frames. k outside 0..127 or a null receiver: nothing.
@@ -51,7 +53,12 @@ public:
     // Whether block k holds audio not yet released by its consumer.
     bool isLoaded(int k) const;
     int loadedCount() const;
+    // Block k for filling (its buffer is cleared at the next InitWavBuf); null outside 0..127.
+    // Write into a buffer only through LoadUdp or a pointer taken from here since the last
+    // InitWavBuf; consumers of the queue only read.
     WavBuf *block(int k);
+    // Block k to look at; null outside 0..127.
+    const WavBuf *block(int k) const;
     int queued() const { return (m_write - m_read + kBlocks) % kBlocks; }
 
 private:
@@ -59,6 +66,8 @@ private:
 
     WavBuf m_blocks[kBlocks];
     std::unique_ptr<int32_t[]> m_data[kBlocks];
+    // The buffer may hold samples: it was decoded into or handed out since it was last zeroed.
+    bool m_dirty[kBlocks] = {};
     WavBuf *m_queue[kBlocks] = {};
     int m_read = 0;
     int m_write = 0;

@@ -150,11 +150,6 @@ int32_t magnitude(int32_t v)
 
 readwavefile::readwavefile(const char *path)
 {
-    m_blockData.reset(new (std::nothrow) int32_t[size_t(kPoolBlocks) * (kBlockBytes / 4)]);
-    if (m_blockData) {
-        for (int i = 0; i < kPoolBlocks; ++i)
-            m_pool[i].data = m_blockData.get() + size_t(i) * (kBlockBytes / 4);
-    }
     if (path)
         parseheader(path);
 }
@@ -659,12 +654,19 @@ uint64_t readwavefile::readFrames(int32_t *out, uint64_t frames)
 
 WavBuf *readwavefile::GetBuf(int outChannels)
 {
-    if (!m_file || !m_blockData || m_bytesPerFrame == 0 || outChannels < 0
-        || outChannels > kMaxChannels)
+    if (!m_file || m_bytesPerFrame == 0 || outChannels < 0 || outChannels > kMaxChannels)
         return nullptr;
     WavBuf &block = m_pool[m_nextBlock];
     if (block.inUse.load(std::memory_order_acquire))
         return nullptr;
+    // A block's buffer is made the first time the block is read into and then kept until the
+    // reader goes: a parse alone, or a short file, does not pay for all 32.
+    if (!block.data) {
+        m_blockData[m_nextBlock].reset(new (std::nothrow) int32_t[kBlockBytes / 4]);
+        block.data = m_blockData[m_nextBlock].get();
+        if (!block.data)
+            return nullptr;
+    }
     int32_t *d = block.data;
     const int n = m_channels;
     const int width = m_bits / 8;

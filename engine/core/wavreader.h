@@ -56,7 +56,7 @@ public:
         uint32_t loops = 0;
     };
 
-    // Allocates the block pool; with a path, parses it.
+    // With a path, parses it. The block buffers are made as GetBuf first needs each one.
     explicit readwavefile(const char *path = nullptr);
     ~readwavefile();
     readwavefile(const readwavefile &) = delete;
@@ -148,7 +148,8 @@ private:
     uint64_t m_dataOffset = 0;
     uint64_t m_dataBytes = 0;
     WavBuf m_pool[kPoolBlocks];
-    std::unique_ptr<int32_t[]> m_blockData; // kPoolBlocks x kBlockBytes
+    // kBlockBytes each, made on the block's first read (GetBuf), kept until the reader goes.
+    std::unique_ptr<int32_t[]> m_blockData[kPoolBlocks];
     int m_nextBlock = 0;
     uint64_t m_position = 0; // next frame GetBuf reads
     std::string m_path;

@@ -113,10 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
         check(rx->storedPackets() <= liveudp::kSlots);
-        for (int i = 0; i < WavBufPool::kBlocks; ++i) {
-            const WavBuf *b = rx->pool().block(i);
-            check(int64_t(b->frames) * b->channels <= WavBufPool::kBlockSamples);
-        }
+        receivefuzz::checkBlocks(rx->pool());
     }
     rx->playout().reset();
     return 0;

@@ -16,9 +16,11 @@ namespace {
 const std::string &scratchBase()
 {
     static const std::string *base = [] {
+        // The RAM folder when there is one: each input is written to two files.
         const char *dir = std::getenv("TMPDIR");
-        auto *p
-            = new std::string(std::string(dir && *dir ? dir : "/tmp") + "/fuzz_mpegfile_XXXXXX");
+        if (!dir || !*dir)
+            dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        auto *p = new std::string(std::string(dir) + "/fuzz_mpegfile_XXXXXX");
         const int fd = mkstemp(p->data());
         if (fd < 0)
             std::abort();

@@ -1,5 +1,6 @@
 // Fuzz harness: any bytes as received Opus packets (byte 0 the packet size). The decoder is set
 // up on the first packet; decoding must stay within the output room.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -17,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int channels = OpusDecInit(dec, p, int(packet < left ? packet : left));
     if (channels != 1 && channels != 2)
         return 0;
+    // Made once (filling it for every input cost more than decoding short inputs); the guard
+    // behind the room is set again for each input.
     const int room = tk::kOpusMaxFrameSamples * 2;
-    std::vector<int> out(size_t(room) + 16, 0x5A5A5A5A);
+    static std::vector<int> out(size_t(room) + 16);
+    std::fill(out.begin() + room, out.end(), 0x5A5A5A5A);
     while (left > 0) {
         const int len = int(packet < left ? packet : left);
         const int n = OpusDecode(dec, out.data(), room, len, channels, p);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -54,13 +55,33 @@ int itemsWithPath(const playlist &p)
     return n;
 }
 
+// Drops the file from the settings cache before it goes: QSettings keeps the parsed content of
+// files it no longer uses (by name), but not of an empty one. Without this each input leaves
+// more allocations behind than it frees, and libFuzzer runs a full leak check after it.
+void forget(const QString &path)
+{
+    {
+        QFile f(path);
+        if (f.exists() && !f.resize(0))
+            std::abort();
+    }
+    {
+        QSettings reread(path, QSettings::IniFormat);
+    }
+    QFile::remove(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    static QTemporaryDir dir;
+    // In memory where the system has a RAM folder: every save syncs its file to the disk, as
+    // a save of the program must, and a disk makes that the whole cost of an input.
+    static QTemporaryDir dir(
+        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+        + QStringLiteral("/fuzz_playlist-XXXXXX"));
     static unsigned serial = 0;
     if (!dir.isValid())
         std::abort();
@@ -97,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (itemsWithPath(loadedA) == loadedA.count() && !sameItems(loadedA, loadedB))
             std::abort();
     }
-    QFile::remove(input);
-    QFile::remove(saved);
-    QFile::remove(again);
+    forget(input);
+    forget(saved);
+    forget(again);
     return 0;
 }

@@ -102,10 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         check(rx.storedPackets() <= liveudp::kSlots);
         check(rx.receiveState() >= 0 && rx.receiveState() <= 6);
-        for (int i = 0; i < WavBufPool::kBlocks; ++i) {
-            const WavBuf *b = rx.pool().block(i);
-            check(int64_t(b->frames) * b->channels <= WavBufPool::kBlockSamples);
-        }
+        receivefuzz::checkBlocks(rx.pool());
     }
     // Blocks still in the ring go back before the next input re-initialises the pool.
     rx.playout().reset();

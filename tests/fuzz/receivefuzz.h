@@ -39,4 +39,14 @@ template <bool NonEmpty> void fetch(void *self)
     }
 }
 
+// No block of the pool holds more than its buffer. Looks through the const pool: handing a
+// block out for writing would have the next re-initialisation clear its buffer again.
+inline void checkBlocks(const WavBufPool &pool)
+{
+    for (int i = 0; i < WavBufPool::kBlocks; ++i) {
+        const WavBuf *b = pool.block(i);
+        check(int64_t(b->frames) * b->channels <= WavBufPool::kBlockSamples);
+    }
+}
+
 } // namespace receivefuzz

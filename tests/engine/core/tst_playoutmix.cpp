@@ -1,9 +1,14 @@
 // Tests of the play-out pool and mixing: the soft limiter, the mixers with their gains, the
-// network ring that splits decoded blocks over play-out blocks, underruns, and the pool queue.
+// network ring that splits decoded blocks over play-out blocks, underruns, the pool queue, and
+// a pool re-initialised after use.
 #include <QtTest>
+#include <algorithm>
+#include <mutex>
 
 #include "engine/core/playoutmix.h"
+#include "engine/core/rtpreceiver.h"
 #include "engine/core/wavbufpool.h"
+#include "tests/engine/core/receivefixture.h"
 
 namespace {
 
@@ -24,6 +29,20 @@ struct Block
         buf.inUse = 1;
     }
 };
+
+// The blocks of the pool whose buffers hold anything but silence, or whose state is not empty.
+QList<int> blocksNotEmpty(const WavBufPool &pool)
+{
+    QList<int> found;
+    for (int k = 0; k < WavBufPool::kBlocks; ++k) {
+        const WavBuf *b = pool.block(k);
+        const bool silent = std::all_of(
+            b->data, b->data + WavBufPool::kBlockSamples, [](int32_t v) { return v == 0; });
+        if (!silent || b->frames != 0 || b->position != 0 || b->inUse.load() != 0)
+            found.append(k);
+    }
+    return found;
+}
 
 int fetchCalls = 0;
 void countFetch(void *)
@@ -47,6 +66,7 @@ private slots:
     void underrunKeepsMonitorOnly();
     void wideOutputDropsMonitor();
     void poolQueueOrderAndEmptyBlocks();
+    void reusedPoolIsSilentWhereNothingWasWritten();
 };
 
 void TstPlayoutMix::limiterTableValues()
@@ -215,6 +235,49 @@ void TstPlayoutMix::poolQueueOrderAndEmptyBlocks()
     QCOMPARE(pool.loadedCount(), 0);
     QVERIFY(pool.block(-1) == nullptr);
     QVERIFY(pool.block(WavBufPool::kBlocks) == nullptr);
+}
+
+void TstPlayoutMix::reusedPoolIsSilentWhereNothingWasWritten()
+{
+    auto record = tk::test::receiveRecord(32, 48000, 2);
+    liveudp rx(record.get());
+    tk::test::ManualClock clock;
+    rx.setClock(&tk::test::ManualClock::read, &clock);
+    WavBufPool &pool = rx.pool();
+    const WavBufPool &view = pool; // looking does not count as writing
+    QCOMPARE(blocksNotEmpty(pool), QList<int>());
+
+    // Dirty use: one block decoded into by the receiver and queued, two filled by hand (one
+    // only at its very end), one with a position left behind.
+    clock.advanceMs(20);
+    QVERIFY(tk::test::deliver(
+                rx, tk::test::rtpPacket(10, 0, 0x31323334, 22, tk::test::l16Payload22(240, 0x1234)))
+        >= 0);
+    {
+        std::lock_guard<std::mutex> lock(rx.storeLock());
+        pool.PlayUdp(9, &rx);
+    }
+    QCOMPARE(view.block(9)->frames, 240);
+    QCOMPARE(view.block(9)->data[0], 0x1234 << 16);
+    QCOMPARE(pool.queued(), 1);
+    std::fill_n(pool.block(0)->data, WavBufPool::kBlockSamples, 0x5A5A5A5A);
+    pool.block(0)->frames = 100;
+    pool.block(127)->data[WavBufPool::kBlockSamples - 1] = -1;
+    pool.block(64)->position = 17;
+    QCOMPARE(blocksNotEmpty(pool), (QList<int> { 0, 9, 64, 127 }));
+
+    // The receiver's re-initialisation leaves the whole pool silent and empty.
+    rx.ReInitPayload();
+    QCOMPARE(blocksNotEmpty(pool), QList<int>());
+    QCOMPARE(pool.queued(), 0);
+    QCOMPARE(pool.loadedCount(), 0);
+
+    // A block written again after that is cleared again by the next re-initialisation.
+    pool.block(9)->data[5] = 7;
+    pool.block(0)->data[WavBufPool::kBlockSamples / 2] = 7;
+    QCOMPARE(blocksNotEmpty(pool), (QList<int> { 0, 9 }));
+    pool.InitWavBuf();
+    QCOMPARE(blocksNotEmpty(pool), QList<int>());
 }
 
 QTEST_GUILESS_MAIN(TstPlayoutMix)

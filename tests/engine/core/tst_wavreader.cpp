@@ -597,6 +597,67 @@ private slots:
         QVERIFY(r.GetBuf(-1) == nullptr);
     }
 
+    // One reader, file after file, as the renderer uses it: a parse alone, a file without audio,
+    // a short file mapped to eight channels and one longer than the whole pool all read as
+    // they should, and a block keeps its buffer from one file to the next.
+    void readerReusedFileAfterFile()
+    {
+        QTemporaryDir dir;
+        const QString headerOnly = writeFile(dir, QStringLiteral("h.wav"),
+            riff(chunk("fmt ", fmtBody(1, 2, 48000, 16)) + chunk("data", QByteArray())));
+        const QString shortMono = writeFile(dir, QStringLiteral("s.wav"),
+            riff(chunk("fmt ", fmtBody(1, 1, 44100, 16)) + chunk("data", pcm16(100, 1))));
+        constexpr int kLongFrames = 33 * 16384 + 10; // past the 32 blocks of the pool
+        const QString longStereo = writeFile(dir, QStringLiteral("l.wav"),
+            riff(chunk("fmt ", fmtBody(1, 2, 48000, 16)) + chunk("data", pcm16(kLongFrames, 2))));
+
+        readwavefile r;
+        r.parseheader(local(longStereo).constData());
+        QCOMPARE(r.status(), 0);
+        QCOMPARE(r.totalFrames(), quint64(kLongFrames));
+        QCOMPARE(r.channels(), 2);
+        QCOMPARE(r.levelFrames(), quint32(kLongFrames / 256 + 1));
+
+        r.parseheader(local(headerOnly).constData());
+        QCOMPARE(r.status(), int(readwavefile::kNoAudio));
+        QCOMPARE(r.totalFrames(), quint64(0));
+        r.StartFile(false);
+        QVERIFY(!r.isOpen());
+        QVERIFY(r.GetBuf(0) == nullptr);
+
+        r.parseheader(local(shortMono).constData());
+        QCOMPARE(r.status(), 0);
+        r.StartFile(false);
+        WavBuf *first = r.GetBuf(8);
+        QVERIFY(first);
+        QCOMPARE(first->frames, 256);
+        QCOMPARE(first->data[99 * 8 + 7], pcm16Sample(99, 0));
+        QCOMPARE(first->data[100 * 8], 0);
+        QCOMPARE(first->data[255 * 8 + 7], 0);
+        int32_t *const firstBuffer = first->data;
+        first->inUse = 0;
+        r.StopFile();
+
+        r.parseheader(local(longStereo).constData());
+        QCOMPARE(r.status(), 0);
+        QList<int> sizes;
+        const Samples s = readAll(r, 0, &sizes);
+        QCOMPARE(sizes.size(), 34);
+        QCOMPARE(sizes.last(), 256);
+        QCOMPARE(s.size(), size_t(33 * 16384 + 256) * 2);
+        for (int f : { 0, 16383, 16384, 32 * 16384, 33 * 16384 + 9 })
+            for (int c = 0; c < 2; ++c)
+                QCOMPARE(s[size_t(f) * 2 + size_t(c)], pcm16Sample(f, c));
+        QCOMPARE(s[size_t(33 * 16384 + 10) * 2], 0);
+
+        r.StartFile(false);
+        WavBuf *again = r.GetBuf(0);
+        QCOMPARE(again, first);
+        QCOMPARE(again->data, firstBuffer);
+        QCOMPARE(again->data[1], pcm16Sample(0, 1));
+        r.StopFile();
+    }
+
     void sampleConversion_data()
     {
         QTest::addColumn<int>("tag");
