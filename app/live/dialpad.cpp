@@ -1,5 +1,6 @@
 #include "app/live/dialpad.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -95,6 +96,8 @@ DialPad::DialPad(QWidget *parent)
     , ui(std::make_unique<Ui::DailPad>())
 {
     ui->setupUi(this);
+    // The panel sizes the pad to the main window's height: the key images scale with it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     QWidget *historyParent = parent ? parent->parentWidget() : nullptr;
     // Freed with the pad when it has no other owner.
     m_history = new DialHistory(historyParent);
