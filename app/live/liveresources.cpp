@@ -8,8 +8,8 @@
 namespace tk::live {
 
 namespace {
-QByteArray g_family;
-bool g_done = false;
+    QByteArray g_family;
+    bool g_done = false;
 } // namespace
 
 void useBuiltInResources()
@@ -22,8 +22,8 @@ void useBuiltInResources()
     if (QDir::searchPaths(QStringLiteral("themepui")).isEmpty())
         QDir::addSearchPath(QStringLiteral("themepui"), QStringLiteral(":/themepui"));
     QString family;
-    for (const char *file : { ":/fonts/DejaVuSansCondensed.ttf",
-             ":/fonts/DejaVuSansCondensed-Bold.ttf" }) {
+    for (const char *file :
+        { ":/fonts/DejaVuSansCondensed.ttf", ":/fonts/DejaVuSansCondensed-Bold.ttf" }) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (family.isEmpty() && !families.isEmpty())

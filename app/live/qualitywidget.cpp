@@ -222,8 +222,8 @@ void QualityWidget::paintEvent(QPaintEvent *)
         solid.setAlpha(255);
         p.setPen(solid);
         const QRect box = p.fontMetrics().boundingRect(m_label);
-        const QRect place(width() - box.width(), height() - box.height(), box.width(),
-            box.height());
+        const QRect place(
+            width() - box.width(), height() - box.height(), box.width(), box.height());
         p.drawText(place, Qt::AlignRight | Qt::AlignTop, m_label);
     }
 }

@@ -74,8 +74,8 @@ StudioWindow::StudioWindow(QWidget *parent)
 {
     tk::live::useBuiltInResources();
     ui->setupUi(this);
-    ui->MicButton->setStyleSheet(
-        QStringLiteral("QPushButton{border-image: url(theme:%1Off);}").arg(QLatin1String("MicButton")));
+    ui->MicButton->setStyleSheet(QStringLiteral("QPushButton{border-image: url(theme:%1Off);}")
+                                     .arg(QLatin1String("MicButton")));
     setupWindow();
     emit SendToRemote();
 }
@@ -114,11 +114,10 @@ void StudioWindow::setupWindow()
     recordTimer->setObjectName(QStringLiteral("recordTimer"));
 
     CLiveLib *ctl = ControlLiveLib.load();
-    connect(playTimer, &TimerThread::timeout, this, &StudioWindow::myplayTimer,
-        Qt::DirectConnection);
+    connect(
+        playTimer, &TimerThread::timeout, this, &StudioWindow::myplayTimer, Qt::DirectConnection);
     if (ctl) {
-        connect(playTimer, &QThread::finished, ctl, &CLiveLib::myplayFileEnd,
-            Qt::QueuedConnection);
+        connect(playTimer, &QThread::finished, ctl, &CLiveLib::myplayFileEnd, Qt::QueuedConnection);
         connect(recordTimer, &TimerThread::timeout, ctl, &CLiveLib::myrecordTimer,
             Qt::DirectConnection);
         connect(ctl, &CLiveLib::StartStopTimer, this, &StudioWindow::StartStopTimer,
@@ -358,9 +357,8 @@ void StudioWindow::UpdatePlayRecFile()
         UpdatePlayFileName(ctl->playFileDisplayName());
         ui->playcounter->setText(ctl->playTimeText());
     }
-    QString name = settings()
-                       .value(QStringLiteral("Files/Record"), QStringLiteral("Recording"))
-                       .toString();
+    QString name
+        = settings().value(QStringLiteral("Files/Record"), QStringLiteral("Recording")).toString();
     if (name.isEmpty())
         name = QStringLiteral("Recording");
     recordFormat = settings().value(QStringLiteral("Files/RecordFormat"), recordFormat).toString();
@@ -430,9 +428,8 @@ void StudioWindow::SetDefaultRecordingFolder(const QString &folder)
     CLiveLib *ctl = ControlLiveLib.load();
     if (first || !ctl)
         return;
-    const QString name = settings()
-                             .value(QStringLiteral("Files/Record"), QStringLiteral("Recording"))
-                             .toString();
+    const QString name
+        = settings().value(QStringLiteral("Files/Record"), QStringLiteral("Recording")).toString();
     if (!ctl->SetRecordFile(folder, name, -1, recordFormat)) {
         UpdateRecFileName(ctl->recordNameTemplateText());
         settings().setValue(QStringLiteral("Files/RecordNr"), ctl->recordNumber);
@@ -477,7 +474,8 @@ void StudioWindow::ShowDailPad()
 {
     if (!m_dialPad) {
         m_dialPad = new DialPad(mainWindow);
-        m_dialPad->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        m_dialPad->setWindowFlags(
+            Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     }
     QRect area = m_screenArea;
     if (area.isNull()) {
@@ -544,8 +542,7 @@ void StudioWindow::newsize(QRect)
     AutoSizeFont(ui->Station);
     AutoSizeFont(ui->PlayFile);
     AutoSizeFont(ui->RecordFile);
-    const int side
-        = qMin(ui->BackGround->height(), ui->BackGround->width() - 240) - 10;
+    const int side = qMin(ui->BackGround->height(), ui->BackGround->width() - 240) - 10;
     ui->qualityEye->resize(qMax(side, 0), qMax(side, 0));
 }
 
@@ -560,8 +557,7 @@ void StudioWindow::showEvent(QShowEvent *event)
     AutoSizeFont(ui->Station);
     AutoSizeFont(ui->PlayFile);
     AutoSizeFont(ui->RecordFile);
-    ui->Info->setChecked(
-        settings().value(QStringLiteral("Geometry/InfoWindowV"), false).toBool());
+    ui->Info->setChecked(settings().value(QStringLiteral("Geometry/InfoWindowV"), false).toBool());
     if (CLiveLib *ctl = ControlLiveLib.load()) {
         ui->Station->setText(ctl->getConnectionName());
         AutoSizeFont(ui->Station);

@@ -222,8 +222,7 @@ void displays()
                 t.lineTo(45, 42);
                 t.lineTo(3, 42);
                 t.closeSubpath();
-                p.setPen(QPen(QColor(30, 30, 30), 2, Qt::SolidLine, Qt::RoundCap,
-                    Qt::RoundJoin));
+                p.setPen(QPen(QColor(30, 30, 30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 p.setBrush(orange ? QColor(255, 150, 0) : QColor(140, 140, 140));
                 p.drawPath(t);
                 p.setPen(Qt::NoPen);
@@ -355,16 +354,20 @@ void qualityScale()
     save(QStringLiteral("qualityscale"), img);
 }
 
-// The sweep: black whose opacity depends only on the angle, clockwise from the top.
+// The sweep: black whose opacity depends only on the angle, clockwise from the top; clear
+// outside the inscribed circle, so the dial's corners stay undarkened.
 void progressMask()
 {
-    const std::vector<std::pair<double, double>> alpha
-        = { { 0, 204 }, { 90, 175 }, { 180, 120 }, { 270, 52 }, { 330, 14 }, { 359, 0 },
-              { 360, 0 } };
+    const std::vector<std::pair<double, double>> alpha = { { 0, 204 }, { 90, 175 }, { 180, 120 },
+        { 270, 52 }, { 330, 14 }, { 359, 0 }, { 360, 0 } };
     QImage img(256, 256, QImage::Format_ARGB32);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const double dx = x + 0.5 - 128.0, dy = y + 0.5 - 128.0;
+            if (std::sqrt(dx * dx + dy * dy) > 128.0) {
+                img.setPixel(x, y, qRgba(0, 0, 0, 0));
+                continue;
+            }
             double deg = std::atan2(dx, -dy) * 180.0 / M_PI;
             if (deg < 0)
                 deg += 360.0;

@@ -105,9 +105,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("code");
-        const char *names[] = { "button1", "button2", "button3", "button4", "button5",
-            "button6", "button7", "button8", "button9", "buttonStar", "button0",
-            "buttonHekje" };
+        const char *names[] = { "button1", "button2", "button3", "button4", "button5", "button6",
+            "button7", "button8", "button9", "buttonStar", "button0", "buttonHekje" };
         const char *texts[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#" };
         for (int i = 0; i < 12; ++i)
             QTest::newRow(texts[i]) << names[i] << texts[i] << i + 1;
@@ -143,8 +142,7 @@ private slots:
         QTest::addColumn<bool>("receiveOnly");
         QTest::addColumn<bool>("tone");
         QTest::newRow("connecting with mic") << 9 << true << false << false << false << false;
-        QTest::newRow("streaming, nothing on") << 10 << false << false << false << false
-                                               << false;
+        QTest::newRow("streaming, nothing on") << 10 << false << false << false << false << false;
         QTest::newRow("streaming mic") << 10 << true << false << false << false << true;
         QTest::newRow("streaming play") << 10 << false << true << false << false << true;
         QTest::newRow("listening") << 10 << false << false << true << false << true;
@@ -263,8 +261,8 @@ private slots:
         // An empty entry only closes it.
         QTest::mouseClick(key("buttonRecent"), Qt::LeftButton);
         list->addItem(QString());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-            list->visualItemRect(list->item(2)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
         QVERIFY(!h->isVisible());
         QCOMPARE(edit()->text(), QStringLiteral("111"));
         // Cancel closes without a change.
@@ -280,8 +278,8 @@ private slots:
         QVERIFY(pad->callHistory().isEmpty());
         QVERIFY(settings().value(QStringLiteral("Options/Dailhistory")).isNull());
         window.reset();
-        QCOMPARE(settings().value(QStringLiteral("Options/Dailhistory")).toStringList(),
-            QStringList());
+        QCOMPARE(
+            settings().value(QStringLiteral("Options/Dailhistory")).toStringList(), QStringList());
     }
 };
 

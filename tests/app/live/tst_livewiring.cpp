@@ -26,14 +26,13 @@ namespace {
 class ThreadNotingEngine final : public EngineApi
 {
 public:
-    ThreadNotingEngine(FakeLog &log, std::mutex &m, std::vector<QThread *> &checks,
-        std::vector<QThread *> &stops)
+    ThreadNotingEngine(
+        FakeLog &log, std::mutex &m, std::vector<QThread *> &checks, std::vector<QThread *> &stops)
         : inner(log, false)
         , mutex(m)
         , checkThreads(checks)
         , stopThreads(stops)
-    {
-    }
+    { }
     int init(initlive *r) override { return inner.init(r); }
     int reInit() override { return inner.reInit(); }
     int restartEncoder() override { return inner.restartEncoder(); }
@@ -162,7 +161,8 @@ private slots:
 
     void recordTicksRunOnTheRecordThread()
     {
-        QVERIFY(!ctl->SetRecordFile(dir.path(), QStringLiteral("take"), 1, QStringLiteral("%b_%n")));
+        QVERIFY(
+            !ctl->SetRecordFile(dir.path(), QStringLiteral("take"), 1, QStringLiteral("%b_%n")));
         QCOMPARE(ctl->Mic(true), QString());
         TimerThread *record = timer("recordTimer");
         // Notes the thread of each record tick; runs after the controller's tick in the

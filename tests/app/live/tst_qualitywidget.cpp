@@ -72,6 +72,7 @@ private slots:
         QVERIFY(qAbs(sweep.pixelColor(10, 128).alpha() - 52) <= 3);
         QCOMPARE(sweep.pixelColor(128, 20).alpha(), sweep.pixelColor(128, 100).alpha());
         QCOMPARE(sweep.pixelColor(200, 200).rgb() & 0xffffff, 0u);
+        QCOMPARE(sweep.pixelColor(2, 2).alpha(), 0);
     }
 
     void periods_data()
@@ -80,10 +81,14 @@ private slots:
         QTest::addColumn<int>("bucket");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("1 minute") << 60000 << 200 << "1 m" << "1 Minute";
-        QTest::newRow("12 minutes") << 720000 << 1000 << "12 m" << "12 Minutes";
-        QTest::newRow("1 hour") << 3600000 << 10000 << "1 h" << "1 Hour";
-        QTest::newRow("12 hours") << 43200000 << 60000 << "12 h" << "12 Hours";
+        QTest::newRow("1 minute") << 60000 << 200 << "1 m"
+                                  << "1 Minute";
+        QTest::newRow("12 minutes") << 720000 << 1000 << "12 m"
+                                    << "12 Minutes";
+        QTest::newRow("1 hour") << 3600000 << 10000 << "1 h"
+                                << "1 Hour";
+        QTest::newRow("12 hours") << 43200000 << 60000 << "12 h"
+                                  << "12 Hours";
     }
     void periods()
     {

@@ -133,17 +133,35 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tip"); // also the accessible name; "-" for none
-        QTest::newRow("Settings") << "Settings" << "" << "Settings Menu";
-        QTest::newRow("Station") << "Station" << "Station" << "Select a station...";
-        QTest::newRow("Info") << "Info" << "" << "Stream Info";
-        QTest::newRow("pushPhoneUI") << "pushPhoneUI" << "" << "Dail Pad";
-        QTest::newRow("RecordButton") << "RecordButton" << "" << "Record";
-        QTest::newRow("PlayButton") << "PlayButton" << "" << "Play";
-        QTest::newRow("MicButton") << "MicButton" << "" << "Microphone on and transmit";
-        QTest::newRow("ConnectButton") << "ConnectButton" << "" << "Connect";
-        QTest::newRow("RecordFile") << "RecordFile" << "Record to... press me"
+        QTest::newRow("Settings") << "Settings"
+                                  << ""
+                                  << "Settings Menu";
+        QTest::newRow("Station") << "Station"
+                                 << "Station"
+                                 << "Select a station...";
+        QTest::newRow("Info") << "Info"
+                              << ""
+                              << "Stream Info";
+        QTest::newRow("pushPhoneUI") << "pushPhoneUI"
+                                     << ""
+                                     << "Dail Pad";
+        QTest::newRow("RecordButton") << "RecordButton"
+                                      << ""
+                                      << "Record";
+        QTest::newRow("PlayButton") << "PlayButton"
+                                    << ""
+                                    << "Play";
+        QTest::newRow("MicButton") << "MicButton"
+                                   << ""
+                                   << "Microphone on and transmit";
+        QTest::newRow("ConnectButton") << "ConnectButton"
+                                       << ""
+                                       << "Connect";
+        QTest::newRow("RecordFile") << "RecordFile"
+                                    << "Record to... press me"
                                     << "Choose file to record to...";
-        QTest::newRow("PlayFile") << "PlayFile" << "Play from... press me"
+        QTest::newRow("PlayFile") << "PlayFile"
+                                  << "Play from... press me"
                                   << "Open file for playing...";
     }
     void formTextsAndNames()
@@ -215,20 +233,19 @@ private slots:
                  "theme:PlayButtonOff", "theme:PlayButtonTrying", "theme:PlayButtonStop",
                  "theme:PlayButtonStopTrying", "theme:MicButtonOff", "theme:MicButtonOn",
                  "theme:MicButtonTrying", "theme:ConnectButtonOff", "theme:ConnectButtonOn",
-                 "theme:ConnectButtonTrying", "themepui:BackToDialpadIcon",
-                 "themepui:ButtonPhone", "themepui:ButtonPhonePressed", "themepui:DialRecent",
-                 "themepui:DialUndo", "themepui:DialDeleteBackward",
-                 "themepui:DialPadBackground", ":/classicpui/ButtonClear", ":/LEDGray",
-                 ":/LEDGreen", ":/LEDAmber", ":/LEDRed", ":/DisplayPlay", ":/DisplayPlayOff",
-                 ":/DisplayPlaylist", ":/DisplayPlaylistOff", ":/DisplayRecord",
-                 ":/DisplayRecordOff" })
+                 "theme:ConnectButtonTrying", "themepui:BackToDialpadIcon", "themepui:ButtonPhone",
+                 "themepui:ButtonPhonePressed", "themepui:DialRecent", "themepui:DialUndo",
+                 "themepui:DialDeleteBackward", "themepui:DialPadBackground",
+                 ":/classicpui/ButtonClear", ":/LEDGray", ":/LEDGreen", ":/LEDAmber", ":/LEDRed",
+                 ":/DisplayPlay", ":/DisplayPlayOff", ":/DisplayPlaylist", ":/DisplayPlaylistOff",
+                 ":/DisplayRecord", ":/DisplayRecordOff" })
             QVERIFY2(!QImage(QString::fromLatin1(name)).isNull(), name);
     }
 
     void constructionState()
     {
-        QCOMPARE(ui()->_LED->styleSheet(),
-            QStringLiteral("QPushButton{border-image: url(:/LEDGray);}"));
+        QCOMPARE(
+            ui()->_LED->styleSheet(), QStringLiteral("QPushButton{border-image: url(:/LEDGray);}"));
         QVERIFY(ui()->playcounter->text().isEmpty());
         QVERIFY(ui()->recordcounter->text().isEmpty());
         QVERIFY(ui()->qualityEye->isHidden());
@@ -285,8 +302,8 @@ private slots:
         const int connect = StudioWindow::FlagConnect;
         QTest::newRow("rtp 0 audio") << 32 << 0 << both << 500 << "LEDGreen" << kLiveTop << false;
         QTest::newRow("rtp 2 lost") << 32 << 2 << both << 500 << "LEDAmber" << kLiveTop << false;
-        QTest::newRow("rtp 3 long loss") << 32 << 3 << both << 500 << "LEDRed" << kAlarmTop
-                                         << false;
+        QTest::newRow("rtp 3 long loss")
+            << 32 << 3 << both << 500 << "LEDRed" << kAlarmTop << false;
         QTest::newRow("rtp 6 half second")
             << 32 << 6 << both << 500 << "LEDAmber" << kWarningTop << false;
         QTest::newRow("rtp 1 on air after 100 ms")
@@ -296,17 +313,15 @@ private slots:
         QTest::newRow("sip 5 on air") << 34 << 5 << both << 5000 << "LEDGray" << kAlarmTop << false;
         QTest::newRow("rtp 1 before 100 ms")
             << 32 << 1 << both << 100 << "LEDGray" << kIdleTop << true;
-        QTest::newRow("rtp 4 mic off") << 32 << 4 << connect << 5000 << "LEDGray" << kIdleTop
-                                       << true;
+        QTest::newRow("rtp 4 mic off")
+            << 32 << 4 << connect << 5000 << "LEDGray" << kIdleTop << true;
         QTest::newRow("rtp -1 idle") << 32 << -1 << 0 << 0 << "LEDGray" << kIdleTop << true;
         QTest::newRow("icecast on air, state ignored")
             << 0 << 3 << both << 0 << "LEDGreen" << kLiveTop << false;
-        QTest::newRow("shoutcast on air") << 2 << 1 << both << 0 << "LEDGreen" << kLiveTop
-                                          << false;
+        QTest::newRow("shoutcast on air") << 2 << 1 << both << 0 << "LEDGreen" << kLiveTop << false;
         QTest::newRow("multicast source mic off")
             << 36 << 0 << connect << 5000 << "LEDGray" << kIdleTop << false;
-        QTest::newRow("srt transmitter off") << 42 << 6 << 0 << 0 << "LEDGray" << kIdleTop
-                                             << false;
+        QTest::newRow("srt transmitter off") << 42 << 6 << 0 << 0 << "LEDGray" << kIdleTop << false;
         QTest::newRow("srt transmitter on air")
             << 42 << 4 << both << 5000 << "LEDGreen" << kLiveTop << false;
     }
@@ -436,10 +451,22 @@ private slots:
         QTest::addColumn<QString>("format"); // "Files/RecordFormat"; "-" for none stored
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("usedFormat");
-        QTest::newRow("stored values") << true << "Show" << "%b-%n" << "Show" << "%b-%n";
-        QTest::newRow("nothing stored") << true << "-" << "-" << "Recording" << "%b_%n";
-        QTest::newRow("empty values") << true << "" << "" << "Recording" << "%b_%n";
-        QTest::newRow("play file gone") << false << "Take" << "%b_%n" << "Take" << "%b_%n";
+        QTest::newRow("stored values") << true << "Show"
+                                       << "%b-%n"
+                                       << "Show"
+                                       << "%b-%n";
+        QTest::newRow("nothing stored") << true << "-"
+                                        << "-"
+                                        << "Recording"
+                                        << "%b_%n";
+        QTest::newRow("empty values") << true << ""
+                                      << ""
+                                      << "Recording"
+                                      << "%b_%n";
+        QTest::newRow("play file gone") << false << "Take"
+                                        << "%b_%n"
+                                        << "Take"
+                                        << "%b_%n";
     }
     void updatePlayRecFile()
     {
@@ -487,18 +514,22 @@ private slots:
         QTest::addColumn<bool>("menus");
         const int P = StudioWindow::FlagPlay, R = StudioWindow::FlagRecord,
                   C = StudioWindow::FlagConnect, M = StudioWindow::FlagMic;
-        QTest::newRow("idle") << 0 << 1 << "DisplayPlayOff" << "DisplayRecordOff" << true;
-        QTest::newRow("idle list") << 0 << 3 << "DisplayPlaylistOff" << "DisplayRecordOff"
-                                   << true;
-        QTest::newRow("playing") << P << 1 << "DisplayPlay" << "DisplayRecordOff" << false;
-        QTest::newRow("playing list") << P << 2 << "DisplayPlaylist" << "DisplayRecordOff"
-                                      << false;
-        QTest::newRow("recording, mic off") << R << 0 << "DisplayPlayOff" << "DisplayRecordOff"
-                                            << true;
+        QTest::newRow("idle") << 0 << 1 << "DisplayPlayOff"
+                              << "DisplayRecordOff" << true;
+        QTest::newRow("idle list") << 0 << 3 << "DisplayPlaylistOff"
+                                   << "DisplayRecordOff" << true;
+        QTest::newRow("playing") << P << 1 << "DisplayPlay"
+                                 << "DisplayRecordOff" << false;
+        QTest::newRow("playing list") << P << 2 << "DisplayPlaylist"
+                                      << "DisplayRecordOff" << false;
+        QTest::newRow("recording, mic off") << R << 0 << "DisplayPlayOff"
+                                            << "DisplayRecordOff" << true;
         QTest::newRow("recording on air") << (R | M | C) << 0 << "DisplayPlayOff"
                                           << "DisplayRecord" << false;
-        QTest::newRow("connected") << C << 0 << "DisplayPlayOff" << "DisplayRecordOff" << false;
-        QTest::newRow("mic") << M << 0 << "DisplayPlayOff" << "DisplayRecordOff" << false;
+        QTest::newRow("connected") << C << 0 << "DisplayPlayOff"
+                                   << "DisplayRecordOff" << false;
+        QTest::newRow("mic") << M << 0 << "DisplayPlayOff"
+                             << "DisplayRecordOff" << false;
     }
     void displayIndicators()
     {
@@ -548,14 +579,13 @@ private slots:
         QTest::addColumn<QString>("mic");
         QTest::newRow("five") << QStringList { "a", "b", "c", "d", "e" }
                               << QStringList { "a", "c", "e" } << "Off";
-        QTest::newRow("six with marker")
-            << QStringList { "a", "b", "c", "d", "e", "MA" } << QStringList { "a", "c", "e" }
-            << "Trying";
+        QTest::newRow("six with marker") << QStringList { "a", "b", "c", "d", "e", "MA" }
+                                         << QStringList { "a", "c", "e" } << "Trying";
         QTest::newRow("one") << QStringList { "x" } << QStringList { "o", "x", "i" } << "Off";
-        QTest::newRow("three clear") << QStringList { "a", "b", "c" }
-                                     << QStringList { "", "", "" } << "Off";
-        QTest::newRow("marker only clears") << QStringList { "MA" } << QStringList { "", "", "" }
-                                            << "Trying";
+        QTest::newRow("three clear")
+            << QStringList { "a", "b", "c" } << QStringList { "", "", "" } << "Off";
+        QTest::newRow("marker only clears")
+            << QStringList { "MA" } << QStringList { "", "", "" } << "Trying";
     }
     void statusLabels()
     {
@@ -602,8 +632,7 @@ private slots:
     {
         panel->resize(430, 210);
         panel->newsize(QRect());
-        const int side
-            = qMin(ui()->BackGround->height(), ui()->BackGround->width() - 240) - 10;
+        const int side = qMin(ui()->BackGround->height(), ui()->BackGround->width() - 240) - 10;
         QCOMPARE(ui()->qualityEye->size(), QSize(side, side));
         // Narrower than 251 px: no area.
         mainWindow->resize(245, 210);
