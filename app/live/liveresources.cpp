@@ -31,16 +31,10 @@ void useBuiltInResources()
     }
     if (family.isEmpty())
         return;
-    g_family = family.toUtf8();
     // The forms name fonts that Linux does not ship; a narrow free sans of similar width takes
     // their place.
     QFont::insertSubstitution(QStringLiteral("MS Sanse Serif"), family);
     QFont::insertSubstitution(QStringLiteral("Arial"), family);
-}
-
-const char *builtInFontFamily()
-{
-    return g_family.constData();
 }
 
 } // namespace tk::live

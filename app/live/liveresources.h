@@ -9,7 +9,4 @@ namespace tk::live {
 // free font. GUI thread; later calls do nothing.
 void useBuiltInResources();
 
-// The family of the compiled-in font; empty when it could not be loaded.
-const char *builtInFontFamily();
-
 } // namespace tk::live

@@ -3,6 +3,7 @@
 // painted frame shows along a ray and in the label corner.
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -132,6 +133,37 @@ private slots:
         QVERIFY(entryFor(w, 720000)->isChecked());
         w.createMenu(); // built once
         QCOMPARE(w.menu()->actions().size(), 6);
+    }
+
+    void periodMenuOnLeftClick()
+    {
+        QualityWidget w;
+        w.init();
+        w.resize(180, 180);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        at(0);
+        w.addValue(300, 1000);
+        // Closing the menu without a choice changes nothing.
+        QTimer::singleShot(200, &w, [&w] { QTest::keyClick(w.menu(), Qt::Key_Escape); });
+        QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(90, 90));
+        QCOMPARE(w.period(), 720000);
+        QCOMPARE(w.samples().size(), 1);
+        QVERIFY(settings().value(QStringLiteral("Options/QualityPeriod")).isNull());
+        // A choice sets and stores the period and starts the history again.
+        QTimer::singleShot(200, &w, [&w] {
+            w.menu()->setActiveAction(entryFor(w, 3600000));
+            QTest::keyClick(w.menu(), Qt::Key_Return);
+        });
+        QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(90, 90));
+        QCOMPARE(w.period(), 3600000);
+        QCOMPARE(w.bucketLength(), 10000);
+        QVERIFY(w.samples().isEmpty());
+        QCOMPARE(settings().value(QStringLiteral("Options/QualityPeriod")).toInt(), 3600000);
+        QVERIFY(entryFor(w, 3600000)->isChecked());
+        // The right button opens nothing.
+        QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(90, 90));
+        QVERIFY(!w.menu()->isVisible());
     }
 
     void storedPeriodOutsideTheFour_data()

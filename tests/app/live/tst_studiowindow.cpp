@@ -284,9 +284,50 @@ private slots:
             settings().setValue(QStringLiteral("Buttons/PlayLevel"), -12.25);
             settings().setValue(QStringLiteral("Buttons/playHpMode"), 0);
         }
+        {
+            StudioWindow p;
+            QCOMPARE(ctl->playLevel, stored ? -12.25 : -3.5);
+            QCOMPARE(ctl->playHpMode, stored ? 0 : 2);
+        }
+        // With a running engine the level also reaches it, for both sides.
+        QCOMPARE(ctl->Mic(true), QString());
+        QVERIFY(ctl->engine.load());
+        settings().setValue(QStringLiteral("Buttons/PlayLevel"), -6.0);
+        settings().setValue(QStringLiteral("Buttons/playHpMode"), 1);
+        log.take();
         StudioWindow p;
-        QCOMPARE(ctl->playLevel, stored ? -12.25 : -3.5);
-        QCOMPARE(ctl->playHpMode, stored ? 0 : 2);
+        QVERIFY(log.take().contains(QStringLiteral("play -6 -6 1")));
+        ctl->Mic(false);
+    }
+
+    void recordingFolder()
+    {
+        const QString first = dir.filePath(QStringLiteral("a/b"));
+        // The first folder is only stored and made.
+        panel->SetDefaultRecordingFolder(first);
+        QVERIFY(QDir(first).exists());
+        QVERIFY(ctl->recordFolder.isEmpty());
+        const QString second = dir.filePath(QStringLiteral("c"));
+        settings().setValue(QStringLiteral("Files/Record"), QStringLiteral("Morning"));
+        panel->SetDefaultRecordingFolder(second);
+        QCOMPARE(ctl->recordFolder, second);
+        QCOMPARE(ctl->recordName, QStringLiteral("Morning"));
+        QCOMPARE(ui()->RecordFile->text(), ctl->recordNameTemplateText());
+        QCOMPARE(settings().value(QStringLiteral("Files/RecordNr")).toInt(), ctl->recordNumber);
+        // The same folder again does nothing.
+        settings().setValue(QStringLiteral("Files/Record"), QStringLiteral("Evening"));
+        panel->SetDefaultRecordingFolder(second);
+        QCOMPARE(ctl->recordName, QStringLiteral("Morning"));
+    }
+
+    void retranslateShowsNamesAgain()
+    {
+        ui()->Station->setText(QStringLiteral("old"));
+        ui()->PlayFile->setToolTip(QString());
+        panel->retranslate();
+        QCOMPARE(ui()->Station->text(), ctl->getConnectionName());
+        QCOMPARE(ui()->PlayFile->toolTip(), QStringLiteral("Open file for playing..."));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Tesk Studio"));
     }
 
     void drawLED_data()
