@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
@@ -158,6 +159,20 @@ void StudioWindow::setupWindow()
 
     ui->MessageWarning->hide();
     DrawLED(1);
+
+    // The layout widens or narrows the text buttons when their neighbours change: fit again.
+    for (QPushButton *b : { ui->Station, ui->PlayFile, ui->RecordFile })
+        b->installEventFilter(this);
+}
+
+bool StudioWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && static_cast<QResizeEvent *>(event)->oldSize().width() != button->width())
+            AutoSizeFont(button);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- timers -------------------------------------------------------------------------------

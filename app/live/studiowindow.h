@@ -89,6 +89,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *) override { }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupWindow();

@@ -101,11 +101,11 @@ int main(int argc, char **argv)
     auto *panel = new StudioWindow(&mainWindow);
     Ui::StudioWindow *ui = panel->form();
     // The instance tag, the clock and the quality display are off until the settings turn
-    // them on.
+    // them on; without the clock the panel is at most 160 px high.
     ui->EmberTag->hide();
     ui->rt_clock->hide();
-    mainWindow.setFixedSize(240, 210);
-    panel->setGeometry(0, 0, 240, 210);
+    mainWindow.setFixedSize(240, 160);
+    panel->setGeometry(0, 0, 240, 160);
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
@@ -132,8 +132,11 @@ int main(int argc, char **argv)
     ui->status_in->setText(QStringLiteral("I"));
     QMetaObject::invokeMethod(panel, "DrawLED", Q_ARG(int, 0));
     panel->CheckDisplayIndicators();
-    mainWindow.setFixedSize(430, 210);
-    panel->setGeometry(0, 0, 430, 210);
+    // The panel's height limit with the clock shown; the display is a square of that height.
+    const int height = 160 + ui->rt_clock->sizeHint().height();
+    mainWindow.setFixedSize(240 + height, height);
+    panel->setMaximumSize(240 + height, height);
+    panel->setGeometry(0, 0, 240 + height, height);
     ui->qualityEye->init();
     ui->qualityEye->show();
     ui->rt_clock->show();
@@ -146,8 +149,8 @@ int main(int argc, char **argv)
     ok = save(&mainWindow, folder, "live") && ok;
     ui->qualityEye->hide();
     ui->rt_clock->hide();
-    mainWindow.setFixedSize(240, 210);
-    panel->setGeometry(0, 0, 240, 210);
+    mainWindow.setFixedSize(240, 160);
+    panel->setGeometry(0, 0, 240, 160);
 
     controller.connectedTimeMs = 5000;
     QMetaObject::invokeMethod(panel, "DrawLED", Q_ARG(int, 3));
@@ -168,6 +171,10 @@ int main(int argc, char **argv)
         l->clear();
     QMetaObject::invokeMethod(panel, "DrawLED", Q_ARG(int, 1));
     panel->CheckDisplayIndicators();
+    // With the clock the window is tall enough for the pad's five rows of keys.
+    ui->rt_clock->show();
+    mainWindow.setFixedSize(240, height);
+    panel->setGeometry(0, 0, 240, height);
     panel->setStationDialpad(true);
     DialPad *pad = panel->dialPad();
     if (!pad)
