@@ -475,6 +475,21 @@ private slots:
         QCOMPARE(b.styleSheet(), QStringLiteral("QPushButton{color: red;}"));
     }
 
+    void fileLinesFitAgainWhenTheirWidthChanges()
+    {
+        ui()->frame->resize(150, 81);
+        settle();
+        panel->UpdatePlayFileName(QStringLiteral("Morning jingle package"));
+        settle();
+        QVERIFY2(ui()->PlayFile->styleSheet().startsWith(QLatin1String("QPushButton{font: normal")),
+            qPrintable(ui()->PlayFile->styleSheet()));
+        // More room: the panel's own font again, without a resize of the panel.
+        ui()->frame->resize(500, 81);
+        settle();
+        QVERIFY(ui()->PlayFile->width() > 300);
+        QVERIFY(ui()->PlayFile->styleSheet().isEmpty());
+    }
+
     void updatePlayRecFileNeedsAFolder()
     {
         const QString wav = dir.filePath(QStringLiteral("bed.wav"));
