@@ -12,6 +12,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
 # forms name
 find_path(TK_DEJAVU_FONT_DIR DejaVuSansCondensed.ttf
   PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
+# qtkeychain-qt6-dev: the desktop Secret Service that keeps the credential key
+find_package(Qt6Keychain REQUIRED)
 # libasound2-dev: the ALSA sequencer behind the MIDI port
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 if(TK_BUILD_TESTS)

@@ -53,6 +53,8 @@ packages=(
     libexpected-dev libssl-dev openssl
     libosip2-dev libc-ares-dev libshout3-dev libmad0-dev libopus-dev libfdk-aac-dev
     libcurl4-openssl-dev libzip-dev libjack-jackd2-dev libasound2-dev
+    # the Secret Service for credentials, and a keyring daemon with its tools for the tests
+    qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus
     # benchmarks (libsoxr: a reference converter to measure against)
     libbenchmark-dev libsoxr-dev
     # real peers and oracles for the tests

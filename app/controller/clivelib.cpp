@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/controller/controllertext.h"
+#include "app/controller/redial.h"
 #include "engine/codecs/codectables.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/timerthread.h"
@@ -56,6 +57,7 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
     connect(
         zunoMidi, &ZunoMidi::newMidiMessage, this, &CLiveLib::onMidiMessage, Qt::DirectConnection);
 
+    InitAudioFirstTime();
     rtpPortList = { { 5004, QString() } };
     std::memset(&engineRecord, 0, sizeof(engineRecord));
     engineRecord.sendCallback = &SSendUDP;
@@ -95,7 +97,7 @@ CLiveLib::~CLiveLib()
     initNetUpnp(selectedInterface, false);
     // The receive thread ends (and is joined) before the engine goes, so no tick can be inside
     // the engine while it is deleted.
-    releaseAudioBackend(); // no audio callback runs from here on
+    DeInitAudio(); // no audio callback runs from here on
     stopReceiveThread();
     audioIsOn = false;
     if (engine.load()) {
@@ -150,6 +152,8 @@ void CLiveLib::NewProfile(const StationProfile *p)
     const int deviceRate = stationProfile.sampleRate < 44100 ? 48000 : stationProfile.sampleRate;
     engineRecord.inputSampleRate = deviceRate;
     engineRecord.outputSampleRate = deviceRate;
+    // The formats of the opened devices follow the new rates (not while the sound path runs).
+    setAndTestAudioFormat();
     emit SendToRemote(-1);
     if (engine.load())
         Startlivelib(0);
@@ -399,6 +403,11 @@ void CLiveLib::setWorkerPendingThread(bool on)
     }
 }
 
+void CLiveLib::udperror(QAbstractSocket::SocketError error)
+{
+    qWarning() << "UDP socket error:" << error;
+}
+
 void CLiveLib::stopReceiveThread()
 {
     if (!workerPending)
@@ -453,6 +462,9 @@ void CLiveLib::Startlivelib(int type)
         quiesceEngine();
         qInfo() << "restart livelib encoder to:" << engineRecord.codec << "channels"
                 << engineRecord.channels;
+        // Marks the call being set up as a redial while a redial sequence runs.
+        if (stationRedialOn && redialDialog)
+            e->setOption(LIBOPT_CALLBACK_LAST, redialDialog->running() ? 1 : 0);
         e->restartEncoder();
         applyAudioSettings();
     } else if (e && type == 1) {

@@ -2,6 +2,7 @@
 // timer thread, and reports to the interface by signals.
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -27,7 +28,9 @@
 #include "engine/codecs/stationprofile.h"
 #include "engine/signalling/upnpio.h"
 
+class QMessageBox;
 class TimerThread;
+struct presence;
 class CLiveLib;
 class recordfile;
 
@@ -50,6 +53,9 @@ struct UdpSocketEntry
 {
     std::unique_ptr<UdpSocket> socket;
     QList<UdpDestination> destinations;
+    // The path of a multi-path SIP call the socket sends (index into rtpDestinations); -1 for
+    // sockets of other connections.
+    int pathIndex = -1;
 };
 
 struct ReceiveSlot
@@ -173,12 +179,28 @@ public:
     // until the next AudioOn.
     void NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
         const TeskAudioDevice &Output, int MonoInput, int MonoOutput, int wlatency, int type = 0);
+    void NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
+        const TeskAudioDevice &Output, int MonoInput, int MonoOutput, int wlatency,
+        GENERATORTYPE type)
+    {
+        NewAudioIO(driver, Input, Output, MonoInput, MonoOutput, wlatency, static_cast<int>(type));
+    }
     QList<TeskAudioDevice> availableDevices(
         int direction, const QString &driver, const QString &name);
     void setAndTestAudioFormat();
-    // 0 running (or already running), 1 failure.
+    // 0 running (or already running), 1 failure, 5 / 6 the NDI input / output failed. Without
+    // a reachable sound server only an explicit choice of the null device runs (on a clock of
+    // its own); any other choice fails with 1.
     int AudioOn(int unused1 = 0, int unused2 = 0);
     void AudioOff();
+    // The sound path runs (read by the entry points and the input watch).
+    bool AudioIsOn() const { return audioIsOn.load(); }
+    // Constructor and destructor steps: no NDI back end at first; at the end the sound path
+    // stops and both back ends go (no audio callback runs after it returns).
+    void InitAudioFirstTime();
+    void DeInitAudio();
+    // The devices the running sound path was opened for (empty before the first AudioOn).
+    TeskAudioDevice AudioInput, AudioOutput;
     QString GetAudioInputName(bool withName) const;
     QString GetAudioOutputName(bool withName) const;
     // "no audio device" while no sound system can be reached (the sound path then runs on a
@@ -328,6 +350,10 @@ public:
         return outgoing ? emberVuExt + 9 : emberVuExt;
     }
     void SetEmberWarningMessage(const QString &text);
+    // Mirrors a message box: "title::text::" and "Ok::", "Cancel::", "Yes::", "No::" for the
+    // buttons it has; cleared when the box finishes. Null stores an empty text. Defined in the
+    // controller's widget library (app_controller_ui).
+    void SetEmberWarningMessage(QMessageBox *box);
     QString getEmberWarningMessage() const { return emberWarningMessage; }
     void SetEmberTextMessageReceived(const QString &text);
     QString getEmberTextMessageReceived() const { return emberTextMessageReceived; }
@@ -395,6 +421,15 @@ public:
     // Redial.
     void InitRedial();
     bool redialWaitNext(const QString &errorText);
+    // Makes the window that shows the count-down when InitRedial creates it; the controller
+    // owns the window and deletes it before the count-down. Without a factory (tests, headless
+    // use) the count-down runs unseen.
+    using RedialWindowFactory = std::function<QObject *(class Redial *)>;
+    void setRedialWindowFactory(RedialWindowFactory factory)
+    {
+        m_redialWindowFactory = std::move(factory);
+    }
+    QObject *redialWindow() const { return m_redialWindow.get(); }
     class Redial *redialDialog = nullptr; // owned
     bool redialEnabled = false;
     int redialTries = 3;
@@ -410,6 +445,14 @@ public:
     AudioBackend *ndiBackend();
     // renew: the back end looks for its sources anew (before the dialog lists them). True.
     bool NDIAudioInit(bool renew);
+    void InitAudioFirstTimeNDI();
+    void DeInitAudioNDI();
+    // The NDI halves of setAndTestAudioFormat, availableDevices, AudioOn and AudioOff.
+    void NDIsetAndTestAudioFormat();
+    QList<TeskAudioDevice> NDIavailableDevices(
+        int direction, const QString &driver, const QString &name);
+    int NDIAudioOn();
+    void NDIAudioOff();
     // The capture source of the running NDI back end delivers no audio.
     bool audioInputMissing() const;
     // Capture thread of a back end whose source changed format: the engine converts from now on.
@@ -513,6 +556,9 @@ signals:
     void DrawLED(int state);
     void newPlayingSample(int ms);
     void updateUpnpUi();
+    // For the station chooser, which connects to them directly; never emitted here.
+    void getSubscriptionNames(QStringList *names);
+    void displayPresence(presence *entries, int count);
     // --- begin connections (signals)
     void StartStopTimer(int kind, int intervalMs);
     void RecordFileIncremented(int number);
@@ -545,6 +591,8 @@ public slots:
     void SetDefaultUser(const QString &user, const QString &password, const QString &displayName);
     void setWorkerPendingThread(bool on);
     QString getLastConnected() const { return remotePartyText; }
+    // Logs a socket error ("UDP socket error:" and the value); nothing else happens.
+    void udperror(QAbstractSocket::SocketError error);
 
 private slots:
     void slot_NewPortForwardRules(const QString &gateway, const QList<UPnPForward> &forwards);
@@ -676,6 +724,8 @@ private:
     int m_recordCheckCounter = 0;
     int m_emberPrevIn = 0, m_emberPrevOut = 0, m_emberVuTicks = 0, m_emberVuExtTicks = 0;
     bool m_remoteRequestRunning = false;
+    RedialWindowFactory m_redialWindowFactory;
+    std::unique_ptr<QObject> m_redialWindow;
     std::function<qint64(const QString &)> m_freeSpace;
     void freePlayList();
     void recomputePlayLength();
@@ -692,7 +742,6 @@ private:
     // --- begin devices and levels (private)
     // Relays the device notifications of the current back end.
     void watchAudioBackend();
-    int ndiAudioOn();
     // The devices and engine rates of the current choice; the NDI form adds the latency.
     AudioOpenRequest openRequest() const;
     AudioOpenRequest ndiOpenRequest() const;

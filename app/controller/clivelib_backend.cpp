@@ -121,11 +121,16 @@ void CLiveLib::NewAudioIO(const QString &driver, const TeskAudioDevice &Input,
 QList<TeskAudioDevice> CLiveLib::availableDevices(
     int direction, const QString &driver, const QString &name)
 {
-    if (isNdiDriver(driver)) {
-        AudioBackend *ndi = ndiBackend();
-        return ndi ? ndi->availableDevices(direction, name) : QList<TeskAudioDevice>();
-    }
+    if (isNdiDriver(driver))
+        return NDIavailableDevices(direction, driver, name);
     return audioBackend()->availableDevices(direction, name);
+}
+
+QList<TeskAudioDevice> CLiveLib::NDIavailableDevices(
+    int direction, const QString &, const QString &name)
+{
+    AudioBackend *ndi = ndiBackend();
+    return ndi ? ndi->availableDevices(direction, name) : QList<TeskAudioDevice>();
 }
 
 void CLiveLib::setAndTestAudioFormat()
@@ -146,8 +151,12 @@ void CLiveLib::setAndTestAudioFormat()
     outputFormat.reserved = 0;
     outputFormat.sampleRate = engineRecord.outputSampleRate;
     outputFormat.sampleSize = outputSampleSize;
-    if (!isNdiDriver(driverText))
-        return;
+    if (isNdiDriver(driverText))
+        NDIsetAndTestAudioFormat();
+}
+
+void CLiveLib::NDIsetAndTestAudioFormat()
+{
     // The NDI source decides the input format; the output runs at the engine's.
     AudioBackend *ndi = ndiBackend();
     if (!ndi)
@@ -174,10 +183,19 @@ int CLiveLib::AudioOn(int, int)
 {
     if (audioIsOn)
         return 0;
+    TestUDPError(true);
     setAndTestAudioFormat();
     if (isNdiDriver(driverText))
-        return ndiAudioOn();
+        return NDIAudioOn();
     AudioBackend *backend = audioBackend();
+    // The clock-driven stand-in runs only what the user chose as the null device: a call on
+    // any other choice would go on without sound and without a word.
+    if (m_audioFallback
+        && (m_inputDevice.name != NullAudioBackend::deviceName()
+            || m_outputDevice.name != NullAudioBackend::deviceName())) {
+        qWarning().noquote() << "could not create input unit:" << noAudioDeviceText();
+        return 1;
+    }
     const int inputRate = engineRecord.inputSampleRate;
     const int outputRate = engineRecord.outputSampleRate;
 
@@ -193,6 +211,8 @@ int CLiveLib::AudioOn(int, int)
         return 1;
     }
     qInfo() << "all audio on OK";
+    AudioInput = request.input;
+    AudioOutput = request.output;
     // A device that does not run at the engine's rate runs at its own: the engine converts.
     if (opened.inputRate > 0)
         engineRecord.inputSampleRate = opened.inputRate;
@@ -226,15 +246,43 @@ void CLiveLib::AudioOff()
     qInfo() << "Audio Off";
     setAudioOn(false);
     if (isNdiDriver(driverText) && m_ndiBackend) {
-        m_ndiBackend->stop();
+        NDIAudioOff();
         TestUDPError(true);
         return;
     }
-    if (m_ndiBackend)
-        m_ndiBackend->stop();
+    NDIAudioOff();
     if (m_audioBackend)
         m_audioBackend->stop();
-    emit DrawLED(1);
+    // The input watch starts again from "no input" (grey LED).
+    TestUDPError(true);
+}
+
+void CLiveLib::NDIAudioOff()
+{
+    if (m_ndiBackend)
+        m_ndiBackend->stop();
+}
+
+void CLiveLib::InitAudioFirstTime()
+{
+    audioIsOn = false;
+    InitAudioFirstTimeNDI();
+}
+
+void CLiveLib::DeInitAudio()
+{
+    releaseAudioBackend();
+    DeInitAudioNDI();
+}
+
+void CLiveLib::InitAudioFirstTimeNDI()
+{
+    m_ndiBackend.reset();
+}
+
+void CLiveLib::DeInitAudioNDI()
+{
+    m_ndiBackend.reset();
 }
 
 QString CLiveLib::GetAudioInputName(bool withName) const
@@ -305,7 +353,7 @@ void CLiveLib::audioInputFormatChanged(int rate, int channels)
     engineRecord.inputChannels = channels;
 }
 
-int CLiveLib::ndiAudioOn()
+int CLiveLib::NDIAudioOn()
 {
     AudioBackend *ndi = ndiBackend();
     if (!ndi || !ndi->isAvailable()) {

@@ -14,6 +14,8 @@ void CLiveLib::InitRedial()
     if (!redialDialog) {
         redialDialog = new Redial(this);
         connect(redialDialog, &Redial::timeout, this, &CLiveLib::RedialTimeout);
+        if (m_redialWindowFactory)
+            m_redialWindow.reset(m_redialWindowFactory(redialDialog));
     }
     redialDialog->Init(redialDelay, redialTries);
     stationRedialOn = false;

@@ -10,6 +10,7 @@
 #include "app/controller/controllertext.h"
 #include "app/controller/redial.h"
 #include "engine/core/shoutlib.h"
+#include "foundation/log/tracelog.h"
 
 namespace {
 
@@ -443,6 +444,20 @@ void CLiveLib::NACIPTimer()
             callNotice(0, name);
             engineRecord.incomingCodec = -1;
             break;
+        case 22:
+            // The SIP stack ended the incoming call by itself: most often a caller that never
+            // confirmed our answer (no ACK) and was sent a BYE. Back to waiting as after a
+            // cancel, so that the next caller rings or is answered again.
+            if (connectState == 4) {
+                qInfo().noquote() << "incoming call released:" << bufferText(textBuf);
+                connectState = 3;
+                remoteCallerName.clear();
+                emit SendToRemote(-1);
+                emit UpdateCall(name, 0);
+                callNotice(0, name);
+                engineRecord.incomingCodec = -1;
+            }
+            break;
         case 23:
             emit sipMessageRecieved(e->getSipMessage());
             break;
@@ -453,8 +468,9 @@ void CLiveLib::NACIPTimer()
             break;
         }
     }
+    // Every new SIP code reaches the connection log.
     if (newCode)
-        qInfo().noquote() << "SIP:" << getLastSIPresponce();
+        jLogConnectionSIP(getLastSIPresponce());
 }
 
 void CLiveLib::registrationFailure(const QString &name)
@@ -577,10 +593,14 @@ void CLiveLib::ChangeSIPDestination()
 {
     QMutexLocker lock(&socketLock());
     for (size_t i = 0; i < udpSocketList.size(); ++i) {
-        if (static_cast<int>(i) >= rtpDestinations.size())
-            break;
+        // The path a socket was made for: a path whose socket could not bind has no entry, so
+        // the list position is not the path.
+        const int path
+            = udpSocketList[i].pathIndex >= 0 ? udpSocketList[i].pathIndex : static_cast<int>(i);
+        if (path >= rtpDestinations.size() || rtpDestinations.at(path).port == 0)
+            continue;
         for (UdpDestination &d : udpSocketList[i].destinations)
-            d = rtpDestinations.at(static_cast<int>(i));
+            d = rtpDestinations.at(path);
     }
 }
 

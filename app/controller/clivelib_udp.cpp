@@ -103,9 +103,11 @@ void CLiveLib::fillRtpDestinations()
             break;
         const QString text
             = QString::fromLatin1(p.address, static_cast<qsizetype>(strnlen(p.address, 64)));
+        // An unusable entry keeps its place (port 0), so that path i stays entry i.
         if (p.port < 1 || p.port > 65535)
-            continue;
-        rtpDestinations.append({ QHostAddress(text), static_cast<quint16>(p.port) });
+            rtpDestinations.append({ QHostAddress(), 0 });
+        else
+            rtpDestinations.append({ QHostAddress(text), static_cast<quint16>(p.port) });
     }
 }
 
@@ -125,6 +127,8 @@ void CLiveLib::createRtpSockets(bool create, int)
         const RtpPath &local = engineRecord.sourcePaths[i];
         if (local.port == 0)
             break;
+        if (rtpDestinations.at(i).port == 0)
+            continue; // the answer gave this path no usable destination
         auto socket = std::make_unique<UdpSocket>();
         const QHostAddress bindAddress(
             QString::fromLatin1(local.address, static_cast<qsizetype>(strnlen(local.address, 64))));
@@ -141,6 +145,7 @@ void CLiveLib::createRtpSockets(bool create, int)
         UdpSocketEntry e;
         e.socket = std::move(socket);
         e.destinations = { rtpDestinations.at(i) };
+        e.pathIndex = i;
         udpSocketList.push_back(std::move(e));
     }
 }

@@ -1,35 +1,40 @@
-// AES-256-GCM credential protection over OpenSSL EVP, and the older scrambled form.
+// Credential protection: the key store's form, AES-256-GCM under the key file, and the older
+// scrambled form.
 #include "app/settings/credentialcipher.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <memory>
 
 #include <fcntl.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/crypto/aesgcm.h"
 #include "foundation/crypto/messagescrambler.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/platform/keystore.h"
+#include "foundation/platform/secretstore.h"
 
 namespace tk {
 
 namespace {
 
-    constexpr int kKeyBytes = 32;
-    constexpr int kNonceBytes = 12;
-    constexpr int kTagBytes = 16;
-    const QString kPrefix = QStringLiteral("g1:");
+    const QByteArray kPrefix = QByteArrayLiteral("g1:");
+    // Files larger than this are not searched for values of the key file's form; they count as
+    // holding some.
+    constexpr qint64 kMaxScannedFile = 64 * 1024 * 1024;
 
-    struct CtxFree
+    std::optional<QByteArray> strictBase64(const QByteArray &text)
     {
-        void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
-    };
-    using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+        auto decoded
+            = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            return std::nullopt;
+        }
+        return decoded.decoded;
+    }
 
 } // namespace
 
@@ -41,31 +46,49 @@ CredentialCipher::CredentialCipher(const QString &keyFilePath, const QByteArray 
     m_keyStore.unprotect = [](const QByteArray &blob) { return keystore().doDecryption(blob); };
 }
 
+CredentialCipher::~CredentialCipher() = default;
+
+void CredentialCipher::useSecretService(const QString &service, const QString &key)
+{
+    m_secretService = std::make_shared<SecretServiceKeyStore>(service, key);
+    const std::shared_ptr<SecretServiceKeyStore> store = m_secretService;
+    m_keyStore.protect = [store](const QByteArray &plain) { return store->protect(plain); };
+    m_keyStore.unprotect = [store](const QByteArray &blob) { return store->unprotect(blob); };
+    m_keyStore.prefix = QByteArray(SecretServiceKeyStore::kPrefix);
+    m_keyStore.why = [store] { return store->lastError(); };
+}
+
+bool CredentialCipher::keyStoreAnswers()
+{
+    return m_keyStore.protect
+        && !m_keyStore.protect(QByteArrayLiteral("KeyStoreImplemented")).isEmpty();
+}
+
 void CredentialCipher::probeKeyStore()
 {
-    if (m_keyStore.protect
-        && !m_keyStore.protect(QByteArrayLiteral("KeyStoreImplemented")).isEmpty()) {
+    if (keyStoreAnswers()) {
         m_resave = true;
     }
 }
 
 bool CredentialCipher::loadKey(bool create)
 {
-    if (m_key.size() == kKeyBytes) {
+    if (m_key.size() == aesgcm::kKeyBytes) {
         return true;
     }
     const QByteArray path = QFile::encodeName(m_keyFilePath);
     int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && create) {
-        unsigned char fresh[kKeyBytes];
-        if (RAND_bytes(fresh, kKeyBytes) != 1) {
+        const QByteArray fresh = aesgcm::randomKey();
+        if (fresh.isEmpty()) {
             m_lastError = QStringLiteral("no random bytes for the credential key");
             return false;
         }
         // O_EXCL: a key file made meanwhile by another instance is read, never replaced.
         const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out >= 0) {
-            const bool written = ::write(out, fresh, kKeyBytes) == kKeyBytes;
+            const bool written
+                = ::write(out, fresh.constData(), size_t(fresh.size())) == fresh.size();
             const bool closed = ::close(out) == 0;
             if (!written || !closed) {
                 ::unlink(path.constData());
@@ -89,73 +112,62 @@ bool CredentialCipher::loadKey(bool create)
         ::fchmod(fd, 0600);
         TraceL(1, "credential key file %s was open to others; now 0600", path.constData());
     }
-    QByteArray key(kKeyBytes + 1, '\0');
+    QByteArray key(aesgcm::kKeyBytes + 1, '\0');
     const ssize_t got = ::read(fd, key.data(), static_cast<size_t>(key.size()));
     ::close(fd);
-    if (got != kKeyBytes) {
+    if (got != aesgcm::kKeyBytes) {
         m_lastError
             = QStringLiteral("the credential key file %1 does not hold a key").arg(m_keyFilePath);
         TraceL(1, "credential key file %s has %d bytes, expected %d", path.constData(),
-            static_cast<int>(got), kKeyBytes);
+            static_cast<int>(got), aesgcm::kKeyBytes);
         return false;
     }
-    key.truncate(kKeyBytes);
+    key.truncate(aesgcm::kKeyBytes);
     m_key = key;
     return true;
 }
 
-QString CredentialCipher::encrypt(const QString &plain)
+QByteArray CredentialCipher::protectBytes(const QByteArray &data, bool base64)
 {
-    if (plain.isEmpty()) {
-        return QString();
+    if (data.isEmpty()) {
+        return QByteArray();
     }
     if (m_keyStore.protect) {
-        const QByteArray stored = m_keyStore.protect(plain.toUtf8());
+        const QByteArray stored = m_keyStore.protect(data);
         if (!stored.isEmpty()) {
-            return QString::fromLatin1(stored);
+            return stored;
         }
     }
     if (!loadKey(true)) {
-        return QString();
-    }
-    const QByteArray in = plain.toUtf8();
-    QByteArray out(kNonceBytes + in.size() + kTagBytes, '\0');
-    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
-    if (RAND_bytes(nonce, kNonceBytes) != 1) {
-        m_lastError = QStringLiteral("no random bytes for a nonce");
-        return QString();
-    }
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    int len = 0;
-    auto *body = nonce + kNonceBytes;
-    const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, nonce) != 1
-        || EVP_EncryptUpdate(ctx.get(), body, &len,
-               reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()))
-            != 1
-        || EVP_EncryptFinal_ex(ctx.get(), body + len, &len) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, body + in.size()) != 1) {
-        m_lastError = QStringLiteral("AES-GCM encryption failed");
-        return QString();
-    }
-    return kPrefix + QString::fromLatin1(out.toBase64());
-}
-
-QByteArray CredentialCipher::legacyUnscramble(const QByteArray &base64, bool *ok) const
-{
-    *ok = false;
-    if (m_legacyKey.isEmpty()) {
         return QByteArray();
     }
-    const auto decoded
-        = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
+    const QByteArray sealed = aesgcm::seal(m_key, data);
+    if (sealed.isEmpty()) {
+        m_lastError = QStringLiteral("AES-GCM encryption failed");
+        return QByteArray();
+    }
+    return kPrefix + (base64 ? sealed.toBase64() : sealed);
+}
+
+QString CredentialCipher::encrypt(const QString &plain)
+{
+    return QString::fromLatin1(protectBytes(plain.toUtf8(), true));
+}
+
+QByteArray CredentialCipher::encryptBytes(const QByteArray &data, bool base64)
+{
+    return protectBytes(data, base64);
+}
+
+QByteArray CredentialCipher::legacyUnscramble(const QByteArray &raw, bool *ok) const
+{
+    *ok = false;
+    if (m_legacyKey.isEmpty() || raw.isEmpty()) {
         return QByteArray();
     }
     MessageScrambler scrambler;
     scrambler.setKey(m_legacyKey.constData(), size_t(m_legacyKey.size()));
-    const unsigned char *plain
-        = scrambler.unscramble(decoded.decoded.constData(), size_t(decoded.decoded.size()));
+    const unsigned char *plain = scrambler.unscramble(raw.constData(), size_t(raw.size()));
     if (plain == nullptr) {
         return QByteArray();
     }
@@ -163,57 +175,80 @@ QByteArray CredentialCipher::legacyUnscramble(const QByteArray &base64, bool *ok
     return QByteArray(reinterpret_cast<const char *>(plain), int(scrambler.outputLength()));
 }
 
-CredentialCipher::Plain CredentialCipher::decrypt(const QString &stored)
+QByteArray CredentialCipher::unprotectBytes(const QByteArray &stored, bool base64, bool *ok)
 {
+    *ok = true;
     if (stored.isEmpty()) {
-        return {};
+        return QByteArray();
     }
-    if (m_keyStore.unprotect && !stored.startsWith(kPrefix)) {
-        const QByteArray plain = m_keyStore.unprotect(stored.toLatin1());
+    if (!m_keyStore.prefix.isEmpty() && stored.startsWith(m_keyStore.prefix)) {
+        const QByteArray plain = m_keyStore.unprotect ? m_keyStore.unprotect(stored) : QByteArray();
+        if (plain.isEmpty()) {
+            *ok = false;
+            m_lastError
+                = QStringLiteral("in the key store's form, which cannot be read in this run: %1")
+                      .arg(m_keyStore.why ? m_keyStore.why() : QString());
+        }
+        return plain;
+    }
+    if (m_keyStore.prefix.isEmpty() && m_keyStore.unprotect && !stored.startsWith(kPrefix)) {
+        const QByteArray plain = m_keyStore.unprotect(stored);
         if (!plain.isEmpty()) {
-            m_resave = true;
-            return { QString::fromUtf8(plain), true };
+            return plain;
         }
     }
     if (stored.startsWith(kPrefix)) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.size() < kNonceBytes + kTagBytes || !loadKey(false)) {
-            return { QString(), false };
+        const QByteArray body = stored.mid(kPrefix.size());
+        const std::optional<QByteArray> sealed = base64 ? strictBase64(body) : body;
+        if (!sealed) {
+            *ok = false;
+            m_lastError = QStringLiteral("in the key file's form but damaged");
+            return QByteArray();
         }
-        const QByteArray &all = decoded.decoded;
-        const int bodyLen = int(all.size()) - kNonceBytes - kTagBytes;
-        const auto *nonce = reinterpret_cast<const unsigned char *>(all.constData());
-        QByteArray plain(bodyLen + 1, '\0');
-        auto *out = reinterpret_cast<unsigned char *>(plain.data());
-        QByteArray tag = all.right(kTagBytes);
-        const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
-        CtxPtr ctx(EVP_CIPHER_CTX_new());
-        int len = 0;
-        int finalLen = 0;
-        if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, nonce) != 1
-            || EVP_DecryptUpdate(ctx.get(), out, &len, nonce + kNonceBytes, bodyLen) != 1
-            || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1
-            || EVP_DecryptFinal_ex(ctx.get(), out + len, &finalLen) != 1) {
+        if (!loadKey(false)) {
+            *ok = false;
+            m_lastError = QStringLiteral("in the key file's form, and %1").arg(m_lastError);
+            return QByteArray();
+        }
+        const std::optional<QByteArray> plain = aesgcm::open(m_key, *sealed);
+        if (!plain) {
             // Another installation's key, or a damaged value.
-            return { QString(), false };
+            *ok = false;
+            m_lastError = QStringLiteral("not sealed under this installation's key file");
+            return QByteArray();
         }
-        plain.truncate(bodyLen);
-        if (bodyLen > 0) {
+        if (!plain->isEmpty()) {
             probeKeyStore();
         }
-        return { QString::fromUtf8(plain), true };
+        return *plain;
     }
-    bool ok = false;
-    const QByteArray plain = legacyUnscramble(stored.toLatin1(), &ok);
-    if (!ok) {
-        return { QString(), false };
+    const std::optional<QByteArray> raw = base64 ? strictBase64(stored) : stored;
+    bool scrambled = false;
+    const QByteArray plain = raw ? legacyUnscramble(*raw, &scrambled) : QByteArray();
+    if (!scrambled) {
+        *ok = false;
+        m_lastError = QStringLiteral("in no protected form of this installation");
+        return QByteArray();
     }
     m_resave = true;
-    if (!plain.isEmpty()) {
-        probeKeyStore();
+    return plain;
+}
+
+CredentialCipher::Plain CredentialCipher::decrypt(const QString &stored)
+{
+    bool ok = true;
+    const QByteArray plain = unprotectBytes(stored.toLatin1(), true, &ok);
+    return { QString::fromUtf8(plain), ok };
+}
+
+QByteArray CredentialCipher::decryptBytes(const QByteArray &stored, bool base64, bool *ok)
+{
+    bool done = true;
+    const QByteArray plain = unprotectBytes(stored, base64, &done);
+    if (ok) {
+        *ok = done;
     }
-    return { QString::fromUtf8(plain), true };
+    return plain;
 }
 
 CredentialCipher::Plain CredentialCipher::decryptCsv(const QString &stored)
@@ -226,10 +261,12 @@ CredentialCipher::Plain CredentialCipher::decryptCsv(const QString &stored)
     if (whole.ok && !whole.text.isEmpty()) {
         return whole;
     }
+    const QString why = m_lastError;
     // Older plain line: fields 3 and 4 protected singly. A field cannot hold a comma.
     const QStringList fields = stored.split(QLatin1Char(','));
     if (fields.size() <= 4) {
         m_resave = false;
+        m_lastError = why;
         return { QString(), false };
     }
     const Plain user = decrypt(fields.at(3));
@@ -237,6 +274,39 @@ CredentialCipher::Plain CredentialCipher::decryptCsv(const QString &stored)
     m_resave = true;
     const QStringList plain { fields.at(0), fields.at(1), fields.at(2), user.text, password.text };
     return { plain.join(QLatin1Char(',')), user.ok && password.ok };
+}
+
+bool CredentialCipher::retireKeyFileIfUnused()
+{
+    const QFileInfo keyFile(m_keyFilePath);
+    if (!keyFile.exists() || !keyStoreAnswers()) {
+        return false;
+    }
+    QDirIterator it(keyFile.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.absoluteFilePath() == keyFile.absoluteFilePath()) {
+            continue;
+        }
+        QFile file(path);
+        if (info.size() > kMaxScannedFile || !file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        if (file.readAll().contains(kPrefix)) {
+            return false;
+        }
+    }
+    if (!QFile::remove(m_keyFilePath)) {
+        TraceL(1, "credential key file %s no longer needed but not removed",
+            qPrintable(m_keyFilePath));
+        return false;
+    }
+    m_key.clear();
+    TraceL(1, "credential key file %s removed: the key store protects every value",
+        qPrintable(m_keyFilePath));
+    return true;
 }
 
 } // namespace tk

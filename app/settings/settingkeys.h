@@ -44,6 +44,8 @@ namespace keys {
     inline const SettingKey<QString> kStoryCloud { "Upload/STORY/Cloud", QString() };
     inline const SettingKey<QString> kStoryAuthor { "Upload/STORY/Author", QString() };
     inline const SettingKey<QString> kStoryOrganisation { "Upload/STORY/Organisation", QString() };
+    // Protected line: the upload server chosen as Story destination; empty = the default server.
+    inline const SettingKey<QString> kStoryFtpServer { "Upload/STORY/FTPServer", QString() };
 
     // SIP account, identities and call handling. Keys beginning with "e" are protected strings.
     inline const SettingKey<QString> kDefaultUser { "Options/eDefaultUser", QString() };
@@ -136,6 +138,8 @@ namespace keys {
     inline const SettingKey<int> kEmberGroupTag { "Options/Ember/GroupTag", 0 };
     inline const SettingKey<int> kLoggingLevel { "Options/LoggingLevel", 0 };
     inline const SettingKey<int> kLoggingDays { "Options/LoggingDays", 0 };
+    // The base log folder; empty = the documents folder's "TeskStudio-Logs".
+    inline const SettingKey<QString> kLogDir { "Options/LogDir", QString() };
 
     // Written by the dialog's OK; only the stations count is read back (the features behind the
     // others start off at every load).
@@ -147,6 +151,7 @@ namespace keys {
     inline const SettingKey<bool> kDifferentiateWithoutColor { "Options/DifferentiateWithoutColor",
         false };
     inline const SettingKey<bool> kStory { "Options/STORY", false };
+    inline const SettingKey<bool> kAft { "Options/AFT", false };
     inline const SettingKey<QString> kAftReporter { "Options/Reporter", QString() };
     inline const SettingKey<QString> kAftOrganisation { "Options/Organisation", QString() };
     // The inverse of the guest notification switch.

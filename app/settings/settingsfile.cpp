@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "app/settings/credentialcipher.h"
 #include "app/settings/settingkeys.h"
 
 namespace tk::settingsfile {
@@ -64,6 +65,14 @@ QByteArray installationId()
 {
     const QSettings ids(idsFile(), QSettings::IniFormat);
     return ids.value(keys::kInstallationId.key()).toString().toUtf8();
+}
+
+std::unique_ptr<CredentialCipher> makeCredentialCipher()
+{
+    auto cipher = std::make_unique<CredentialCipher>(credentialKeyFile(), installationId());
+    cipher->useSecretService(QString::fromLatin1(kSecretService),
+        QStringLiteral("credential key ") + QFileInfo(instanceFile()).absolutePath());
+    return cipher;
 }
 
 QString useInstanceFile(const QString &path)

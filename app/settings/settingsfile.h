@@ -3,8 +3,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QSettings;
+
+namespace tk {
+class CredentialCipher;
+}
 
 namespace tk::settingsfile {
 
@@ -14,6 +19,8 @@ inline constexpr const char *kInstanceFileName = "TESK STUDIO.tkup";
 inline constexpr const char *kIdsFileName = "ids.ini";
 // The per-installation credential key, beside the settings file (mode 0600).
 inline constexpr const char *kCredentialKeyFileName = "credentials.key";
+// The Secret Service item that keeps the credential key: service, and a key naming the folder.
+inline constexpr const char *kSecretService = "TeskStudio";
 
 // Sets the organisation and application names that the file locations follow. Call before
 // anything asks for a location.
@@ -29,6 +36,11 @@ QString credentialKeyFile();
 
 // The installation identity ("System/InstallationId" in idsFile()); empty when none is stored.
 QByteArray installationId();
+
+// The credential protection of this run: the key in the desktop Secret Service (item
+// kSecretService, "credential key " and the settings folder), or without one the key file
+// credentialKeyFile(); older values read with installationId().
+std::unique_ptr<CredentialCipher> makeCredentialCipher();
 
 // Makes an existing ".tkup" file named on the command line the settings file for the rest of
 // the run. Empty on success, else a message naming the path; the current file then stays.

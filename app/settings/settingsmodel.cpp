@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -93,7 +94,8 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
         const CredentialCipher::Plain plain = m_cipher.decrypt(stored);
         if (!plain.ok) {
             m_undecipherable.append(k.key());
-            TraceL(1, "settings: %s does not decipher; kept as stored", k.name);
+            TraceL(1, "settings: %s does not decipher (%s); kept as stored", k.name,
+                qPrintable(m_cipher.lastError()));
         }
         return plain.text;
     };
@@ -151,6 +153,19 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     storyAuthor = read(s, keys::kStoryAuthor);
     storyOrganisation = read(s, keys::kStoryOrganisation);
     storyExport = false;
+    {
+        // The earlier plain form of the Story destination line is taken as it stands.
+        const QString stored = s.value(keys::kStoryFtpServer.key()).toString();
+        const CredentialCipher::Plain line = m_cipher.decrypt(stored);
+        storyFtpServer = line.ok ? line.text : stored;
+        if (!line.ok && stored.count(QLatin1Char(',')) < 4) {
+            // Neither protected nor a server line: a value this run cannot read.
+            storyFtpServer.clear();
+            m_undecipherable.append(keys::kStoryFtpServer.key());
+            TraceL(1, "settings: %s does not decipher (%s); kept as stored",
+                keys::kStoryFtpServer.name, qPrintable(m_cipher.lastError()));
+        }
+    }
 
     sipExtraIdOn = read(s, keys::kSipExtraIdOn);
     enableUpnp = read(s, keys::kEnableUpnp);
@@ -305,6 +320,7 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     autoRecordOn = read(s, keys::kAutoRecordOn);
     onLeavingEditor = read(s, keys::kOnLeavingEditor);
     enablePhoneUi = read(s, keys::kEnablePhoneUi);
+    logDir = read(s, keys::kLogDir);
 
     if (m_cipher.resaveIniSettings()) {
         writeProtected(keys::kFtpPassword, ftpPassword);
@@ -316,6 +332,10 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
         writeProtected(keys::kPbPassword, pbPassword);
         writeProtected(keys::kDefaultTeskUser, defaultTeskUser);
         writeProtected(keys::kDefaultTeskPassword, defaultTeskPassword);
+        writeProtected(keys::kPbFixedUrl, pbFixedUrl);
+        writeProtected(keys::kPbFixedUser, pbFixedUser);
+        writeProtected(keys::kPbFixedPassword, pbFixedPassword);
+        writeProtected(keys::kStoryFtpServer, storyFtpServer);
         m_cipher.setResaveIniSettings(false);
     }
 
@@ -340,16 +360,22 @@ void SettingsModel::load(QSettings &s, const SettingsLoadContext &context)
     }
 }
 
-QString SettingsModel::readProtectedLine(QSettings &s, const QString &key)
+QString SettingsModel::readProtectedLine(QSettings &s, const QString &key, QString *kept)
 {
-    const CredentialCipher::Plain line = m_cipher.decryptCsv(s.value(key).toString());
+    const QString stored = s.value(key).toString();
+    const CredentialCipher::Plain line = m_cipher.decryptCsv(stored);
+    kept->clear();
     if (!line.ok) {
         m_undecipherable.append(key);
-        TraceL(1, "settings: %s does not decipher; kept as stored", qPrintable(key));
-    } else if (m_cipher.resaveIniSettings()) {
-        const QString stored = m_cipher.encrypt(line.text);
-        if (!stored.isEmpty()) {
-            s.setValue(key, stored);
+        *kept = stored;
+        TraceL(1, "settings: %s does not decipher (%s); kept as stored", qPrintable(key),
+            qPrintable(m_cipher.lastError()));
+        return QString();
+    }
+    if (m_cipher.resaveIniSettings()) {
+        const QString current = m_cipher.encrypt(line.text);
+        if (!current.isEmpty()) {
+            s.setValue(key, current);
         }
     }
     return line.text;
@@ -359,13 +385,17 @@ void SettingsModel::loadSipIdentities(QSettings &s)
 {
     // Older forms are rewritten protected line by line.
     sipIdentities.clear();
+    sipIdentitiesKept.clear();
     controllerIdentities.clear();
     identityIndex = -1;
     const int identities = readInRange(s, keys::kSipNrExtraIdentities, 0, kMaxListLines);
     for (int i = 0; i < identities; ++i) {
-        const QString line = readProtectedLine(s, keys::kSipServer.at(i));
+        QString kept;
+        const QString line = readProtectedLine(s, keys::kSipServer.at(i), &kept);
+        sipIdentitiesKept.append(kept);
         sipIdentities.append(line);
-        if (sipExtraIdOn) {
+        // Only identities with a server can take calls.
+        if (sipExtraIdOn && !line.section(QLatin1Char(','), 1, 1).isEmpty()) {
             controllerIdentities.append(line.toLocal8Bit());
         }
     }
@@ -374,68 +404,126 @@ void SettingsModel::loadSipIdentities(QSettings &s)
 void SettingsModel::loadFtpServers(QSettings &s)
 {
     ftpServers.clear();
+    ftpServersKept.clear();
     const int servers = readInRange(s, keys::kFtpNrServers, 0, kMaxListLines);
     for (int i = 0; i < servers; ++i) {
-        ftpServers.append(readProtectedLine(s, keys::kFtpServer.at(i)));
+        QString kept;
+        ftpServers.append(readProtectedLine(s, keys::kFtpServer.at(i), &kept));
+        ftpServersKept.append(kept);
     }
     m_ftpServersLoaded = true;
     m_cipher.setResaveIniSettings(false);
 }
 
-void SettingsModel::save(QSettings &s)
+void SettingsModel::writeProtectedKey(QSettings &s, const QString &key, const QString &plain)
 {
-    auto writeProtected = [&](const QString &key, const QString &plain) {
-        if (plain.isEmpty() && m_undecipherable.contains(key)) {
-            return;
+    if (plain.isEmpty() && m_undecipherable.contains(key)) {
+        return;
+    }
+    const QString stored = m_cipher.encrypt(plain);
+    if (!plain.isEmpty() && stored.isEmpty()) {
+        TraceL(
+            1, "settings: %s not written: %s", qPrintable(key), qPrintable(m_cipher.lastError()));
+        return;
+    }
+    m_undecipherable.removeAll(key);
+    s.setValue(key, stored);
+}
+
+void SettingsModel::saveFtpServers(QSettings &s)
+{
+    writeProtectedKey(s, keys::kFtpPassword.key(), ftpPassword);
+    writeProtectedKey(s, keys::kFtpUser.key(), ftpUser);
+    write(s, keys::kFtpDirectory, ftpDirectory);
+    write(s, keys::kFtpUrl, ftpUrl);
+    if (m_ftpServersLoaded && !ftpServersFixed) {
+        const int before = readInRange(s, keys::kFtpNrServers, 0, kMaxListLines);
+        write(s, keys::kFtpNrServers, 0);
+        for (int i = 0; i < ftpServers.size(); ++i) {
+            const QString kept = ftpServersKept.value(i);
+            if (!kept.isEmpty()) {
+                s.setValue(keys::kFtpServer.at(i), kept);
+            } else {
+                m_undecipherable.removeAll(keys::kFtpServer.at(i));
+                writeProtectedKey(s, keys::kFtpServer.at(i), ftpServers.at(i));
+            }
+            write(s, keys::kFtpNrServers, i + 1);
         }
-        const QString stored = m_cipher.encrypt(plain);
-        if (!plain.isEmpty() && stored.isEmpty()) {
-            TraceL(1, "settings: %s not written: %s", qPrintable(key),
-                qPrintable(m_cipher.lastError()));
-            return;
+        // Lines of removed servers would keep their logins in the file.
+        for (int i = int(ftpServers.size()); i < before; ++i) {
+            s.remove(keys::kFtpServer.at(i));
+            m_undecipherable.removeAll(keys::kFtpServer.at(i));
+        }
+    }
+    writeProtectedKey(s, keys::kStoryFtpServer.key(), storyFtpServer);
+}
+
+void SettingsModel::saveSipIdentities(QSettings &s)
+{
+    controllerIdentities.clear();
+    s.remove(QStringLiteral("Options/SIP"));
+    for (int i = 0; i < sipIdentities.size(); ++i) {
+        const QString &line = sipIdentities.at(i);
+        const QString key = keys::kSipServer.at(i);
+        const QString kept = sipIdentitiesKept.value(i);
+        if (!kept.isEmpty()) {
+            // Undecipherable in this run: written back as it was stored.
+            s.setValue(key, kept);
+            continue;
+        }
+        if (sipExtraIdOn && !line.section(QLatin1Char(','), 1, 1).isEmpty()) {
+            controllerIdentities.append(line.toLocal8Bit());
         }
         m_undecipherable.removeAll(key);
-        s.setValue(key, stored);
-    };
+        writeProtectedKey(s, key, line);
+    }
+    write(s, keys::kSipNrExtraIdentities, int(sipIdentities.size()));
+    if (sipIdentities.isEmpty()) {
+        sipExtraIdOn = false;
+    }
+}
 
+void SettingsModel::savePhonebookLogin(QSettings &s)
+{
+    writeProtectedKey(s, keys::kPbUrl.key(), pbUrl);
+    writeProtectedKey(s, keys::kPbUser.key(), pbUser);
+    writeProtectedKey(s, keys::kPbPassword.key(), pbPassword);
+}
+
+void SettingsModel::save(QSettings &s)
+{
+    saveFtpServers(s);
+    saveSipIdentities(s);
+    saveKeys(s);
+}
+
+void SettingsModel::saveKeys(QSettings &s)
+{
     write(s, keys::kGeometryOptions, geometry);
     write(s, keys::kConfigLoaded, configLoaded);
     write(s, keys::kConfigOn, configOn);
 
     write(s, keys::kFtpOn, ftpOn);
-    write(s, keys::kFtpUrl, ftpUrl);
-    write(s, keys::kFtpDirectory, ftpDirectory);
-    writeProtected(keys::kFtpUser.key(), ftpUser);
-    writeProtected(keys::kFtpPassword.key(), ftpPassword);
     write(s, keys::kFtpReporter, ftpReporter);
     write(s, keys::kFtpCountry, ftpCountry);
     write(s, keys::kFtpOrganisation, ftpOrganisation);
     write(s, keys::kFtpDepartments, ftpDepartments);
     write(s, keys::kFtpDepartment, ftpDepartment);
     write(s, keys::kFtpServersFixed, ftpServersFixed);
-    if (m_ftpServersLoaded) {
-        write(s, keys::kFtpNrServers, int(ftpServers.size()));
-        for (int i = 0; i < ftpServers.size(); ++i) {
-            writeProtected(keys::kFtpServer.at(i), ftpServers.at(i));
-        }
-    }
     write(s, keys::kStoryOutput, storyOutput);
     write(s, keys::kStoryCloud, storyCloud);
     write(s, keys::kStoryAuthor, storyAuthor);
     write(s, keys::kStoryOrganisation, storyOrganisation);
 
-    writeProtected(keys::kDefaultUser.key(), defaultUser);
-    writeProtected(keys::kDefaultPassword.key(), defaultPassword);
+    writeProtectedKey(s, keys::kDefaultUser.key(), defaultUser);
+    writeProtectedKey(s, keys::kDefaultPassword.key(), defaultPassword);
     write(s, keys::kSipDisplayname, sipDisplayname);
     write(s, keys::kDefaultSipServer, defaultSipServer);
-    writeProtected(keys::kDefaultTeskUser.key(), defaultTeskUser);
-    writeProtected(keys::kDefaultTeskPassword.key(), defaultTeskPassword);
+    writeProtectedKey(s, keys::kDefaultTeskUser.key(), defaultTeskUser);
+    writeProtectedKey(s, keys::kDefaultTeskPassword.key(), defaultTeskPassword);
     write(s, keys::kTeskDisplayname, teskDisplayname);
-    write(s, keys::kSipExtraIdOn, sipExtraIdOn);
-    write(s, keys::kSipNrExtraIdentities, int(sipIdentities.size()));
-    for (int i = 0; i < sipIdentities.size(); ++i) {
-        writeProtected(keys::kSipServer.at(i), sipIdentities.at(i));
-    }
+    // An int: 1 on, 0 off.
+    s.setValue(keys::kSipExtraIdOn.key(), sipExtraIdOn ? 1 : 0);
     write(s, keys::kRtpPort, rtpPort.isEmpty() ? keys::kRtpPort.defaultValue : rtpPort);
     write(s, keys::kEnableIpv6, enableIpv6);
     write(s, keys::kAutoAnswer, autoAnswer);
@@ -445,13 +533,13 @@ void SettingsModel::save(QSettings &s)
     write(s, keys::kShowSipDisplayName, showSipDisplayName);
     write(s, keys::kAutoConnectAtStartup, autoConnectAtStartup);
 
-    writeProtected(keys::kPbUser.key(), pbUser);
-    writeProtected(keys::kPbPassword.key(), pbPassword);
-    writeProtected(keys::kPbUrl.key(), pbUrl);
+    writeProtectedKey(s, keys::kPbUser.key(), pbUser);
+    writeProtectedKey(s, keys::kPbPassword.key(), pbPassword);
+    writeProtectedKey(s, keys::kPbUrl.key(), pbUrl);
     write(s, keys::kPbAutoLoad, pbAutoLoad);
-    writeProtected(keys::kPbFixedUrl.key(), pbFixedUrl);
-    writeProtected(keys::kPbFixedUser.key(), pbFixedUser);
-    writeProtected(keys::kPbFixedPassword.key(), pbFixedPassword);
+    writeProtectedKey(s, keys::kPbFixedUrl.key(), pbFixedUrl);
+    writeProtectedKey(s, keys::kPbFixedUser.key(), pbFixedUser);
+    writeProtectedKey(s, keys::kPbFixedPassword.key(), pbFixedPassword);
     write(s, keys::kPbFixedAutoLoad, pbFixedAutoLoad);
 
     write(s, keys::kEnableUpnp, enableUpnp);
@@ -497,6 +585,7 @@ void SettingsModel::save(QSettings &s)
     write(s, keys::kEmberGroupTag, emberGroupTag);
     write(s, keys::kLoggingLevel, loggingLevel);
     write(s, keys::kLoggingDays, loggingDays);
+    write(s, keys::kLogDir, logDir);
 
     write(s, keys::kStationsNrMax, stationsNrMax);
     write(s, keys::kShowCpuInfo, showCpuInfo);
@@ -505,6 +594,7 @@ void SettingsModel::save(QSettings &s)
     write(s, keys::kCfNumberOff, callForwardNumberOff);
     write(s, keys::kDifferentiateWithoutColor, differentiateWithoutColor);
     write(s, keys::kStory, storyExport);
+    write(s, keys::kAft, audioFileTransfer);
     write(s, keys::kAftReporter, aftReporter);
     write(s, keys::kAftOrganisation, aftOrganisation);
     write(s, keys::kMuteBell, !guestNotification);

@@ -38,9 +38,21 @@ public:
     // writes converted credentials back protected and removes retired keys. Bad values that
     // would break a user of the value fall back to the default with a trace line.
     void load(QSettings &settings, const SettingsLoadContext &context);
-    // Writes every key the model holds, credentials protected. A credential that could not be
-    // deciphered at load and was not changed since is left as stored.
+    // Writes every key the model holds, credentials protected: the upload servers first, then
+    // the SIP identities, then the other keys. A credential that could not be deciphered at
+    // load and was not changed since is left as stored.
     void save(QSettings &settings);
+    // The default upload server, the extra server lines (unless "Upload/FTP/ServersFixed") and
+    // the Story destination line.
+    void saveFtpServers(QSettings &settings);
+    // Replaces the group "Options/SIP" with the identity lines; without any identity the extra
+    // identities are switched off. Rebuilds controllerIdentities: the lines with a server, only
+    // while sipExtraIdOn.
+    void saveSipIdentities(QSettings &settings);
+    // "Options/pbURL", "Options/epbUser" and "Options/epbPassword", protected.
+    void savePhonebookLogin(QSettings &settings);
+    // Every other key.
+    void saveKeys(QSettings &settings);
 
     // Lines of the five plain fields joined by commas.
     static QString identityLine(const QStringList &fields);
@@ -56,7 +68,12 @@ public:
     // Plain lines "name,URL,directory,user,password"; deciphered when first needed
     // (loadFtpServers), not at load.
     QStringList ftpServers;
+    // Per line: the stored text of a line that does not decipher in this run (its line is
+    // empty), written back as stored; empty for the others.
+    QStringList ftpServersKept;
     int storyOutput = 0;
+    // Plain line of the server chosen as Story destination; empty = the default server.
+    QString storyFtpServer;
     QString storyCloud, storyAuthor, storyOrganisation;
 
     QString defaultUser, defaultPassword, sipDisplayname, defaultSipServer;
@@ -64,6 +81,8 @@ public:
     bool sipExtraIdOn = false;
     // Plain lines "name,server,display name,user,password".
     QStringList sipIdentities;
+    // As ftpServersKept.
+    QStringList sipIdentitiesKept;
     // The lines handed to the controller (local 8-bit); only with sipExtraIdOn.
     QByteArrayList controllerIdentities;
     QString rtpPort;
@@ -107,6 +126,7 @@ public:
     bool emberNameAsTitle = false, emberNameAsTag = false;
     int emberGroupTag = 0;
     int loggingLevel = 0, loggingDays = 0;
+    QString logDir;
 
     // Features that start off at every load, whatever the file holds.
     bool audioFileTransfer = false, storyExport = false, sipPlus = false, sipMessages = false;
@@ -115,6 +135,9 @@ public:
     QString callForwardNumber, callForwardNumberOff;
     // Author and id of the audio file transfer destination (no key is read for them).
     QString aftReporter, aftOrganisation;
+    // Its address and login, held for this run only: their keys are removed at every load, so
+    // they are never written.
+    QString uploadUrl, uploadUser, uploadPassword;
     // Recent stations shown: 5 or 10, read back from "Options/StationsNrMax".
     int stationsNrMax = 5;
     int identityIndex = -1, ftpServerIndex = -1;
@@ -132,7 +155,10 @@ public:
 private:
     // One protected list line (identity or server): rewritten in the current form when the
     // cipher asks for a re-save; a line that does not decipher is remembered and kept as stored.
-    QString readProtectedLine(QSettings &s, const QString &key);
+    // kept: the stored text when the line does not decipher (the line is then empty).
+    QString readProtectedLine(QSettings &s, const QString &key, QString *kept);
+    // Stores plain protected under key; an empty plain leaves an undecipherable stored value.
+    void writeProtectedKey(QSettings &s, const QString &key, const QString &plain);
 
     CredentialCipher &m_cipher;
     // Keys whose stored protected value did not decipher: kept as stored on save unless the

@@ -1,7 +1,10 @@
 // AAC encoder and decoder objects over fdk-aac.
 #include "engine/codecs/aaccodec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <fdk-aac/aacdecoder_lib.h>
 #include <fdk-aac/aacenc_lib.h>
@@ -244,6 +247,7 @@ int FdkAACDecLibDec(tk::AacStreamDecoder &dec, int *out, int outCapacity, const 
     int flags = mode == 1 ? AACDEC_CLRHIST : (mode == 2 ? AACDEC_CONCEAL : 0);
     int frames = 0; // samples per channel so far
     int used = 0; // samples written to out
+    int rate = 0; // of the decoded frames
     // Each round buffers input or decodes a frame; a frame is at least a few bytes, so this
     // bound is never reached by real data.
     // A concealed frame stands for a lost one: the input is not buffered, or its stale frames
@@ -274,8 +278,11 @@ int FdkAACDecLibDec(tk::AacStreamDecoder &dec, int *out, int outCapacity, const 
             break;
         }
         dec.m_lastError = err;
-        if (err != AAC_DEC_OK && err < 0x4000)
-            return frames > 0 ? frames : -3;
+        if (err != AAC_DEC_OK && err < 0x4000) {
+            if (frames == 0)
+                return -3;
+            break; // the frames before the error stand
+        }
         const CStreamInfo *info = aacDecoder_GetStreamInfo(dec.m_decoder);
         if (info && info->sampleRate > 0 && info->frameSize > 0 && info->numChannels > 0) {
             const int n = info->frameSize * info->numChannels;
@@ -285,10 +292,15 @@ int FdkAACDecLibDec(tk::AacStreamDecoder &dec, int *out, int outCapacity, const 
                 out[used + i] = widen(dec.m_pcm[i]);
             used += n;
             frames += info->frameSize;
+            dec.m_frameSize = info->frameSize;
+            rate = info->sampleRate;
         }
         if (conceal)
             break;
     }
+    if (frames > 0 && rate > 0 && mode != 2)
+        dec.m_bitRate = static_cast<int>(
+            std::min<int64_t>(int64_t(count) * 8 * rate / frames, std::numeric_limits<int>::max()));
     return frames;
 }
 
@@ -309,8 +321,13 @@ int FdkAACDecGetInfo(const tk::AacStreamDecoder &dec, int *channels, int *sample
     if (flags)
         *flags = (info->flags & 0x40000) ? 0x40000 : ((info->flags & 0x20000) ? 0x8000 : 0);
     if (bitRate)
-        *bitRate = info->bitRate;
+        *bitRate = info->bitRate > 0 ? static_cast<int>(info->bitRate) : dec.m_bitRate;
     return dec.m_lastError;
+}
+
+int FdkAACDecFrameSize(const tk::AacStreamDecoder &dec)
+{
+    return dec.m_decoder ? dec.m_frameSize : 0;
 }
 
 void FdkAACDecLibExit(tk::AacStreamDecoder &dec)
@@ -319,4 +336,6 @@ void FdkAACDecLibExit(tk::AacStreamDecoder &dec)
         aacDecoder_Close(dec.m_decoder);
     dec.m_decoder = nullptr;
     dec.m_lastError = 0;
+    dec.m_bitRate = 0;
+    dec.m_frameSize = 0;
 }

@@ -50,6 +50,10 @@ public:
     // Used only by the functions below.
     AAC_DECODER_INSTANCE *m_decoder = nullptr;
     int m_lastError = 0;
+    // Bit/s of the input of the last call that decoded something (its bytes over the audio they
+    // gave), and the samples per channel of the last decoded frame.
+    int m_bitRate = 0;
+    int m_frameSize = 0;
     int16_t m_pcm[kAacMaxFrameSamples] = {};
 };
 
@@ -95,10 +99,15 @@ int FdkAACDecLibDec(tk::AacStreamDecoder &dec, int *out, int outCapacity, const 
     int count, int mode);
 
 // Reads the stream information of the last decoded frame. Any out-parameter may be null.
-// flags: 0x40000 with MPEG Surround, else 0x8000 with parametric stereo, else 0. Returns the
-// last decoder error, 0 when the decoder is closed.
+// flags: 0x40000 with MPEG Surround, else 0x8000 with parametric stereo, else 0. bitRate: the
+// library's figure when it gives one, else the input's own rate over the last decoding call
+// (transport headers included). Returns the last decoder error, 0 when the decoder is closed.
 int FdkAACDecGetInfo(const tk::AacStreamDecoder &dec, int *channels, int *sampleRate, int *aot,
     int *flags, int *bitRate);
+
+// Samples per channel of the last decoded frame (2048 or 1920 with SBR in a 1024 or 960 core);
+// 0 before the first frame or when the decoder is closed.
+int FdkAACDecFrameSize(const tk::AacStreamDecoder &dec);
 
 // Closes dec.
 void FdkAACDecLibExit(tk::AacStreamDecoder &dec);

@@ -57,6 +57,23 @@ bool decoderAvailable(int codec)
     }
 }
 
+// Frames of from interleaved channels rewritten in place as to channels: a channel beyond the
+// old ones repeats the last old one, surplus old channels are dropped.
+void relayout(int *data, int frames, int from, int to)
+{
+    if (from == to || frames <= 0)
+        return;
+    if (to > from) {
+        for (int i = frames - 1; i >= 0; --i)
+            for (int ch = to - 1; ch >= 0; --ch)
+                data[i * to + ch] = data[i * from + std::min(ch, from - 1)];
+    } else {
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < to; ++ch)
+                data[i * to + ch] = data[i * from + ch];
+    }
+}
+
 } // namespace
 
 int liveudp::decodeLimitFrames(int channels) const
@@ -146,6 +163,7 @@ int liveudp::WavLoadUdp(WavBuf *block)
     if (!block || !block->data)
         return 0;
     block->channels = m_outChannels;
+    applyStreamChange();
     int s = RecMsg(m_packet.get());
     if (s == -1) {
         ++m_lossCount;
@@ -429,6 +447,10 @@ int liveudp::AllMPDecInit(int codec, int channels, int firstSize, unsigned char 
         AllMPDecExit();
     std::lock_guard<std::mutex> lock(m_decoderLock);
     m_lost = false;
+    m_aacBitRate = 64000;
+    m_aacGoodDecodes = 0;
+    m_changeChannels = 0;
+    m_changeRate = 0;
     if (!decoderAvailable(codec))
         return 0;
     int c = std::clamp(channels, 1, 8);
@@ -635,7 +657,8 @@ int liveudp::AllDoMPDec(int *output, int size, unsigned char *payload)
         case 29:
         case 30:
             frames = decodeAac(output, size, payload, limit);
-            playing = frames > 0;
+            // Outside a call the stream counts as playing after a second of good decodes.
+            playing = frames > 0 && sipProtocol();
             break;
         case 12:
         case 13:
@@ -810,22 +833,129 @@ int liveudp::decodeAac(int *output, int size, const unsigned char *payload, int 
         append(decodeAacUnit(payload, size));
     }
     TraceL(4, "Decoded %d bytes of aac-lc/ld/eld to %d samples", size, frames);
-    int rate = 0, flags = 0;
-    FdkAACDecGetInfo(*m_aacDec, nullptr, &rate, nullptr, &flags, nullptr);
-    noteParametricStereo(flags, rate);
+    aacStreamSwitches(frames);
     return frames;
 }
 
 void liveudp::noteParametricStereo(int flags, int rate)
 {
-    // An HE-AAC stream that carries parametric stereo is HE-AACv2.
+    // An HE-AAC stream that carries parametric stereo is HE-AACv2: two channels from the next
+    // packet on.
     if (m_decoderCodec != 3 || flags != 0x8000 || rate <= 0)
         return;
     TraceL(3, "switch to AAC_HEV2");
     m_decoderCodec = 4;
+    setStreamChange(2, 0);
     if (m_record) {
         m_record->incomingChannels = 2;
         m_record->incomingCodec = 4;
+    }
+}
+
+void liveudp::aacStreamSwitches(int frames)
+{
+    int ch = 0, rate = 0, aot = 0, flags = 0, bitRate = 0;
+    FdkAACDecGetInfo(*m_aacDec, &ch, &rate, &aot, &flags, &bitRate);
+    const int pps = m_pps;
+    if (pps != 0) {
+        // A running estimate of the stream's bit rate, shown rounded to a coarse step.
+        const int64_t d = pps >= 5 ? pps : 4;
+        m_aacBitRate += ((d >> 3) + bitRate - m_aacBitRate) / (d >> 2);
+        const int64_t step = m_aacBitRate >= 96001 ? 16000 : (m_aacBitRate >= 32001 ? 8000 : 4000);
+        if (m_record)
+            m_record->incomingBitRate = int((m_aacBitRate + step / 2) / step * step);
+    }
+    TraceL(4, "FDK stream info2,chns:%d,Fs:%d,aot:%d,flags:%d,bitrate:%d", ch, rate, aot, flags,
+        bitRate);
+    if (frames <= 0)
+        return;
+    if (m_aacGoodDecodes <= pps)
+        ++m_aacGoodDecodes;
+    if (m_aacGoodDecodes > pps && m_record)
+        m_record->receiveFlags |= 1u;
+    if (flags == 0x8000 && rate > 0) {
+        if (m_decoderCodec != 4)
+            TraceL(3, "switch to AAC_HEV2");
+        m_decoderCodec = 4;
+        setStreamChange(2, 0);
+        if (m_record) {
+            m_record->incomingChannels = 2;
+            m_record->incomingCodec = 4;
+        }
+        return;
+    }
+    int channels = std::clamp(ch, 1, 8);
+    int codec = -1;
+    int adtsRate = 0;
+    if (aot == 39) {
+        codec = channels >= 3 ? 29 : 28;
+        if (flags == 0x40000 && rate > 0) {
+            if (m_decoderCodec != 30)
+                TraceL(3, "switch to AAC_ELDV2");
+            codec = 30;
+            channels = 2;
+        }
+    } else if (aot == 23) {
+        codec = channels >= 3 ? 27 : 26;
+    } else if (aot == 2 && m_currentDecoder >= 26) {
+        // A LOAS stream (as LATM writers send it) of plain AAC, with or without SBR: not a
+        // low-delay stream, whatever the sync word first suggested.
+        codec = FdkAACDecFrameSize(*m_aacDec) >= 1920 ? 3 : 25;
+    } else if (aot == 2 && rate > 0 && rate != m_netRate) {
+        // ADTS announces the core rate; a low one was taken for the SBR core of HE-AAC. A
+        // stream without SBR plays at its own rate, as AAC-LC.
+        codec = FdkAACDecFrameSize(*m_aacDec) >= 1920 ? 3 : 25;
+        channels = std::clamp(m_decodedChannels, 1, 8);
+        adtsRate = rate;
+    }
+    if (codec < 0)
+        return;
+    m_decoderCodec = codec;
+    const int netRate
+        = adtsRate > 0 ? adtsRate : (rate >= 44100 && rate <= 48000 ? rate : m_netRate);
+    setStreamChange(channels, netRate);
+    if (m_record) {
+        m_record->incomingSampleRate = netRate;
+        m_record->incomingChannels = channels;
+        m_record->incomingCodec = codec;
+    }
+}
+
+void liveudp::setStreamChange(int channels, int rate)
+{
+    m_changeChannels = channels > 0 && channels != m_decodedChannels ? channels : 0;
+    m_changeRate = rate > 0 && rate != m_netRate ? rate : 0;
+}
+
+void liveudp::applyStreamChange()
+{
+    const int to = m_changeChannels > 0 ? std::clamp(m_changeChannels, 1, 8) : m_decodedChannels;
+    const int rate = m_changeRate > 0 ? m_changeRate : m_netRate;
+    m_changeChannels = 0;
+    m_changeRate = 0;
+    if (m_currentDecoder < 0 || m_newStream)
+        return;
+    const int from = std::clamp(m_decodedChannels, 1, 8);
+    if (to != from) {
+        // What the concealment and the converter hold changes its layout with the stream.
+        const int held = std::clamp(m_lastPacketFrames, 0, kHistorySamples / to);
+        relayout(m_conceal.get(), held, from, to);
+        m_lastPacketFrames = held;
+        m_srcPending = std::clamp(m_srcPending, 0, kSrcInputSamples / to);
+        relayout(m_srcIn.get(), m_srcPending, from, to);
+        m_decodedChannels = to;
+        TraceL(3, "decoded channels now %d", to);
+    }
+    if (rate != m_netRate) {
+        // The converter starts again from the new rate; the input it held is dropped.
+        m_netRate = rate;
+        m_srcPending = 0;
+        m_srcActive = m_netRate != m_outRate && InitSRCDown(m_src.get(), m_netRate, m_outRate) == 0;
+        if (m_netRate != m_outRate && !m_srcActive) {
+            TraceL(3, "no rate conversion from %d to %d", m_netRate, m_outRate);
+            AllMPDecExit();
+            m_newStream = true;
+        }
     }
 }
 

@@ -254,6 +254,16 @@ private:
     // Reports HE-AACv2 when the HE-AAC stream's information shows parametric stereo.
     void noteParametricStereo(int flags, int rate);
     int decodeAacUnit(const unsigned char *unit, int length);
+    // What the stream information of an AAC stream outside a call changes after a decode.
+    void aacStreamSwitches(int frames);
+    // A channel count or rate the stream reported during a decode applies from the next
+    // packet on (the current packet keeps its layout); 0 = no change waiting.
+    void setStreamChange(int channels, int rate);
+    void applyStreamChange();
+    int64_t m_aacBitRate = 64000; // bit/s, the running estimate of an AAC stream
+    int m_aacGoodDecodes = 0;
+    int m_changeChannels = 0;
+    int m_changeRate = 0;
     unsigned char m_mp2FirstHeader[4] = {};
     int decodeMp2(int *output, int size, const unsigned char *payload, int limit);
     int m_lastPacketFrames = 1024;

@@ -211,8 +211,10 @@ NACIP::NACIP(initlive *record)
     if (hasText(r.stunServer) && r.protocol != kProtoSipC)
         copyField(stunServer, sizeof stunServer, r.stunServer);
 
+    // An empty text (or one too long to keep) leaves the built-in name: requests and the SDP
+    // session name are never sent without one.
     copyField(userAgent, sizeof userAgent, kDefaultUserAgent);
-    if (r.userAgent)
+    if (r.userAgent && r.userAgent[0] && strlen(r.userAgent) < sizeof userAgent)
         copyField(userAgent, sizeof userAgent, r.userAgent);
     for (char *p = userAgent; *p; ++p)
         if (*p == ',')

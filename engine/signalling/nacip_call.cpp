@@ -343,6 +343,8 @@ int NACIP::TestEvent(int *status, int waitMs, char *eventText)
     case EventType::CallReleased:
         if (ev->did == dialogId) {
             inCall = false;
+            inviteTransaction = -1;
+            answerSent = false;
             SetOwnPresence(1);
         } else {
             code
@@ -377,7 +379,9 @@ int NACIP::TestEvent(int *status, int waitMs, char *eventText)
 int NACIP::handleIncoming(Event &ev, int *status)
 {
     UserAgent &ua = *sipContext;
-    if (inCall) {
+    // A call we answered but whose ACK has not come yet keeps the line as well: a second caller
+    // would take its place here and leave it without an end. The stack ends it within 64*T1.
+    if (inCall || (answerSent && inviteTransaction >= 0)) {
         StackLock lock(ua);
         ua.callSendAnswer(ev.tid, 486, nullptr);
         return CallEventBusy;
@@ -435,6 +439,11 @@ int NACIP::handleIncoming(Event &ev, int *status)
             FillInitWithCodec();
         break;
     }
+    // Another product's user agent follows RFC 3264 and takes one answer line per offered line:
+    // it is answered in our format where it offers it, else in its own, never with the split
+    // send and receive lines that only instances of this product read as one call.
+    if (!info.fromThisProduct)
+        media.PrepareAnswerForOtherParty(sdpMode, clearMode != 0, chosen);
 
     copyText(remoteAddress, sizeof remoteAddress, info.connection);
     memcpy(remotePaths, info.paths, sizeof remotePaths);
@@ -528,7 +537,12 @@ int NACIP::handleAnswered(Event &ev, int *status)
         return CallEventAnswerNotAcceptable;
     }
     media.negotiatedMedia = media.offeredMedia[chosen];
-    FillNetInputWithCodec();
+    // Another product's user agent sends in the format it answered on its first line, which
+    // need not be the one of our last line.
+    if (info.fromThisProduct)
+        FillNetInputWithCodec();
+    else
+        media.FillNetInputWithNegotiated();
 
     copyText(remoteAddress, sizeof remoteAddress, info.connection);
     if (strcmp(remoteAddress, "0.0.0.0") == 0)

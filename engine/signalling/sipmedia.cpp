@@ -125,6 +125,7 @@ struct SdpMediaSection
 {
     std::string_view type;
     int port = 0;
+    std::string_view proto;
     std::string_view formats;
     std::string_view connection;
     std::vector<std::string_view> attributes;
@@ -474,14 +475,39 @@ void SipMediaNegotiation::GetSDP(char *text, size_t size, bool offer, const SdpO
     memset(&ownMedia, 0, sizeof ownMedia);
     const int encRate = m_init.sampleRate, encCodec = m_init.codec, encRateBits = m_init.bitRate,
               encChannels = m_init.channels;
-    if (own.sdpMode != 1 && own.sdpMode != 2) {
+    // An answer to a party that is not this product follows its offer line by line.
+    const bool perOfferLine = !offer && m_answerPerOfferLine;
+    if (own.sdpMode != 1 && own.sdpMode != 2 && !perOfferLine) {
+        // The sending line of an offer also receives: a user agent of another product takes
+        // the first audio line as the call and declines the second, and with a sending-only
+        // first line it would neither send nor (some) play what it gets. An instance of this
+        // product reads the offer as before (the last direction, the receiving line's, counts).
         ownMedia.payload = -1;
-        GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels, "a=sendonly\r\n",
-            localPort(1), &ownMedia, own);
+        GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels,
+            offer ? "a=sendrecv\r\n" : "a=sendonly\r\n", localPort(1), &ownMedia, own);
+        // The receive block in the receive format when that is known (a codec with a block, a
+        // rate and channels), else in the own one: the receiving line is always a whole media
+        // description of its own.
+        bool receiveKnown = m_init.incomingCodec >= 0 && m_init.incomingSampleRate > 0
+            && m_init.incomingChannels > 0;
+        if (receiveKnown) {
+            std::vector<char> scratch(kSdpTextBytes, 0);
+            sipmedia probe;
+            memset(&probe, 0, sizeof probe);
+            probe.payload = -1;
+            GetAudioSDP(scratch.data(), scratch.size(), m_init.incomingSampleRate,
+                m_init.incomingCodec, m_init.incomingBitRate, m_init.incomingChannels, "",
+                localPort(1), &probe, own);
+            receiveKnown = probe.encoding[0] != 0 || own.clearMode;
+        }
         ownMedia.payload = -1;
-        GetAudioSDP(body, bodySize, m_init.incomingSampleRate, m_init.incomingCodec,
-            m_init.incomingBitRate, m_init.incomingChannels, "a=recvonly\r\n", localPort(1),
-            &ownMedia, own);
+        if (receiveKnown)
+            GetAudioSDP(body, bodySize, m_init.incomingSampleRate, m_init.incomingCodec,
+                m_init.incomingBitRate, m_init.incomingChannels, "a=recvonly\r\n", localPort(1),
+                &ownMedia, own);
+        else
+            GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels,
+                "a=recvonly\r\n", localPort(1), &ownMedia, own);
     } else if (offer) {
         const bool grouped = localPort(2) != 0 && m_init.protocol == kProtoSipC;
         if (grouped) {
@@ -512,20 +538,51 @@ void SipMediaNegotiation::GetSDP(char *text, size_t size, bool offer, const SdpO
                 appendf(body, bodySize, " %d", k);
             appendf(body, bodySize, "\r\n");
         }
+        // To another party the direction answers the offer's (RFC 3264 6.1): what it only
+        // sends we only receive, and the other way round.
+        const char *direction = "a=sendrecv\r\n";
+        if (perOfferLine && m_offerFirstDirection == kSdpSendOnly)
+            direction = "a=recvonly\r\n";
+        else if (perOfferLine && m_offerFirstDirection == kSdpRecvOnly)
+            direction = "a=sendonly\r\n";
+        std::vector<char> blockBuffer(kSdpTextBytes, 0);
+        char *blocks = blockBuffer.data();
+        const size_t blocksSize = blockBuffer.size();
+        int answeredAudio = 1;
         ownMedia.payload = negotiatedMedia.payload;
-        GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels, "a=sendrecv\r\n",
+        GetAudioSDP(blocks, blocksSize, encRate, encCodec, encRateBits, encChannels, direction,
             localPort(1), &ownMedia, own);
         if (grouped) {
-            connectionLine(body, bodySize, 1);
-            appendf(body, bodySize, "a=mid:1\r\n");
+            connectionLine(blocks, blocksSize, 1);
+            appendf(blocks, blocksSize, "a=mid:1\r\n");
             for (int k = 2; k <= kRtpPathCount && localPort(k) != 0; ++k) {
                 ownMedia.payload = negotiatedMedia.payload;
-                GetAudioSDP(body, bodySize, encRate, encCodec, encRateBits, encChannels,
-                    "a=sendrecv\r\n", localPort(k), &ownMedia, own);
-                connectionLine(body, bodySize, k);
-                appendf(body, bodySize, "a=mid:%d\r\n", k);
+                GetAudioSDP(blocks, blocksSize, encRate, encCodec, encRateBits, encChannels,
+                    direction, localPort(k), &ownMedia, own);
+                connectionLine(blocks, blocksSize, k);
+                appendf(blocks, blocksSize, "a=mid:%d\r\n", k);
+                ++answeredAudio;
                 if (k == kRtpPathCount || remotePort(k + 1) == 0)
                     break;
+            }
+        }
+        // Every other offered line is declined in its place (port 0), unless the extra SDP
+        // text stands for the further media.
+        const bool declineOthers = perOfferLine && !(m_init.extraSdp && m_init.extraSdp[0]);
+        size_t line = 0;
+        if (declineOthers) {
+            for (; line < m_offerLines.size() && !m_offerLines[line].audio; ++line)
+                appendRejectedLine(body, bodySize, m_offerLines[line]);
+        }
+        appendf(body, bodySize, "%s", blocks);
+        if (declineOthers) {
+            int audioSeen = 0;
+            for (; line < m_offerLines.size(); ++line) {
+                if (m_offerLines[line].audio && audioSeen < answeredAudio) {
+                    ++audioSeen;
+                    continue;
+                }
+                appendRejectedLine(body, bodySize, m_offerLines[line]);
             }
         }
     }
@@ -543,8 +600,9 @@ void SipMediaNegotiation::GetSDP(char *text, size_t size, bool offer, const SdpO
     }
 
     // The version steps whenever the description changes (the id stays for the agent's life).
-    const char *user = own.user ? (strlen(own.user) >= 128 ? "" : own.user) : "-";
-    const char *userAgent = own.userAgent ? own.userAgent : "";
+    // RFC 4566: the o= user and the session name are never empty ("-" stands for none).
+    const char *user = (own.user && own.user[0] && strlen(own.user) < 128) ? own.user : "-";
+    const char *userAgent = (own.userAgent && own.userAgent[0]) ? own.userAgent : "-";
     uint32_t hash = 2166136261u;
     const auto mix = [&hash](const char *s) {
         for (; *s; ++s)
@@ -619,7 +677,9 @@ int SipMediaNegotiation::ReadRemoteSDP(
             }
             rest = trim(rest);
             const size_t s3 = rest.find(' ');
-            m.formats = s3 == std::string_view::npos ? std::string_view() : rest.substr(s3 + 1);
+            m.proto = rest.substr(0, s3);
+            m.formats
+                = s3 == std::string_view::npos ? std::string_view() : trim(rest.substr(s3 + 1));
             media.push_back(m);
         } else if (kind == 'a' && !media.empty()) {
             media.back().attributes.push_back(value);
@@ -645,6 +705,19 @@ int SipMediaNegotiation::ReadRemoteSDP(
         if (eqNoCase(media[i].type, "audio")) {
             firstAudio = i;
             break;
+        }
+    }
+    if (invite) {
+        m_offerLines.clear();
+        m_answerPerOfferLine = false;
+        m_offerFirstDirection = kSdpSendRecv;
+        for (const SdpMediaSection &m : media) {
+            OfferLine line;
+            line.type.assign(m.type.data(), m.type.size());
+            line.proto.assign(m.proto.data(), m.proto.size());
+            line.formats.assign(m.formats.data(), m.formats.size());
+            line.audio = eqNoCase(m.type, "audio");
+            m_offerLines.push_back(std::move(line));
         }
     }
     if (firstAudio == media.size())
@@ -686,10 +759,15 @@ int SipMediaNegotiation::ReadRemoteSDP(
     };
 
     int direction = kSdpSendRecv;
+    int firstDirection = kSdpSendRecv;
     const size_t lastSection = invite ? media.size() : firstAudio + 1;
     for (size_t s = firstAudio; s < lastSection; ++s) {
         if (media[s].attributes.empty())
             break;
+        // The numbers of a video line are its own: its rtpmap and fmtp lines never describe
+        // an audio format.
+        if (!eqNoCase(media[s].type, "audio"))
+            continue;
         for (std::string_view attr : media[s].attributes) {
             const size_t colon = attr.find(':');
             const std::string_view name = trim(attr.substr(0, colon));
@@ -818,16 +896,21 @@ int SipMediaNegotiation::ReadRemoteSDP(
                 // Only packet times the encoder can frame are taken.
                 if (takeInt(r, &ms) && trim(r).empty() && ms >= kMinPtime && ms <= kMaxPtime)
                     m_init.ptime = int(ms);
-            } else if (invite && eqNoCase(name, "sendrecv")) {
-                direction = kSdpSendRecv;
-            } else if (invite && eqNoCase(name, "sendonly")) {
-                direction = kSdpSendOnly;
-            } else if (invite && eqNoCase(name, "recvonly")) {
-                direction = kSdpRecvOnly;
+            } else if (invite
+                && (eqNoCase(name, "sendrecv") || eqNoCase(name, "sendonly")
+                    || eqNoCase(name, "recvonly"))) {
+                direction = eqNoCase(name, "sendrecv")
+                    ? kSdpSendRecv
+                    : (eqNoCase(name, "sendonly") ? kSdpSendOnly : kSdpRecvOnly);
+                if (s == firstAudio)
+                    firstDirection = direction;
             }
         }
     }
     info.direction = direction;
+    info.firstDirection = firstDirection;
+    if (invite)
+        m_offerFirstDirection = firstDirection;
 
     if (invite) {
         for (const JitterProfile &p : jitterProfiles) {
@@ -846,6 +929,14 @@ int SipMediaNegotiation::ReadRemoteSDP(
         TraceL(kTraceLevel, "foundsendrecv,%d,%d", direction, sdpMode);
     }
     return GetSuitableMedia();
+}
+
+void SipMediaNegotiation::appendRejectedLine(char *body, size_t size, const OfferLine &line)
+{
+    // RFC 3264 6: a declined stream keeps its line with port 0 and the offered formats.
+    appendf(body, size, "m=%.31s 0 %.63s %.200s\r\n", line.type.c_str(),
+        line.proto.empty() ? "RTP/AVP" : line.proto.c_str(),
+        line.formats.empty() ? "0" : line.formats.c_str());
 }
 
 int SipMediaNegotiation::GetSuitableMedia()
@@ -988,6 +1079,23 @@ void SipMediaNegotiation::FillNetInputWithCodec()
         in.incomingSampleRate);
 }
 
+void SipMediaNegotiation::FillNetInputWithNegotiated()
+{
+    const sipmedia &m = negotiatedMedia;
+    const MediaCodec c = mapMedia(m, false);
+    if (!c.known)
+        return;
+    initlive &in = m_init;
+    in.incomingCodec = c.codec;
+    if (c.setRate)
+        in.incomingSampleRate = c.fixedRate ? c.fixedRate : m.rate;
+    in.incomingChannels = c.channels;
+    if (c.setBitrate)
+        in.incomingBitRate = c.bitrate;
+    TraceL(kTraceLevel, "FillNetInputWithCodec %s,netinputsamplerate=%d", m.encoding,
+        in.incomingSampleRate);
+}
+
 void SipMediaNegotiation::FillInitWithCodec()
 {
     const sipmedia &m = negotiatedMedia;
@@ -1005,4 +1113,96 @@ void SipMediaNegotiation::FillInitWithCodec()
         in.frameSamples = c.frameSamples;
     if (c.copyConfig && in.ascText)
         memcpy(in.ascText, m.config, sizeof m.config);
+}
+
+namespace {
+
+// Codec numbers that stand for one format on the wire.
+int codecFamily(int codec)
+{
+    switch (codec) {
+    case Codec::Aac:
+        return Codec::AacLc;
+    case Codec::AacLdOld:
+        return Codec::AacLd;
+    case Codec::OpusLowDelay:
+    case Codec::OpusVoice:
+        return Codec::OpusAudio;
+    default:
+        return codec;
+    }
+}
+
+// An offered entry as the codec choice reads it (the static payload numbers carry their format
+// without an rtpmap line).
+sipmedia offeredAsRead(const sipmedia &entry)
+{
+    sipmedia m = entry;
+    if (m.payload == 0 || m.payload == 8 || m.payload == 9) {
+        m.rate = 8000;
+        m.channels = 1;
+        setFieldC(m.encoding, sizeof m.encoding,
+            m.payload == 0 ? "PCMU" : (m.payload == 8 ? "PCMA" : "G722"));
+        setFieldC(m.bitrate, sizeof m.bitrate, "64000");
+    } else if (m.payload == 10 || m.payload == 11) {
+        m.rate = 44100;
+        m.channels = m.payload == 10 ? 2 : 1;
+        setFieldC(m.encoding, sizeof m.encoding, "L16");
+    } else if (m.payload == 14) {
+        setFieldC(m.encoding, sizeof m.encoding, "MPA");
+    } else if (m.payload < 96) {
+        m.encoding[0] = 0;
+    }
+    return m;
+}
+
+} // namespace
+
+int SipMediaNegotiation::OfferedOwnFormat() const
+{
+    const int own = codecFamily(m_init.codec);
+    for (int i = 0; i < kOfferedMediaCount && offeredMedia[i].payload >= 0; ++i) {
+        const sipmedia m = offeredAsRead(offeredMedia[i]);
+        const MediaCodec c = mapMedia(m, true);
+        if (!c.known || codecFamily(c.codec) != own)
+            continue;
+        // Opus is always 48000/2 on the wire and the telephone codecs have their own rates;
+        // every other format names its rate and channel count.
+        const bool fixedFormat = own == Codec::OpusAudio || own == Codec::G711A
+            || own == Codec::G711U || own == Codec::G722;
+        if (fixedFormat || (m.rate == m_init.sampleRate && m.channels == m_init.channels))
+            return i;
+    }
+    return -1;
+}
+
+void SipMediaNegotiation::PrepareAnswerForOtherParty(int sdpMode, bool clearMode, int chosen)
+{
+    if (chosen < 0 || chosen >= kOfferedMediaCount || offeredMedia[chosen].payload < 0)
+        return;
+    m_answerPerOfferLine = true;
+    if (clearMode) {
+        // The clear channel answers on the number the offer gave it, never on one it bound to
+        // a coded format.
+        for (int i = 0; i < kOfferedMediaCount && offeredMedia[i].payload >= 0; ++i) {
+            if (offeredMedia[i].payload >= 96
+                && strcasecmp(offeredMedia[i].encoding, "clearmode") == 0) {
+                negotiatedMedia = offeredMedia[i];
+                return;
+            }
+        }
+    }
+    // The answer forcing the own format sends it when the caller offers it; otherwise, and in
+    // the answer following the caller, the caller's first usable format is taken both ways.
+    const int ownFormat = sdpMode == 2 ? -1 : OfferedOwnFormat();
+    if (ownFormat >= 0) {
+        negotiatedMedia = offeredAsRead(offeredMedia[ownFormat]);
+        TraceL(kTraceLevel, "answer in the own format,payload=%d", negotiatedMedia.payload);
+        return;
+    }
+    negotiatedMedia = offeredMedia[chosen];
+    if (!clearMode)
+        FillInitWithCodec();
+    TraceL(kTraceLevel, "answer in the caller's format %s,payload=%d", negotiatedMedia.encoding,
+        negotiatedMedia.payload);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/codecs/initlive.h"
 
@@ -56,7 +58,9 @@ struct SdpOwnSide
     const char *user = nullptr; // account 0's user; null = none ("-")
     const char *ownAddress = "";
     const char *userAgent = "";
-    int sdpMode = 0; // 1 or 2: one sendrecv media line; otherwise sendonly + recvonly
+    // 1 or 2: one sendrecv media line; otherwise a line in the own format (sendrecv in an
+    // offer, sendonly in an answer) and a recvonly line in the receive format
+    int sdpMode = 0;
     bool clearMode = false;
     int clearModePayload = 100; // dynamic payload of a clear-mode offer
     const RtpPath *localPaths = nullptr; // kRtpPathCount entries, or null
@@ -67,7 +71,8 @@ struct SdpOwnSide
 struct SdpRemoteInfo
 {
     bool fromThisProduct = false;
-    int direction = kSdpSendRecv;
+    int direction = kSdpSendRecv; // the last direction attribute of the offer's media lines
+    int firstDirection = kSdpSendRecv; // the direction of its first audio media line
     char connection[64] = {}; // address of the first audio media (its own c= or the session's)
     RtpPath paths[kRtpPathCount] = {}; // port and address of each audio media line, in order
 };
@@ -93,7 +98,19 @@ public:
         const char *sdp, size_t length, bool invite, int sdpMode, SdpRemoteInfo *info = nullptr);
 
     int GetSuitableMedia();
+    // The index of the offered entry in the own encoder's format (codec family, and rate and
+    // channels where the format names them), -1 when the offer does not carry it.
+    int OfferedOwnFormat() const;
+    // Prepares the answer to the offer last read when it came from a party that is not this
+    // product: the answer is then one media line per offered line, the first audio line taken
+    // in the own encoder's format when the offer carries it (else in the caller's chosen one,
+    // which the own encoder then takes), with the direction the offer asks for. `chosen` is the
+    // GetSuitableMedia index (not negative).
+    void PrepareAnswerForOtherParty(int sdpMode, bool clearMode, int chosen);
     void FillNetInputWithCodec();
+    // The receive format from negotiatedMedia: what a party that is not this product sends
+    // on the line it answered.
+    void FillNetInputWithNegotiated();
     void FillInitWithCodec();
 
     sipmedia offeredMedia[kOfferedMediaCount];
@@ -105,6 +122,19 @@ public:
     uint64_t sessionVersion() const { return m_sessionVersion; }
 
 private:
+    // One media line of the last offer read: what a rejecting answer line repeats.
+    struct OfferLine
+    {
+        std::string type;
+        std::string proto;
+        std::string formats;
+        bool audio = false;
+    };
+    static void appendRejectedLine(char *body, size_t size, const OfferLine &line);
+
+    std::vector<OfferLine> m_offerLines;
+    bool m_answerPerOfferLine = false; // set by PrepareAnswerForOtherParty for the next answer
+    int m_offerFirstDirection = kSdpSendRecv;
     initlive &m_init;
     uint64_t m_sessionId;
     uint64_t m_sessionVersion = 0;

@@ -40,6 +40,10 @@ public:
 
 Q_DECLARE_METATYPE(TeskAudioDevice)
 
+// The input test tone of an audio choice ("Audio/GeneratorType"); any other non-zero value
+// plays 100 Hz.
+enum GENERATORTYPE : int { GENERATOR_OFF = 0, GENERATOR_100HZ = 1, GENERATOR_1KHZ = 2 };
+
 // The name of the default device entry.
 QString systemDefaultDeviceName();
 

@@ -10,6 +10,44 @@
 
 namespace {
 
+// Text for a double-quoted XML attribute value: the five markup characters as entities, tab and
+// line breaks as character references, and the control characters XML does not allow dropped.
+QString xmlAttributeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            // As references, so that a reader's whitespace normalisation keeps them.
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+            break;
+        default:
+            if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
+
 // Copies text into a fixed field when it fits with its terminating zero; empties it otherwise.
 template <size_t N> void setField(char (&field)[N], const QByteArray &text)
 {
@@ -117,10 +155,13 @@ QString NDIbase::NDI_name(const QString &name) const
 void NDIbase::setMetaData(const QString &product, const QString &version, const QString &senderName,
     const QString &session)
 {
-    const QString text = QStringLiteral("<ndi_product long_name=\"%1\" short_name=\"%1\" "
-                                        "manufacturer=\"VornhalAudio\" version=\"%2\" "
-                                        "session=\"%3\" />")
-                             .arg(product, version, session);
+    // The session text comes from the settings and the instance manager: escaped, it can add
+    // neither attributes nor elements to what every receiver reads.
+    const QString text
+        = QStringLiteral("<ndi_product long_name=\"%1\" short_name=\"%1\" "
+                         "manufacturer=\"VornhalAudio\" version=\"%2\" "
+                         "session=\"%3\" />")
+              .arg(xmlAttributeText(product), xmlAttributeText(version), xmlAttributeText(session));
     setField(m_metadata, text.toUtf8());
     setField(m_senderName, senderName.toUtf8());
 }

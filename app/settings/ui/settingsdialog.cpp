@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "app/settings/settingkeys.h"
@@ -115,6 +116,14 @@ QStringList lineFields(const QString &line)
 
 using Widgets = std::initializer_list<QWidget *>;
 
+// Item role of list lines that do not decipher in this run: their stored text, kept as stored.
+constexpr int kKeptRole = Qt::UserRole + 1;
+
+bool isKept(const QComboBox *list, int row)
+{
+    return row >= 0 && row < list->count() && !list->itemData(row, kKeptRole).toString().isEmpty();
+}
+
 } // namespace
 
 Options::Options(QSettings &settings, tk::CredentialCipher &cipher,
@@ -130,6 +139,11 @@ Options::Options(QSettings &settings, tk::CredentialCipher &cipher,
     f.tabWidget->setCurrentIndex(0);
 
     m_model.load(settings, context);
+    // The server lines too are rewritten in the current form when older, so that the key file
+    // can go once the key store protects every value.
+    m_model.loadFtpServers(settings);
+    settings.sync();
+    m_cipher.retireKeyFileIfUnused();
 
     for (QLineEdit *secret :
         { f.FTP_uploadPassword, f.Password, f.uploadPassword, f.pbpassword, f.extra_id_Password }) {
@@ -204,6 +218,21 @@ QString Options::encrypt(const QString &plain)
 QString Options::decrypt(const QString &stored)
 {
     return m_cipher.decrypt(stored).text;
+}
+
+QByteArray Options::encrypt(const QByteArray &plain, bool base64)
+{
+    return m_cipher.encryptBytes(plain, base64);
+}
+
+QByteArray Options::decrypt(const QByteArray &stored, bool base64)
+{
+    return m_cipher.decryptBytes(stored, base64);
+}
+
+QString Options::decryptCSV(const QString &stored)
+{
+    return m_cipher.decryptCsv(stored).text;
 }
 
 int Options::ixTabRecording() const
@@ -311,6 +340,11 @@ void Options::initFTPServerList()
     Ui::Options &f = *m_form;
     f.servers->blockSignals(true);
     f.servers->clear();
+    {
+        // Refilled from the stored choice, not from edits that OK did not accept.
+        const QSignalBlocker blocker(f.STORY_FTP_dest);
+        f.STORY_FTP_dest->clear();
+    }
     f.servers->addItem(tr("Default"));
     m_model.ftpServersFixed
         = m_settings.value(keys::kFtpServersFixed.key(), keys::kFtpServersFixed.defaultValue)
@@ -321,8 +355,11 @@ void Options::initFTPServerList()
         }
     } else {
         m_model.loadFtpServers(m_settings);
-        for (const QString &line : qAsConst(m_model.ftpServers)) {
+        for (int i = 0; i < m_model.ftpServers.size(); ++i) {
+            const QString &line = m_model.ftpServers.at(i);
             f.servers->addItem(line.section(QLatin1Char(','), 0, 0), line);
+            f.servers->setItemData(
+                f.servers->count() - 1, m_model.ftpServersKept.value(i), kKeptRole);
         }
     }
     f.servers->blockSignals(false);
@@ -339,8 +376,10 @@ void Options::initSIPIdentitiesList()
         on_add_id_clicked();
         return;
     }
-    for (const QString &line : qAsConst(m_model.sipIdentities)) {
+    for (int i = 0; i < m_model.sipIdentities.size(); ++i) {
+        const QString &line = m_model.sipIdentities.at(i);
         m_form->extra_ids->addItem(line.section(QLatin1Char(','), 0, 0), line);
+        m_form->extra_ids->setItemData(i, m_model.sipIdentitiesKept.value(i), kKeptRole);
     }
     on_extra_ids_currentIndexChanged(0);
 }
@@ -543,7 +582,8 @@ void Options::storeFtpFields()
         m_model.ftpDirectory = f.FTP_uploadDir->text();
         m_model.ftpUser = f.FTP_uploadUser->text();
         m_model.ftpPassword = f.FTP_uploadPassword->text();
-    } else if (m_ftpServerIndex > 0 && m_ftpServerIndex < f.servers->count()) {
+    } else if (m_ftpServerIndex > 0 && m_ftpServerIndex < f.servers->count()
+        && !isKept(f.servers, m_ftpServerIndex)) {
         // A field cannot hold a comma: the line has no quoting.
         auto field = [](const QLineEdit *e) { return e->text().remove(QLatin1Char(',')); };
         const QString line
@@ -575,32 +615,120 @@ void Options::loadFtpFields(int row)
     }
 }
 
-void Options::refreshStoryServers()
+void Options::copyFTPServerSToryList(int editedRow, const QString &editedLineBefore)
 {
     QComboBox *story = m_form->STORY_FTP_dest;
-    const int current = story->currentIndex();
+    const QString chosen
+        = story->currentIndex() >= 0 ? story->currentData().toString() : m_model.storyFtpServer;
+    const QSignalBlocker blocker(story);
     story->clear();
-    for (int i = 0; i < m_form->servers->count(); ++i) {
-        story->addItem(m_form->servers->itemText(i));
+    story->addItem(tr("Default"), QString());
+    story->setCurrentIndex(0);
+    for (int i = 1; i < m_form->servers->count(); ++i) {
+        if (isKept(m_form->servers, i)) {
+            continue;
+        }
+        const QString line = m_form->servers->itemData(i).toString();
+        story->addItem(line.section(QLatin1Char(','), 0, 0), line);
+        // The chosen server stays chosen when its own fields were just stored.
+        if (!chosen.isEmpty()
+            && (line == chosen || (i == editedRow && chosen == editedLineBefore))) {
+            story->setCurrentIndex(story->count() - 1);
+        }
     }
-    story->setCurrentIndex(current < story->count() ? current : 0);
 }
 
 void Options::on_servers_currentIndexChanged(int index)
 {
+    const int edited = m_ftpServerIndex;
+    const QString before = edited > 0 && edited < m_form->servers->count()
+        ? m_form->servers->itemData(edited).toString()
+        : QString();
     storeFtpFields();
-    if (index >= 0 && index < m_form->servers->count()) {
-        loadFtpFields(index);
+    if (index != m_ftpServerIndex) {
+        m_ftpServerIndex = index;
+        if (index >= 0 && index < m_form->servers->count()) {
+            loadFtpFields(index);
+        }
     }
-    m_form->removeServer->setEnabled(index > 0);
-    m_ftpServerIndex = index;
-    refreshStoryServers();
+    m_form->removeServer->setEnabled(m_ftpServerIndex != 0);
+    copyFTPServerSToryList(edited, before);
+}
+
+void Options::on_newServer_clicked()
+{
+    QComboBox *servers = m_form->servers;
+    servers->blockSignals(true);
+    servers->addItem(QStringLiteral("new"), QStringLiteral("new,,,,"));
+    servers->blockSignals(false);
+    servers->setCurrentIndex(servers->count() - 1);
+}
+
+void Options::on_removeServer_clicked()
+{
+    const int current = m_form->servers->currentIndex();
+    // The default server is not a line of the list: it cannot be removed.
+    if (current <= 0) {
+        return;
+    }
+    m_ftpServerIndex = -1;
+    m_form->servers->removeItem(current);
+}
+
+void Options::on_FTPservername_editingFinished()
+{
+    if (m_ftpServerIndex > 0) {
+        on_servers_currentIndexChanged(m_ftpServerIndex);
+    }
+}
+
+void Options::on_FTPservername_textEdited(const QString &text)
+{
+    if (m_ftpServerIndex > 0 && m_ftpServerIndex < m_form->servers->count()) {
+        m_form->servers->setItemText(m_ftpServerIndex, text);
+    }
+}
+
+void Options::getFTPServers()
+{
+    Ui::Options &f = *m_form;
+    on_servers_currentIndexChanged(m_ftpServerIndex);
+    if (!m_model.ftpServersFixed) {
+        m_model.ftpServers.clear();
+        m_model.ftpServersKept.clear();
+        for (int i = 1; i < f.servers->count(); ++i) {
+            m_model.ftpServers.append(f.servers->itemData(i).toString());
+            m_model.ftpServersKept.append(f.servers->itemData(i, kKeptRole).toString());
+        }
+    }
+    m_model.storyFtpServer = f.STORY_FTP_dest->currentIndex() >= 0
+        ? f.STORY_FTP_dest->currentData().toString()
+        : QString();
+    m_model.saveFtpServers(m_settings);
 }
 
 void Options::on_add_id_clicked()
 {
     m_form->extra_ids->addItem(QStringLiteral("new"), QStringLiteral("new,,,,"));
     m_form->extra_ids->setCurrentIndex(m_form->extra_ids->count() - 1);
+}
+
+void Options::on_remove_id_clicked()
+{
+    const int current = m_form->extra_ids->currentIndex();
+    if (current < 0) {
+        return;
+    }
+    // The identity shown is not stored back: it is the one removed.
+    m_identityIndex = -1;
+    m_form->extra_ids->removeItem(current);
+}
+
+void Options::on_extra_id_name_textEdited(const QString &text)
+{
+    if (m_identityIndex >= 0 && m_identityIndex < m_form->extra_ids->count()) {
+        m_form->extra_ids->setItemText(m_identityIndex, text);
+    }
 }
 
 void Options::on_extra_ids_currentIndexChanged(int index)
@@ -616,20 +744,84 @@ void Options::on_extra_ids_currentIndexChanged(int index)
     }
     QLineEdit *fields[] = { f.extra_id_name, f.extra_id_server, f.extra_id_displayname,
         f.extra_id_User, f.extra_id_Password };
-    if (index >= 0 && index < f.extra_ids->count()) {
+    if (isKept(f.extra_ids, index)) {
+        // Cannot be read in this run: shown empty and never stored back from the fields.
+        m_identityIndex = -1;
+        for (QLineEdit *e : fields) {
+            e->clear();
+        }
+    } else if (index >= 0 && index < f.extra_ids->count()) {
         m_identityIndex = index;
         const QStringList parts = f.extra_ids->itemData(index).toString().split(QLatin1Char(','));
-        if (parts.size() == 5) {
+        if (parts.size() >= 5) {
             for (int i = 0; i < 5; ++i) {
                 fields[i]->setText(parts.at(i));
             }
         }
     } else {
+        // Nothing is being edited any more: cleared fields are never stored into a line.
         m_identityIndex = -1;
         for (QLineEdit *e : fields) {
             e->clear();
         }
     }
+}
+
+void Options::saveSIPIdentities()
+{
+    Ui::Options &f = *m_form;
+    on_extra_ids_currentIndexChanged(-1);
+    m_model.sipIdentities.clear();
+    m_model.sipIdentitiesKept.clear();
+    for (int i = 0; i < f.extra_ids->count(); ++i) {
+        m_model.sipIdentities.append(f.extra_ids->itemData(i).toString());
+        m_model.sipIdentitiesKept.append(f.extra_ids->itemData(i, kKeptRole).toString());
+    }
+    m_model.saveSipIdentities(m_settings);
+}
+
+void Options::GetPhonebookCredentials(QString &url, QString *user, QString *pw)
+{
+    if (!user || !pw) {
+        return;
+    }
+    if (url.isEmpty() || url == m_model.pbUrl) {
+        *user = m_model.pbUser;
+        *pw = m_model.pbPassword;
+    } else if (url == m_model.pbFixedUrl) {
+        *user = m_model.pbFixedUser;
+        *pw = m_model.pbFixedPassword;
+    }
+}
+
+void Options::GetFTPUploadCredentials(QString *user, QString *pw)
+{
+    if (user) {
+        *user = user->isEmpty() ? m_model.ftpUser : decrypt(*user);
+    }
+    if (pw) {
+        *pw = pw->isEmpty() ? m_model.ftpPassword : decrypt(*pw);
+    }
+}
+
+void Options::GetUploadCredentials(QString *user, QString *pw)
+{
+    if (user) {
+        *user = m_model.uploadUser;
+    }
+    if (pw) {
+        *pw = m_model.uploadPassword;
+    }
+}
+
+void Options::on_LoadPhonebook_clicked()
+{
+    const Ui::Options &f = *m_form;
+    m_model.pbUrl = f.pbURL->text();
+    m_model.pbPassword = f.pbpassword->text();
+    m_model.pbUser = f.pbuser->text();
+    m_model.savePhonebookLogin(m_settings);
+    emit NewPbURL(m_model.pbUrl);
 }
 
 void Options::on_FTP_toggled(bool on)
@@ -787,17 +979,6 @@ void Options::readControls()
     m.defaultPassword = f.Password->text();
     m.defaultSipServer = f.sipserveredit->text();
     m.sipDisplayname = f.sipdisplayname->text();
-    m.sipExtraIdOn = f.extra_id_on->isChecked();
-    on_extra_ids_currentIndexChanged(f.extra_ids->currentIndex());
-    m.sipIdentities.clear();
-    m.controllerIdentities.clear();
-    for (int i = 0; i < f.extra_ids->count(); ++i) {
-        const QString line = f.extra_ids->itemData(i).toString();
-        m.sipIdentities.append(line);
-        if (m.sipExtraIdOn) {
-            m.controllerIdentities.append(line.toLocal8Bit());
-        }
-    }
     m.sipRingtone = f.ringtone->isChecked();
     // An empty list or entry keeps the stored tone: an empty name would ring nothing.
     const QString tone = f.ringtones->currentData().toString();
@@ -814,28 +995,18 @@ void Options::readControls()
     m.rtpPort
         = f.rtpportedit->text().isEmpty() ? keys::kRtpPort.defaultValue : f.rtpportedit->text();
     m.rtpTimeOut = qMax(0, f.rtp_timeout->currentIndex());
-    m.presence = f.presence->isChecked();
-    m.sipPlus = f.checkSipPlus->isChecked();
-    m.sipMessages = f.sipmessages->isChecked();
-    shortcutMessages = { f.editButton1->text(), f.editButton2->text(), f.editButton3->text() };
-    if (f.stationsNrMax->currentIndex() >= 0) {
-        m.stationsNrMax = f.stationsNrMax->currentData().toInt() == 10 ? 10 : 5;
-    }
 
     m.ftpOn = f.FTP->isChecked();
-    storeFtpFields();
-    if (!m.ftpServersFixed) {
-        m.ftpServers.clear();
-        for (int i = 1; i < f.servers->count(); ++i) {
-            m.ftpServers.append(f.servers->itemData(i).toString());
-        }
-    }
     m.ftpReporter = f.FTP_reporter->text();
     m.ftpCountry = f.FTP_country->text();
     m.ftpOrganisation = f.FTP_organisation->text();
     m.audioFileTransfer = f.AFT->isChecked();
     m.aftReporter = f.reporter->text();
     m.aftOrganisation = f.organisation->text();
+    m.uploadUrl = f.uploadURL->text();
+    m.uploadUser = f.uploadUser->text();
+    m.uploadPassword = f.uploadPassword->text();
+    m.logDir = f.logfilelocation->text();
     m.storyExport = f.STORY_on->isChecked();
     m.storyOutput = f.STORY_FTP_on->isChecked() ? 1 : 0;
     m.storyCloud = f.STORY_Cloud_dest->text();
@@ -868,12 +1039,30 @@ void Options::readControls()
 
 void Options::on_OK_clicked()
 {
-    const bool updatesBefore = m_model.autoCheckUpdates;
+    tk::SettingsModel &m = m_model;
+    const Ui::Options &f = *m_form;
+    const bool updatesBefore = m.autoCheckUpdates;
+    m.sipExtraIdOn = f.extra_id_on->isChecked();
+    m.sipPlus = f.checkSipPlus->isChecked();
+    m.presence = f.presence->isChecked();
+    m.sipMessages = f.sipmessages->isChecked();
+    if (f.stationsNrMax->currentIndex() >= 0) {
+        m.stationsNrMax = f.stationsNrMax->currentData().toInt() == 10 ? 10 : 5;
+    }
+    shortcutMessages = { f.editButton1->text(), f.editButton2->text(), f.editButton3->text() };
+
+    // The lists first: without an identity the extra identities are switched off.
+    getFTPServers();
+    saveSIPIdentities();
     readControls();
-    m_model.save(m_settings);
-    if (m_model.autoCheckUpdates && !updatesBefore) {
+    m.saveKeys(m_settings);
+    m_settings.sync();
+    m_cipher.retireKeyFileIfUnused();
+
+    if (m.autoCheckUpdates && !updatesBefore) {
         emit CheckForUpdates();
     }
+    raise();
     emit NewOptions();
     emit hideme();
 }

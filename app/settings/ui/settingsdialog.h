@@ -60,6 +60,12 @@ public:
     // the value does not decipher).
     QString encrypt(const QString &plain);
     QString decrypt(const QString &stored);
+    // Byte forms (see tk::CredentialCipher::encryptBytes).
+    QByteArray encrypt(const QByteArray &plain, bool base64);
+    QByteArray decrypt(const QByteArray &stored, bool base64);
+    // The plain line of a stored identity or server line, whole or in the older form with
+    // fields 4 and 5 protected singly; empty when it does not decipher.
+    QString decryptCSV(const QString &stored);
 
     // Opens on page index (0 … 6) when it exists; otherwise keeps the page and shows the
     // remote-configuration section only while "Options/ConfigOn" is set. The text is not used.
@@ -91,6 +97,13 @@ public:
     // Shows or hides the channel choice for the recording mode at index.
     void on_RecordingComboChanged(int index);
 
+    // Stores the two lists (OK does, before the other keys).
+    void getFTPServers();
+    void saveSIPIdentities();
+    // Rebuilds the Story destination list from the servers, keeping the chosen line; also when
+    // that line is the one of server editedRow just stored (it was editedLineBefore).
+    void copyFTPServerSToryList(int editedRow = -1, const QString &editedLineBefore = QString());
+
     // Re-texts the form in the current language; user-typed shortcut messages stay.
     void retranslate();
 
@@ -109,8 +122,26 @@ signals:
     void NewPbURL(QString url);
     void hideme();
 
+public slots:
+    // Answered before the emitting call returns (direct connections). The default phonebook's
+    // login for an empty url or its address, the fixed phonebook's for its address; other urls
+    // leave user and pw as they are. Nothing without both pointers.
+    void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
+    // A given user or password (protected text) deciphered; an empty one becomes the default
+    // upload server's.
+    void GetFTPUploadCredentials(QString *user, QString *pw);
+    // The held login of the audio file transfer destination.
+    void GetUploadCredentials(QString *user, QString *pw);
+
 private slots:
     void on_OK_clicked();
+    void on_LoadPhonebook_clicked();
+    void on_newServer_clicked();
+    void on_removeServer_clicked();
+    void on_FTPservername_editingFinished();
+    void on_FTPservername_textEdited(const QString &text);
+    void on_remove_id_clicked();
+    void on_extra_id_name_textEdited(const QString &text);
     void on_Cancel_clicked();
     void on_AutoCallForward_toggled(bool on);
     void on_AFT_toggled(bool on);
@@ -131,7 +162,6 @@ private:
     void readControls();
     void storeFtpFields();
     void loadFtpFields(int row);
-    void refreshStoryServers();
     void fillStationsNrMax();
     void paintTagColor();
 

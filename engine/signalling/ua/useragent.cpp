@@ -448,6 +448,7 @@ struct Call
     bool answered = false;
     bool cancelPending = false;
     bool released = false;
+    bool releaseReported = false; // its release event went out already (no ACK for our 2xx)
     std::vector<int> dids;
 };
 
@@ -1221,10 +1222,12 @@ struct UserAgent::Impl
             return;
         Call &call = it->second;
         call.released = true;
-        auto e = makeEvent(EventType::CallReleased, request, response);
-        e->cid = cid;
-        e->did = call.dids.empty() ? 0 : call.dids.front();
-        post(std::move(e));
+        if (!call.releaseReported) {
+            auto e = makeEvent(EventType::CallReleased, request, response);
+            e->cid = cid;
+            e->did = call.dids.empty() ? 0 : call.dids.front();
+            post(std::move(e));
+        }
         for (int did : call.dids) {
             Dialog *dl = dialogOf(did);
             if (dl) {
@@ -1864,6 +1867,7 @@ struct UserAgent::Impl
                 osip_message_t *ack = buildInDialog(*dl, "ACK");
                 if (ack) {
                     stampVia(ack, dl->target, "z9hG4bK" + randomToken(16));
+                    setUserAgentHeader(ack, userAgent);
                     sendRaw(ack, dl->target);
                     dl->ack.reset(ack);
                 }
@@ -2108,6 +2112,22 @@ struct UserAgent::Impl
         wakeUp();
     }
 
+    // The release of a call whose 2xx was never acknowledged, reported once for its dialog; the
+    // later end of the call (the BYE answered or timed out) reports nothing more.
+    void reportNoAck(const Dialog &dl)
+    {
+        auto it = calls.find(dl.cid);
+        if (it == calls.end() || it->second.released || it->second.releaseReported)
+            return;
+        Call &call = it->second;
+        call.releaseReported = true;
+        auto e = makeEvent(EventType::CallReleased, call.invite.get(), nullptr);
+        e->cid = dl.cid;
+        e->did = dl.did;
+        e->textinfo = "No ACK received";
+        post(std::move(e));
+    }
+
     int sendBye(Dialog &dl)
     {
         osip_message_t *bye = buildInDialog(dl, "BYE");
@@ -2151,9 +2171,12 @@ struct UserAgent::Impl
             if (!dl.waitingAck || !dl.answer2xx)
                 continue;
             if (now >= dl.giveUp) {
-                // No ACK for our 2xx within 64*T1: end the call (RFC 3261 13.3.1.4).
+                // No ACK for our 2xx within 64*T1: end the call (RFC 3261 13.3.1.4). The call
+                // is over for the caller of the agent now: a caller that vanished never answers
+                // the BYE, and waiting for its time-out would keep the line taken.
                 dl.waitingAck = false;
                 dl.answer2xx.reset();
+                reportNoAck(dl);
                 sendBye(dl);
                 continue;
             }
@@ -2284,6 +2307,16 @@ namespace {
             TrInfo *info = d->infoOf(tr);
             if (!info)
                 return -1;
+            // The ACK of a non-2xx final answer is built by the transaction itself: it carries
+            // Via, From, To, Call-ID, CSeq and the routes of the INVITE, but every request must
+            // also name its hop limit and, like all our requests, the user agent.
+            osip_header_t *hops = nullptr;
+            if (osip_message_get_max_forwards(sip, 0, &hops) < 0 || !hops)
+                osip_message_set_max_forwards(sip, "70");
+            osip_header_t *agent = nullptr;
+            if (!d->userAgent.empty()
+                && (osip_message_get_user_agent(sip, 0, &agent) < 0 || !agent))
+                osip_message_set_user_agent(sip, d->userAgent.c_str());
             t = info->target;
             if (host && port > 0) {
                 t.endpoint.ip = stripBrackets(host);
@@ -2456,7 +2489,9 @@ void UserAgent::unlock()
 
 void UserAgent::setUserAgent(const std::string &text)
 {
-    d->userAgent = text;
+    // An empty text keeps the default: no request goes out without a User-Agent.
+    if (!text.empty())
+        d->userAgent = text;
 }
 
 int UserAgent::setOption(Option option, int value)

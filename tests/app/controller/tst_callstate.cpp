@@ -1,7 +1,9 @@
 // The connection state machine driven by scripted engine events and a stand-in live panel:
 // registration, outgoing and incoming calls, every final code, take, dismiss, CANCEL,
 // re-INVITE, BYE both ways, the UDP input watch and the incoming-format edge.
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "callstation.h"
 #include "fakeengine.h"
 #include "fakelivepanel.h"
+#include "foundation/log/tracelog.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -616,6 +620,56 @@ private slots:
         }
     }
 
+    // The engine released the incoming call by itself (the caller never sent the ACK of our
+    // answer and got our BYE): back to waiting with the notice closed and on-air off, so the
+    // next caller is answered again. The release that follows every BYE changes nothing.
+    void releasedIncomingCallReturnsToWaiting()
+    {
+        ctl->autoAnswer = true;
+        ctl->autoAnswerFrom = QStringList { QStringLiteral("*") };
+        registered(); // the station calls bob, not the caller
+        log.push(2, -1, "Vera", "vera", { { "127.0.0.1", 42000 } });
+        poll();
+        QVERIFY(panel->seen(19));
+        QVERIFY(panel->micOn);
+        QVERIFY(log.take().contains(QStringLiteral("takeCall")));
+        QCOMPARE(ctl->connectState.load(), 4); // until the ACK, which never comes
+        poll(20);
+        QCOMPARE(ctl->connectState.load(), 4);
+        log.push(22, -1, "Vera", "vera");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY(panel->codes.contains(qMakePair(0, QStringLiteral("Vera"))));
+        QVERIFY(!panel->seen(101));
+        QVERIFY(!panel->micOn);
+        QVERIFY(notices.contains(qMakePair(0, QStringLiteral("Vera")))); // the notice closed
+        QVERIFY(ctl->remoteCallerName.isEmpty());
+        QCOMPARE(ctl->engineRecord.incomingCodec, -1);
+
+        // The next caller is taken and connects.
+        log.take();
+        panel->codes.clear();
+        log.push(2, -1, "Carol", "carol", { { "127.0.0.1", 42002 } });
+        poll();
+        QCOMPARE(ctl->connectState.load(), 4);
+        QCOMPARE(panel->lastText(19), QStringLiteral("Carol"));
+        QVERIFY(log.take().contains(QStringLiteral("takeCall")));
+        log.push(12, -1, "Carol", "carol");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 10);
+        QCOMPARE(int(ctl->socketDestinations().first().first().port), 42002);
+
+        // Carol hangs up: the closing and then the release of her call.
+        log.push(21, -1, "Carol", "carol");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 3);
+        panel->codes.clear();
+        log.push(22, -1, "Carol", "carol");
+        poll(2);
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY2(panel->codes.isEmpty(), qPrintable(QString::number(panel->codes.first().first)));
+    }
+
     void dismissOnlyARingingCall()
     {
         registered();
@@ -666,6 +720,114 @@ private slots:
         poll();
         QVERIFY(log.take().contains(QStringLiteral("restartDecoder")));
         QCOMPARE(ctl->rtpDestinations.size(), 2);
+    }
+
+    void pathsStayAlignedWhenOneCannotBind()
+    {
+        // Three local paths; the middle port is taken, so that path gets no socket.
+        UdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress::LocalHost, 0));
+        std::vector<std::unique_ptr<UdpSocket>> first, moved;
+        const auto receivers = [](std::vector<std::unique_ptr<UdpSocket>> &list) {
+            list.clear();
+            QList<QPair<QByteArray, int>> paths;
+            for (int i = 0; i < 3; ++i) {
+                auto r = std::make_unique<UdpSocket>();
+                if (!r->bind(QHostAddress::LocalHost, 0))
+                    return paths;
+                paths.append({ QByteArray("127.0.0.1"), int(r->localPort()) });
+                list.push_back(std::move(r));
+            }
+            return paths;
+        };
+        const auto received = [](UdpSocket &r, quint16 *from) {
+            unsigned char buffer[64];
+            QHostAddress sender;
+            if (!QTest::qWaitFor([&] { return r.pendingDatagramSize() >= 0; }, 5000))
+                return false;
+            return r.readDatagram(buffer, sizeof buffer, &sender, from) == 4;
+        };
+        const unsigned char packet[4] = { 0x80, 0, 0, 1 };
+        int ports[3] = {};
+        bool bound = false;
+        // The two free ports are looked for again when someone else took one meanwhile.
+        for (int attempt = 0; attempt < 5 && !bound; ++attempt) {
+            if (attempt > 0) {
+                panel->setConnect(false);
+                settle();
+            }
+            for (int i : { 0, 2 }) {
+                UdpSocket probe;
+                QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+                ports[i] = probe.localPort();
+            }
+            ports[1] = blocker.localPort();
+            ctl->SetSIPDefaults(
+                QStringLiteral("%1;%2;%3").arg(ports[0]).arg(ports[1]).arg(ports[2]),
+                QStringLiteral("sip.example.test"), 0, 0, 0, 0, {}, 3, 2, false);
+            registered();
+            panel->setMic(true);
+            settle();
+            QCOMPARE(ctl->connectState.load(), 5);
+            QCOMPARE(ctl->engineRecord.sourcePaths[1].port, ports[1]);
+            const QList<QPair<QByteArray, int>> paths = receivers(first);
+            QCOMPARE(paths.size(), 3);
+            log.push(7, 200, "Bob", "bob", paths);
+            poll();
+            QCOMPARE(ctl->connectState.load(), 10);
+            bound = ctl->socketDestinations().size() == 2;
+        }
+        QVERIFY2(bound, "the two free ports were taken every time");
+
+        quint16 from = 0;
+        ctl->SendUDP(packet, 4);
+        QVERIFY(received(*first[0], &from));
+        QCOMPARE(int(from), ports[0]);
+        QVERIFY(received(*first[2], &from));
+        QCOMPARE(int(from), ports[2]);
+        QCOMPARE(first[1]->pendingDatagramSize(), qint64(-1));
+
+        // The re-INVITE moves all three paths: each socket follows its own path.
+        const QList<QPair<QByteArray, int>> paths = receivers(moved);
+        QCOMPARE(paths.size(), 3);
+        log.push(3, -1, "Bob", "bob", paths);
+        poll();
+        QVERIFY(log.take().contains(QStringLiteral("restartDecoder")));
+        ctl->SendUDP(packet, 4);
+        QVERIFY(received(*moved[0], &from));
+        QCOMPARE(int(from), ports[0]);
+        QVERIFY(received(*moved[2], &from));
+        QCOMPARE(int(from), ports[2]);
+        QCOMPARE(moved[1]->pendingDatagramSize(), qint64(-1));
+        for (const auto &old : first)
+            QCOMPARE(old->pendingDatagramSize(), qint64(-1));
+        const QList<QList<UdpDestination>> now = ctl->socketDestinations();
+        QCOMPARE(int(now.at(0).first().port), paths.at(0).second);
+        QCOMPARE(int(now.at(1).first().port), paths.at(2).second);
+    }
+
+    void sipResponsesReachTheConnectionLog()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("connection.log"));
+        jInit(1, QFile::encodeName(file).constData());
+        auto close = qScopeGuard([] { jInit(0, nullptr); });
+        registered();
+        panel->setMic(true);
+        settle();
+        log.push(9, 486, "Bob", "bob");
+        poll();
+        log.push(0xFFFF, -1); // no event: nothing new to log
+        poll();
+        close.dismiss();
+        jInit(0, nullptr);
+        const QStringList lines = QString::fromUtf8(tk::test::readWholeFile(file))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList sip;
+        for (const QString &line : lines)
+            if (line.contains(QLatin1String("|SIP| ")))
+                sip << line.section(QLatin1String("|SIP| "), 1);
+        QCOMPARE(sip, (QStringList { "200 OK", "486 Busy Here" }));
     }
 
     void textMessagesAreReported()

@@ -143,6 +143,93 @@ const char kCallUs[] = XML_HEAD
     "<recv response=\"200\"/>\n"
     "</scenario>\n";
 
+// Calls us once and vanishes: one INVITE, never repeated, and no ACK for our 200, whose copies
+// it ignores. It waits for the BYE that ends the call and answers nothing.
+const char kVanishingCaller[] = XML_HEAD
+    "<send><![CDATA[\nINVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: \"Vera\" <sip:vera@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+    "Contact: <sip:vera@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+    "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_PCMA "]]></send>\n"
+    "<recv response=\"100\" optional=\"true\"/>\n"
+    "<recv response=\"180\" optional=\"true\"/>\n"
+    "<recv response=\"200\"/>\n"
+    "<recv request=\"BYE\" timeout=\"50000\"/>\n"
+    "</scenario>\n";
+
+// Calls us and expects to be refused as busy (486), then acknowledges the refusal.
+const char kCallerRefusedBusy[] = XML_HEAD
+    "<send retrans=\"500\"><![CDATA[\nINVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+    "From: \"Vera\" <sip:vera@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+    "Contact: <sip:vera@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+    "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_PCMA "]]></send>\n"
+    "<recv response=\"100\" optional=\"true\"/>\n"
+    "<recv response=\"486\"/>\n"
+    "<send><![CDATA[\nACK sip:[service]@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch-3]\n"
+    "From: \"Vera\" <sip:vera@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+    "[last_To:]\nCall-ID: [call_id]\nCSeq: 1 ACK\nMax-Forwards: 70\nContent-Length: 0\n\n"
+    "]]></send>\n"
+    "</scenario>\n";
+
+// Calls us in PCMA with its media on 127.0.0.1:mediaPort (a socket of the test) and waits for our
+// BYE.
+QByteArray callUsWithMedia(int mediaPort)
+{
+    return XML_HEAD
+        "<send retrans=\"500\"><![CDATA[\nINVITE sip:[service]@[remote_ip]:[remote_port] "
+        "SIP/2.0\n"
+        "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+        "From: \"Carol\" <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+        "To: <sip:[service]@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\nCSeq: 1 INVITE\n"
+        "Contact: <sip:carol@[local_ip]:[local_port];transport=[transport]>\nMax-Forwards: 70\n"
+        "Content-Type: application/sdp\nContent-Length: [len]\n\n"
+        "v=0\no=carol 1 1 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio "
+        + QByteArray::number(mediaPort)
+        + " RTP/AVP 8\na=rtpmap:8 PCMA/8000\n]]></send>\n"
+          "<recv response=\"100\" optional=\"true\"/>\n"
+          "<recv response=\"180\" optional=\"true\"/>\n"
+          "<recv response=\"200\" rrs=\"true\"/>\n"
+          "<send><![CDATA[\nACK [next_url] SIP/2.0\n"
+          "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
+          "From: <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n"
+          "To: <sip:[service]@[remote_ip]:[remote_port]>[peer_tag_param]\nCall-ID: [call_id]\n"
+          "CSeq: 1 ACK\nMax-Forwards: 70\nContent-Length: 0\n\n]]></send>\n"
+          "<recv request=\"BYE\" timeout=\"30000\"/>\n"
+          "<send><![CDATA[\nSIP/2.0 200 OK\n[last_Via:]\n[last_From:]\n[last_To:]\n"
+          "[last_Call-ID:]\n[last_CSeq:]\nContent-Length: 0\n\n]]></send>\n"
+          "</scenario>\n";
+}
+
+// The share of the power of v (samples in -1..1) at freq, and its RMS.
+struct ToneShare
+{
+    double share = 0;
+    double rms = 0;
+};
+ToneShare toneShare(const double *v, size_t n, double freq, double rate)
+{
+    const double w = 2 * M_PI * freq / rate;
+    double s1 = 0, s2 = 0, meanSquare = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double s0 = v[i] + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        meanSquare += v[i] * v[i];
+    }
+    ToneShare t;
+    if (n == 0 || meanSquare <= 0)
+        return t;
+    meanSquare /= double(n);
+    const double tone = 2 * (s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) / (double(n) * n);
+    t.share = tone / meanSquare;
+    t.rms = std::sqrt(meanSquare);
+    return t;
+}
+
 NetInterface localNic()
 {
     NetInterface n;
@@ -182,10 +269,11 @@ bool sippSucceeded(SippPeer &peer)
         }                                                                                          \
     } while (0)
 
-#define START_SIPP(peer, scenario, remote)                                                         \
+#define START_SIPP(peer, scenario, remote) START_SIPP_WITH(peer, scenario, remote, QStringList())
+#define START_SIPP_WITH(peer, scenario, remote, extra)                                             \
     do {                                                                                           \
         QString why_;                                                                              \
-        if (!(peer).start(QByteArray(scenario), (remote), {}, &why_)) {                            \
+        if (!(peer).start(QByteArray(scenario), (remote), (extra), &why_)) {                       \
             if (!tk::test::inCi() && why_.contains(QLatin1String("missing")))                      \
                 QSKIP(qPrintable(why_));                                                           \
             QFAIL(qPrintable(why_));                                                               \
@@ -263,6 +351,33 @@ private:
             pumpRun = false;
             pump.join();
         }
+    }
+
+    // The port the engine's SIP stack listens on: the one UDP port the connect added to those
+    // open before it (without the RTP ports). 0 with a reason when there is not exactly one.
+    int sipPortAfterConnect(const QList<int> &before, QString *why)
+    {
+        QList<int> sip;
+        QElapsedTimer t;
+        t.start();
+        do {
+            sip = ownUdpPorts();
+            for (int p : before)
+                sip.removeAll(p);
+            for (const RtpPortEntry &r : ctl->rtpPortList)
+                sip.removeAll(r.port);
+            if (!sip.isEmpty())
+                break;
+            QTest::qWait(50);
+        } while (t.elapsed() < 10000);
+        if (sip.size() == 1)
+            return sip.first();
+        QStringList seenPorts;
+        for (int p : sip)
+            seenPorts << QString::number(p);
+        *why = QStringLiteral("new UDP ports after the connect: ")
+            + seenPorts.join(QLatin1Char(' '));
+        return 0;
     }
 
 private slots:
@@ -456,26 +571,11 @@ private slots:
         const QList<int> before = ownUdpPorts();
         panel->setConnect(true);
         QCOMPARE(ctl->connectState.load(), 3);
-        // The port the engine's SIP stack listens on: the one UDP port the connect added.
-        QList<int> sip;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                sip = ownUdpPorts();
-                for (int p : before)
-                    sip.removeAll(p);
-                for (const RtpPortEntry &r : ctl->rtpPortList)
-                    sip.removeAll(r.port);
-                return !sip.isEmpty();
-            }(),
-            10000);
-        QStringList seenPorts;
-        for (int p : sip)
-            seenPorts << QString::number(p);
-        QVERIFY2(sip.size() == 1,
-            qPrintable(QStringLiteral("new UDP ports after the connect: ")
-                + seenPorts.join(QLatin1Char(' '))));
+        QString why;
+        const int sip = sipPortAfterConnect(before, &why);
+        QVERIFY2(sip > 0, qPrintable(why));
         SippPeer caller;
-        START_SIPP(caller, kCallUs, QStringLiteral("127.0.0.1:%1").arg(sip.first()));
+        START_SIPP(caller, kCallUs, QStringLiteral("127.0.0.1:%1").arg(sip));
         QTRY_VERIFY_WITH_TIMEOUT(panel->seen(19), 15000);
         QVERIFY(panel->lastText(19).contains(QLatin1String("Carol"))); // the display name
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
@@ -483,6 +583,137 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(panel->seen(101), 15000);
         QCOMPARE(ctl->connectState.load(), 3);
         SIPP_OK(caller);
+    }
+
+    // A caller that sends one INVITE and goes silent cannot keep auto-answer busy: when our 200
+    // has been repeated for 64*T1 without an ACK, the caller gets our BYE and the state returns
+    // to waiting; the next caller is answered automatically, with audio both ways. Until then
+    // the line is busy.
+    void vanishedCallerFreesAutoAnswer()
+    {
+        make();
+        ctl->autoAnswer = true;
+        ctl->autoAnswerFrom = QStringList { QStringLiteral("vera"), QStringLiteral("carol") };
+        use("waitforcall");
+        const QList<int> before = ownUdpPorts();
+        startPump();
+        panel->setConnect(true);
+        QCOMPARE(ctl->connectState.load(), 3);
+        QString why;
+        const int sip = sipPortAfterConnect(before, &why);
+        QVERIFY2(sip > 0, qPrintable(why));
+        const QString remote = QStringLiteral("127.0.0.1:%1").arg(sip);
+
+        SippPeer vanishing;
+        // sipp's own run limit of the fixture (25 s) is shorter than the wait for the BYE.
+        START_SIPP_WITH(vanishing, kVanishingCaller, remote,
+            (QStringList { QStringLiteral("-timeout"), QStringLiteral("60") }));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(19), 15000);
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
+        QVERIFY(panel->lastText(19).contains(QLatin1String("Vera")));
+        QVERIFY(panel->micOn); // the panel took the call
+        QCOMPARE(ctl->connectState.load(), 4); // answered, waiting for the ACK
+        {
+            // Calling again meanwhile finds the line busy; the unconfirmed call stays ours.
+            SippPeer again;
+            START_SIPP(again, kCallerRefusedBusy, remote);
+            // The status poll answers it: wait with the event loop running.
+            (void)QTest::qWaitFor([&again] { return again.waitSucceeded(0); }, 15000);
+            SIPP_OK(again);
+            QCOMPARE(panel->count(19), 1);
+            QCOMPARE(ctl->connectState.load(), 4);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() != 4, 45000);
+        QCOMPARE(ctl->connectState.load(), 3);
+        // Not before the 200 has been repeated for 64*T1 (32 s).
+        QVERIFY2(
+            sinceAnswer.elapsed() >= 30000, qPrintable(QString::number(sinceAnswer.elapsed())));
+        QTRY_VERIFY(panel->seen(0));
+        QVERIFY(!panel->micOn);
+        QVERIFY(!panel->seen(4)); // never connected
+        QVERIFY(!panel->seen(101));
+        QVERIFY(panel->errors.isEmpty());
+        SIPP_OK(vanishing); // it got our BYE
+
+        QUdpSocket media;
+        QVERIFY(media.bind(QHostAddress::LocalHost, 0));
+        SippPeer caller;
+        START_SIPP(caller, callUsWithMedia(media.localPort()), remote);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->count(19) == 2, 15000);
+        QVERIFY(panel->lastText(19).contains(QLatin1String("Carol")));
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 15000);
+        QTRY_VERIFY(panel->seen(4));
+        QCOMPARE(ctl->getLastConnected(), QStringLiteral("carol"));
+
+        // Our tone arrives as PCMA; each of our packets is answered by one of 20 ms of a 600 Hz
+        // tone, sent back to where ours came from.
+        std::vector<double> decoded;
+        int packets = 0;
+        uint16_t seq = 1;
+        uint32_t stamp = 0;
+        double phase = 0;
+        QElapsedTimer t;
+        t.start();
+        while (packets < 150 && t.elapsed() < 15000) {
+            if (!media.hasPendingDatagrams() && !media.waitForReadyRead(200))
+                continue;
+            while (media.hasPendingDatagrams()) {
+                QHostAddress from;
+                quint16 fromPort = 0;
+                QByteArray d(int(media.pendingDatagramSize()), 0);
+                media.readDatagram(d.data(), d.size(), &from, &fromPort);
+                QVERIFY(d.size() >= 12);
+                QCOMPARE(uint8_t(d[0]) >> 6, 2);
+                QCOMPARE(uint8_t(d[1]) & 0x7F, 8);
+                int at = 12;
+                if (uint8_t(d[0]) & 0x10)
+                    at += 4 + 4 * (uint8_t(d[14]) << 8 | uint8_t(d[15]));
+                QCOMPARE(d.size() - at, 160);
+                for (int i = at; i < d.size(); ++i)
+                    decoded.push_back(tk::aLawToLinear(uint8_t(d[i])) / 32768.0);
+                ++packets;
+                QByteArray back(12 + 160, 0);
+                back[0] = char(0x80);
+                back[1] = char(8);
+                back[2] = char(seq >> 8);
+                back[3] = char(seq & 0xFF);
+                for (int i = 0; i < 4; ++i) {
+                    back[4 + i] = char(stamp >> (24 - 8 * i));
+                    back[8 + i] = char(0x5EC0FFEEu >> (24 - 8 * i));
+                }
+                for (int i = 0; i < 160; ++i) {
+                    back[12 + i] = char(tk::linearToALaw(int(std::sin(phase) * 0.3 * 32767)));
+                    phase = std::fmod(phase + 2 * M_PI * 600 / 8000, 2 * M_PI);
+                }
+                ++seq;
+                stamp += 160;
+                media.writeDatagram(back, from, fromPort);
+            }
+        }
+        stopPump();
+        QVERIFY2(packets >= 150, qPrintable(QString::number(packets)));
+        const ToneShare ours = toneShare(decoded.data() + decoded.size() - 8000, 8000, 1000, 8000);
+        QVERIFY2(ours.share > 0.9, qPrintable(QString::number(ours.share)));
+        QVERIFY2(ours.rms > 0.1, qPrintable(QString::number(ours.rms)));
+        // The caller's tone comes out of our play-out: 20 ms blocks where 600 Hz carries the
+        // power, for at least two seconds of the three sent.
+        std::vector<double> out(heard.size());
+        for (size_t i = 0; i < heard.size(); ++i)
+            out[i] = heard[i] / 2147483648.0;
+        int toneBlocks = 0;
+        for (size_t b = 0; b + 960 <= out.size(); b += 960) {
+            const ToneShare theirs = toneShare(out.data() + b, 960, 600, 48000);
+            if (theirs.share > 0.8 && theirs.rms > 0.05)
+                ++toneBlocks;
+        }
+        QVERIFY2(toneBlocks >= 100, qPrintable(QString::number(toneBlocks)));
+
+        panel->setMic(false);
+        QCOMPARE(ctl->connectState.load(), 3);
+        SIPP_OK(caller);
+        panel->setConnect(false);
+        QCOMPARE(ctl->connectState.load(), 0);
     }
 
     void callThroughKamailioToBaresip()

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "app/controller/audio/nullaudiobackend.h"
 #include "app/controller/clivelib.h"
 #include "fakeengine.h"
 
@@ -258,6 +259,34 @@ private slots:
         log.take();
         ctl->NewProfile(&s);
         QVERIFY(log.take().contains(QStringLiteral("reInit")));
+    }
+
+    void newProfileRetestsTheAudioFormat()
+    {
+        ctl->setAudioBackend(std::make_unique<NullAudioBackend>());
+        TeskAudioDevice in;
+        in.name = NullAudioBackend::deviceName();
+        in.channelMap = { { 1, QStringLiteral("R") } };
+        TeskAudioDevice out = in;
+        out.channelMap = { { 0, QStringLiteral("L") }, { 1, QStringLiteral("R") } };
+        ctl->NewAudioIO(QStringLiteral("Local"), in, out, 0, 0, -1, GENERATOR_1KHZ);
+        QCOMPARE(ctl->generatorType.load(), 2);
+        StationProfile s = station(32, 10, 44100);
+        ctl->NewProfile(&s);
+        QCOMPARE(ctl->inputFormat.sampleRate, 44100);
+        QCOMPARE(ctl->outputFormat.sampleRate, 44100);
+        QCOMPARE(ctl->inputFormat.channels, 1);
+        QCOMPARE(ctl->outputFormat.channels, 2);
+        s = station(32, 10, 32000);
+        ctl->NewProfile(&s);
+        QCOMPARE(ctl->inputFormat.sampleRate, 48000);
+        QCOMPARE(ctl->outputFormat.sampleRate, 48000);
+        // The running sound path keeps the format it was opened with.
+        QCOMPARE(ctl->AudioOn(0, 0), 0);
+        s = station(32, 10, 44100);
+        ctl->NewProfile(&s);
+        QCOMPARE(ctl->inputFormat.sampleRate, 48000);
+        ctl->AudioOff();
     }
 
     void portList_data()

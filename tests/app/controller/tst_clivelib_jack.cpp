@@ -1,7 +1,8 @@
 // The controller's sound path over a real jackd (dummy driver) started by the test: tones played
 // into our capture ports travel through the real engine on an L16 call to the controller's own
-// receive port and come out of our play-out ports; without a server the controller still runs,
-// in the "no audio device" state.
+// receive port and come out of our play-out ports; without a server the user's choice fails
+// with a message, and only the null device, chosen explicitly, runs on a clock of its own.
+#include <QSignalSpy>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -58,7 +59,9 @@ private slots:
     void toneTravelsThroughTheEngine_data();
     void toneTravelsThroughTheEngine();
     void destroyedWhileRunningLeavesTheGraph();
-    void withoutServerRunsWithNoAudioDevice();
+    void audioOnAndOffRestartTheInputWatch();
+    void withoutServerTheChoiceFails();
+    void withoutServerTheNullDeviceRuns();
 
 private:
     tk::test::JackServer m_server;
@@ -214,7 +217,54 @@ void TestCLiveLibJack::destroyedWhileRunningLeavesTheGraph()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.connectionsOf(recPort).isEmpty(), 10000);
 }
 
-void TestCLiveLibJack::withoutServerRunsWithNoAudioDevice()
+void TestCLiveLibJack::audioOnAndOffRestartTheInputWatch()
+{
+    CLiveLib ctl;
+    ctl.setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
+    ctl.setAudioServer(m_server.name(), tk::test::uniqueClientName(QStringLiteral("tkwatch")));
+    const StationProfile s = l16Station(48000);
+    ctl.NewProfile(&s);
+    ctl.NewAudioIO(QStringLiteral("MacOS"), TeskAudioDevice(true), TeskAudioDevice(true), 0, 0, -1);
+    ctl.Startlivelib(0);
+    ctl.connectState = 10;
+    QSignalSpy led(&ctl, &CLiveLib::DrawLED);
+    QSignalSpy remote(&ctl, &CLiveLib::SendToRemote);
+    QCOMPARE(ctl.AudioOn(0, 0), 0);
+    QVERIFY(ctl.AudioIsOn());
+    QVERIFY(qobject_cast<JackAudioBackend *>(ctl.audioBackend()));
+    // The watch starts from "no input stream": grey LED, and the manager is told.
+    QCOMPARE(led.size(), 1);
+    QCOMPARE(led.first().first().toInt(), 1);
+    QCOMPARE(remote.count(QList<QVariant> { -3 }), 1);
+    QCOMPARE(ctl.AudioInput.name, QStringLiteral("System default"));
+    QCOMPARE(ctl.AudioOutput.name, QStringLiteral("System default"));
+
+    // Input flows: the watch reports it once.
+    ctl.engineRecord.receiveState = 0;
+    led.clear();
+    ctl.TestUDPError(false);
+    ctl.TestUDPError(false);
+    QCOMPARE(led.size(), 1);
+    QCOMPARE(led.first().first().toInt(), 0);
+
+    led.clear();
+    remote.clear();
+    ctl.AudioOff();
+    QVERIFY(!ctl.AudioIsOn());
+    QCOMPARE(led.size(), 1);
+    QCOMPARE(led.first().first().toInt(), 1);
+    QCOMPARE(remote.count(QList<QVariant> { -3 }), 1);
+    // Started again, the flowing input is reported anew.
+    QCOMPARE(ctl.AudioOn(0, 0), 0);
+    led.clear();
+    ctl.TestUDPError(false);
+    QCOMPARE(led.size(), 1);
+    QCOMPARE(led.first().first().toInt(), 0);
+    ctl.AudioOff();
+    ctl.Stoplivelib();
+}
+
+void TestCLiveLibJack::withoutServerTheChoiceFails()
 {
     CLiveLib ctl;
     ctl.setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
@@ -227,25 +277,70 @@ void TestCLiveLibJack::withoutServerRunsWithNoAudioDevice()
     QCOMPARE(ctl.engineRecord.inputSampleRate, 48000);
     QCOMPARE(ctl.engineRecord.outputSampleRate, 48000);
     QCOMPARE(ctl.audioDeviceState(), QStringLiteral("no audio device"));
-    // The stand-in device is what the dialog lists.
+    // The null device is what the dialog lists besides the default entry.
     const QList<TeskAudioDevice> devices
         = ctl.availableDevices(0, QStringLiteral("MacOS"), QString());
     QVERIFY(devices.size() >= 2);
     QCOMPARE(devices.at(0).name, QStringLiteral("System default"));
     QCOMPARE(devices.at(1).name, NullAudioBackend::deviceName());
 
+    // The user's choice cannot start: the failure is reported, nothing runs.
     ctl.Startlivelib(0);
     QVERIFY(ctl.currentEngine());
+    QCOMPARE(ctl.AudioOn(0, 0), 1);
+    QVERIFY(!ctl.AudioIsOn());
+    QVERIFY(!ctl.audioBackend()->isRunning());
+    QString message;
+    QVERIFY(!ctl.setAVOn(message, 0, 0));
+    QCOMPARE(message,
+        QStringLiteral("Can not start audio I/O.\nPlease check the sample-rate or connections.\n"
+                       "Input: System default: L, R\nOutput: System default: L, R"));
+    QVERIFY(!ctl.AudioIsOn());
+    QVERIFY(!ctl.currentEngine()); // the engine is stopped with the sound path
+
+    // A call on that choice does not go on air without sound: the on-air switch reports the
+    // same text and stays off.
+    StationProfile call = l16Station(48000);
+    std::strcpy(call.server, "127.0.0.1:40124");
+    ctl.NewProfile(&call);
+    QCOMPARE(ctl.Connect(true), QString());
+    QCOMPARE(ctl.Mic(true), message);
+    QVERIFY(!ctl.micOn);
+    QVERIFY(!ctl.AudioIsOn());
+    ctl.Connect(false);
+
+    // A chosen input alone is not enough: both directions must be the null device.
+    TeskAudioDevice null;
+    null.name = NullAudioBackend::deviceName();
+    null.channelMap = { { 0, QStringLiteral("L") }, { 1, QStringLiteral("R") } };
+    ctl.NewAudioIO(QStringLiteral("MacOS"), null, TeskAudioDevice(true), 0, 0, -1);
+    QCOMPARE(ctl.AudioOn(0, 0), 1);
+    QVERIFY(!ctl.AudioIsOn());
+}
+
+void TestCLiveLibJack::withoutServerTheNullDeviceRuns()
+{
+    CLiveLib ctl;
+    ctl.setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
+    ctl.setAudioServer(QStringLiteral("tknone%1").arg(QCoreApplication::applicationPid()),
+        tk::test::uniqueClientName(QStringLiteral("tknone")));
+    const StationProfile s = l16Station(48000);
+    ctl.NewProfile(&s);
+    TeskAudioDevice null;
+    null.name = NullAudioBackend::deviceName();
+    null.channelMap = { { 0, QStringLiteral("L") }, { 1, QStringLiteral("R") } };
+    ctl.NewAudioIO(QStringLiteral("MacOS"), null, null, 0, 0, -1);
+    ctl.Startlivelib(0);
     QCOMPARE(ctl.AudioOn(0, 0), 0);
-    QVERIFY(ctl.audioIsOn);
+    QVERIFY(ctl.AudioIsOn());
     auto *stand = qobject_cast<NullAudioBackend *>(ctl.audioBackend());
     QVERIFY(stand);
     QVERIFY(stand->isRunning());
-    // Calls still run: the stand-in clocks the entry points.
+    // Calls still run: the null device clocks the entry points.
     QTRY_VERIFY_WITH_TIMEOUT(stand->cycles() > 20, 10000);
     QCOMPARE(ctl.audioDeviceState(), QStringLiteral("no audio device"));
     ctl.AudioOff();
-    QVERIFY(!ctl.audioIsOn);
+    QVERIFY(!ctl.AudioIsOn());
     QVERIFY(!stand->isRunning());
     ctl.Stoplivelib();
 }

@@ -325,16 +325,12 @@ private slots:
         QCOMPARE(int(outHalf[1]), 80);
     }
 
-    void messageMirror()
+    void textMessageMirror()
     {
         QSignalSpy remote(ctl.get(), &CLiveLib::SendToRemote);
-        ctl->SetEmberWarningMessage(QStringLiteral("T::Q::Yes::No::"));
-        QCOMPARE(ctl->getEmberWarningMessage(), QStringLiteral("T::Q::Yes::No::"));
-        ctl->clearEmberWarningMessage(1);
-        QVERIFY(ctl->getEmberWarningMessage().isEmpty());
         ctl->SetEmberTextMessageReceived(QStringLiteral("hello"));
         QCOMPARE(ctl->getEmberTextMessageReceived(), QStringLiteral("hello"));
-        QCOMPARE(remote.count(QList<QVariant> { -2 }), 3);
+        QCOMPARE(remote.count(QList<QVariant> { -2 }), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 // NDI audio over a stand-in runtime built with the tests (loaded from NDI_RUNTIME_DIR_V5).
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -61,6 +62,8 @@ private slots:
     void fullNames_data();
     void fullNames();
     void metadataLimits();
+    void metadataEscapesAttributes_data();
+    void metadataEscapesAttributes();
     void failureCodes_data();
     void failureCodes();
     void findsSourcesAndOffersOneOutput();
@@ -163,6 +166,57 @@ void TestNdiAudio::metadataLimits()
         QString(256 - fixed, QLatin1Char('s')));
     QVERIFY(base.productMetadata().isEmpty());
     QVERIFY(base.senderName().isEmpty());
+}
+
+void TestNdiAudio::metadataEscapesAttributes_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("plain") << "Tesk"
+                           << "1.2"
+                           << "Studio A";
+    QTest::newRow("quote ends the attribute") << "Tesk"
+                                              << "1.2"
+                                              << "x\" evil=\"1";
+    QTest::newRow("element in the name") << "Tesk<b>"
+                                         << "1"
+                                         << "</ndi_product><x/>";
+    QTest::newRow("ampersand and apostrophe") << "R&D's"
+                                              << "2&3"
+                                              << "Tom & Jerry's";
+    QTest::newRow("line breaks and tab") << "Tesk"
+                                         << "1"
+                                         << "a\nb\tc\rd";
+    QTest::newRow("non-ASCII") << "Tesk"
+                               << "1" << QStringLiteral("Stüdio \u00e9\u4e2d");
+}
+
+void TestNdiAudio::metadataEscapesAttributes()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, version);
+    QFETCH(QString, session);
+    NDIbase base;
+    base.setMetaData(product, version, QStringLiteral("Studio"), session);
+    const QByteArray xml = base.productMetadata();
+    QVERIFY(!xml.isEmpty());
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name(), QLatin1String("ndi_product"));
+    // Exactly the five attributes, each with the value given.
+    const QXmlStreamAttributes attributes = reader.attributes();
+    QCOMPARE(attributes.size(), 5);
+    QCOMPARE(attributes.value(QLatin1String("long_name")).toString(), product);
+    QCOMPARE(attributes.value(QLatin1String("short_name")).toString(), product);
+    QCOMPARE(
+        attributes.value(QLatin1String("manufacturer")).toString(), QStringLiteral("VornhalAudio"));
+    QCOMPARE(attributes.value(QLatin1String("version")).toString(), version);
+    QCOMPARE(attributes.value(QLatin1String("session")).toString(), session);
+    reader.skipCurrentElement();
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
 }
 
 void TestNdiAudio::failureCodes_data()

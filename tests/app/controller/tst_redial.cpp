@@ -239,6 +239,65 @@ private slots:
         QVERIFY(!ctl->redialDialog->running());
     }
 
+    void encoderRestartMarksARedial()
+    {
+        make(1, 3, 5);
+        registeredSipStation();
+        QVERIFY(ctl->currentEngine());
+        const auto option22 = [this] {
+            QStringList values;
+            for (const QString &o : log.options())
+                if (o.startsWith(QLatin1String("22=")))
+                    values << o.mid(3);
+            return values;
+        };
+        log.take();
+        ctl->Startlivelib(2); // no sequence yet
+        QCOMPARE(option22(), QStringList { "0" });
+
+        panel->setMic(true);
+        settle();
+        log.push(9, 486, "Bob", "bob");
+        poll();
+        QVERIFY(ctl->redialDialog->running());
+        log.take();
+        ctl->Startlivelib(2); // during the count-down
+        QCOMPARE(option22(), QStringList { "1" });
+
+        ctl->redialDialog->on_buttonBox_accepted(); // placed again
+        settle();
+        log.push(7, 200, "Bob", "bob", { { "127.0.0.1", 40400 } });
+        poll();
+        QCOMPARE(ctl->connectState.load(), 10);
+        log.take();
+        ctl->Startlivelib(2); // the redialed call is being set up
+        QCOMPARE(option22(), QStringList { "1" });
+
+        ctl->engineRecord.receiveState = 0; // the stream flows: the sequence is over
+        poll();
+        QVERIFY(!ctl->redialDialog->running());
+        log.take();
+        ctl->Startlivelib(2);
+        QCOMPARE(option22(), QStringList { "0" });
+        // The restart order: the mark comes before the encoder restarts.
+        ctl->Startlivelib(2);
+        const QStringList calls = log.take();
+        QVERIFY(calls.indexOf(QStringLiteral("option 22=0"))
+            < calls.indexOf(QStringLiteral("restartEncoder")));
+    }
+
+    void encoderRestartWithoutRedialLeavesTheMark()
+    {
+        make(1, 3, 5);
+        registeredSipStation();
+        ctl->stationRedialOn = false;
+        log.take();
+        ctl->Startlivelib(2);
+        const QStringList calls = log.take();
+        QVERIFY(calls.contains(QStringLiteral("restartEncoder")));
+        QVERIFY(!calls.join(QLatin1Char(',')).contains(QLatin1String("option 22=")));
+    }
+
     void redialPlacesInviteForWaitingStation()
     {
         make(1, 3, 5);

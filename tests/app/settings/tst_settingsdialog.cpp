@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -137,6 +138,22 @@ private slots:
     void closeStoresGeometryWithoutHideme();
     void showTabConfigFrame();
     void identityList();
+    void okWritesHeldKeys();
+    void okLeavesTransferLoginUnwritten();
+    void okRemovesMisspeltKey();
+    void okWritesEveryCredentialProtected();
+    void okRepeatedKeepsValues();
+    void identitiesAddRenameRemove();
+    void removingEveryIdentitySwitchesThemOff();
+    void serversAddRenameRemoveWithStory();
+    void olderLinesReadAndRewritten();
+    void undecipherableLinesKeptAsStored();
+    void dialogCipherForms();
+    void fixedServersRewriteOnlyDefaultAndStory();
+    void phonebookCredentials_data();
+    void phonebookCredentials();
+    void uploadCredentials();
+    void loadNowWritesAndAnnounces();
     void ftpServersFixed();
     void ftpServerLinesRoundTrip();
     void tagColours_data();
@@ -506,7 +523,8 @@ void TstSettingsDialog::okWritesKey_data()
     row("sip server", { { "sipserveredit", "sip.radio.test" } }, "Options/DefaultSipServer",
         "sip.radio.test");
     row("display name", { { "sipdisplayname", "Studio 1" } }, "Options/SipDisplayname", "Studio 1");
-    row("extra ids on", { { "extra_id_on", true } }, "Options/SIP/ExtraIDOn", "true");
+    row("extra ids on", { { "extra_id_on", true } }, "Options/SIP/ExtraIDOn", "1");
+    row("extra ids off", { { "extra_id_on", false } }, "Options/SIP/ExtraIDOn", "0");
     row("ring off", { { "ringtone", false } }, "Options/SipRingtone", "false");
     row("ipv6", { { "ipv6", true } }, "Options/EnableIPV6", "1");
     row("dial pad", { { "phoneUI", true } }, "Options/EnablePhoneUI", "true");
@@ -556,6 +574,33 @@ void TstSettingsDialog::okWritesKey_data()
     row("mixer none", { { "checkMXlocal", false }, { "checkMXremote", false } },
         "Options/ProductionUrl", "");
     row("zuno", { { "ZunoDIntegration", true } }, "Options/ZunoDIntegration", "true");
+    row("dark theme", { { "radioDarkTheme", true } }, "Options/ThemeStyle", "1");
+    // The field's input mask takes at most two digits: 100 and -1 cannot be typed whole.
+    row("grid 100 typed", { { "checkAutoGrid", true }, { "poscolumns", "100" } },
+        "Options/AutoGrid", "10");
+    row("grid -1 typed", { { "checkAutoGrid", true }, { "poscolumns", "-1" } }, "Options/AutoGrid",
+        "1");
+    row("grid 99", { { "checkAutoGrid", true }, { "poscolumns", "99" } }, "Options/AutoGrid", "99");
+    row("grid no number", { { "checkAutoGrid", true }, { "poscolumns", "many" } },
+        "Options/AutoGrid", "0");
+    row("silence on 80", { { "checkSilenceDetect", true }, { "editSilenceLevel", "80" } },
+        "Options/SilenceDetectLevel", "80");
+    row("silence on -80", { { "checkSilenceDetect", true }, { "editSilenceLevel", "-80" } },
+        "Options/SilenceDetectLevel", "80");
+    row("silence off 80", { { "checkSilenceDetect", false }, { "editSilenceLevel", "80" } },
+        "Options/SilenceDetectLevel", "-80");
+    row("silence off -80", { { "checkSilenceDetect", false }, { "editSilenceLevel", "-80" } },
+        "Options/SilenceDetectLevel", "-80");
+    row("ember port 1", { { "emberport", "1" } }, "Options/Ember/Port", "1");
+    row("16 bit", { { "check24bit", true }, { "check16bit", true } }, "Options/RecordNrBits", "16");
+    row("editor ask", { { "checkEditorSave", true }, { "checkEditorAsk", true } },
+        "Options/onLeavingEditor", "2");
+    row("transfer on", { { "AFT", true } }, "Options/AFT", "true");
+    row("log folder", { { "logfilelocation", "/srv/logs-7" } }, "Options/LogDir", "/srv/logs-7");
+    row("stations 5", { { "stationsNrMax", 0 } }, "Options/StationsNrMax", "5");
+    row("recording mix", { { "comboRecord", 3 } }, "Options/ReturnStreamRecording", "1");
+    row("recording channels", { { "comboRecord", 4 } }, "Options/ReturnStreamRecording", "4");
+    row("recording OUT", { { "comboRecord", 1 } }, "Options/ReturnStreamRecording", "0");
 }
 
 void TstSettingsDialog::okWritesKey()
@@ -825,6 +870,422 @@ void TstSettingsDialog::identityList()
         QStringLiteral("desk,sip.a.test,Desk A,usera,newpw"));
     QCOMPARE(m_dialog->model().controllerIdentities.size(), 2);
     QCOMPARE(m_dialog->model().controllerIdentities.at(1), b.toLocal8Bit());
+}
+
+void TstSettingsDialog::okWritesHeldKeys()
+{
+    // Keys without a control: written back as held.
+    writeIni({ { "Options/XTalkCompensation", true }, { "Options/ScreenProxLock", false },
+        { "Options/AutoDND", true }, { "Options/Ember/GroupTag", 7 },
+        { "Options/TeskDisplayname", "Tesk Desk" },
+        { "Options/eDefaultTeskUser", m_cipher->encrypt(QStringLiteral("tesk-user")) },
+        { "Options/eDefaultTeskPassword", m_cipher->encrypt(QStringLiteral("tesk-pw")) } });
+    open(true);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Options/XTalkCompensation")), QStringLiteral("true"));
+    QCOMPARE(storedText(QStringLiteral("Options/ScreenProxLock")), QStringLiteral("false"));
+    QCOMPARE(storedText(QStringLiteral("Options/AutoDND")), QStringLiteral("true"));
+    QCOMPARE(storedText(QStringLiteral("Options/Ember/GroupTag")), QStringLiteral("7"));
+    QCOMPARE(storedText(QStringLiteral("Options/TeskDisplayname")), QStringLiteral("Tesk Desk"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/eDefaultTeskUser"))),
+        QStringLiteral("tesk-user"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/eDefaultTeskPassword"))),
+        QStringLiteral("tesk-pw"));
+}
+
+void TstSettingsDialog::okLeavesTransferLoginUnwritten()
+{
+    // Every start removes these keys, so OK does not write them; the login is held for the run.
+    open(true);
+    applyStep(m_dialog.get(), { "uploadURL", "ftp://transfer.test" });
+    applyStep(m_dialog.get(), { "uploadUser", "t-user" });
+    applyStep(m_dialog.get(), { "uploadPassword", "t-pw" });
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    const QMap<QString, QString> all = snapshot();
+    for (const char *key : { "Upload/URL", "Upload/euser", "Upload/epassword" })
+        QVERIFY2(!all.contains(QString::fromLatin1(key)), key);
+    QString user;
+    QString pw;
+    m_dialog->GetUploadCredentials(&user, &pw);
+    QCOMPARE(user, QStringLiteral("t-user"));
+    QCOMPARE(pw, QStringLiteral("t-pw"));
+    m_dialog->GetUploadCredentials(nullptr, &pw);
+}
+
+void TstSettingsDialog::okRemovesMisspeltKey()
+{
+    writeIni({ { "Options/ZunoDIntergration", true } });
+    open(true);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    const QMap<QString, QString> all = snapshot();
+    QVERIFY(!all.contains(QStringLiteral("Options/ZunoDIntergration")));
+    QVERIFY(all.contains(QStringLiteral("Options/ZunoDIntegration")));
+}
+
+void TstSettingsDialog::okWritesEveryCredentialProtected()
+{
+    // Held credentials without a control come from the file.
+    writeIni({ { "Options/pbFixedURL", m_cipher->encrypt(QStringLiteral("https://fixed.test/b")) },
+        { "Options/pbFixedUser", m_cipher->encrypt(QStringLiteral("fixed-User-1")) },
+        { "Options/pbFixedPassword", m_cipher->encrypt(QStringLiteral("fixed-Pw-2")) },
+        { "Options/eDefaultTeskUser", m_cipher->encrypt(QStringLiteral("tesk-User-3")) },
+        { "Options/eDefaultTeskPassword", m_cipher->encrypt(QStringLiteral("tesk-Pw-4")) } });
+    open(true);
+    const QList<Step> typed = { { "User", "sip-User-5" }, { "Password", "sip-Pw-6" },
+        { "pbURL", "https://book.test/pb-7" }, { "pbuser", "pb-User-8" },
+        { "pbpassword", "pb-Pw-9" }, { "FTP_uploadUser", "ftp-User-10" },
+        { "FTP_uploadPassword", "ftp-Pw-11" }, { "extra_id_server", "sip.id-12" },
+        { "extra_id_User", "id-User-13" }, { "extra_id_Password", "id-Pw-14" } };
+    for (const Step &step : typed)
+        applyStep(m_dialog.get(), step);
+    child<QPushButton>("newServer")->click();
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "ftp.extra-15" });
+    applyStep(m_dialog.get(), { "FTP_uploadPassword", "extra-Pw-16" });
+    child<QComboBox>("servers")->setCurrentIndex(0);
+    child<QComboBox>("STORY_FTP_dest")->setCurrentIndex(1);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+
+    const QMap<QString, QString> expected = { { "Options/eDefaultUser", "sip-User-5" },
+        { "Options/eDefaultPassword", "sip-Pw-6" }, { "Options/eDefaultTeskUser", "tesk-User-3" },
+        { "Options/eDefaultTeskPassword", "tesk-Pw-4" },
+        { "Options/pbURL", "https://book.test/pb-7" }, { "Options/epbUser", "pb-User-8" },
+        { "Options/epbPassword", "pb-Pw-9" }, { "Options/pbFixedURL", "https://fixed.test/b" },
+        { "Options/pbFixedUser", "fixed-User-1" }, { "Options/pbFixedPassword", "fixed-Pw-2" },
+        { "Upload/FTP/User", "ftp-User-10" }, { "Upload/FTP/Password", "ftp-Pw-11" },
+        { "Options/SIP/Server0", "new,sip.id-12,,id-User-13,id-Pw-14" },
+        { "Upload/FTP/Server0", "new,ftp.extra-15,,,extra-Pw-16" },
+        { "Upload/STORY/FTPServer", "new,ftp.extra-15,,,extra-Pw-16" } };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString stored = storedText(it.key());
+        QVERIFY2(stored.startsWith(QLatin1String("g1:")), qPrintable(it.key()));
+        QCOMPARE(m_dialog->decrypt(stored), it.value());
+    }
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    for (const QByteArray &plain :
+        { QByteArray("User-"), QByteArray("Pw-"), QByteArray("book.test"), QByteArray("fixed.test"),
+            QByteArray("sip.id-12"), QByteArray("ftp.extra") })
+        QVERIFY2(!raw.contains(plain), plain.constData());
+}
+
+void TstSettingsDialog::okRepeatedKeepsValues()
+{
+    open(true);
+    applyStep(m_dialog.get(), { "extra_id_Password", "id-pw" });
+    applyStep(m_dialog.get(), { "FTP_uploadUser", "ftp-user" });
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    // Pressed again without showing the dialog again: nothing is lost.
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server0"))),
+        QStringLiteral("new,,,,id-pw"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/User"))),
+        QStringLiteral("ftp-user"));
+}
+
+void TstSettingsDialog::identitiesAddRenameRemove()
+{
+    writeIni({ { "Options/SIP/NrExtraIdentities", 3 },
+        { "Options/SIP/Server0", m_cipher->encrypt(QStringLiteral("a,sip.a,A,ua,pa")) },
+        { "Options/SIP/Server1", m_cipher->encrypt(QStringLiteral("b,sip.b,B,ub,pb")) },
+        { "Options/SIP/Server2", m_cipher->encrypt(QStringLiteral("c,sip.c,C,uc,pc")) } });
+    open(true);
+    auto *ids = child<QComboBox>("extra_ids");
+    auto *name = child<QLineEdit>("extra_id_name");
+    QCOMPARE(ids->count(), 3);
+    child<QPushButton>("add_id")->click();
+    QCOMPARE(ids->count(), 4);
+    QCOMPARE(ids->currentIndex(), 3);
+    QCOMPARE(name->text(), QStringLiteral("new"));
+    QCOMPARE(child<QLineEdit>("extra_id_server")->text(), QString());
+    // Renaming shows in the list as it is typed.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("van"));
+    QCOMPARE(ids->itemText(3), QStringLiteral("van"));
+    applyStep(m_dialog.get(), { "extra_id_server", "sip.van" });
+    // Removing the identity being edited copies nothing into the one shown next.
+    ids->setCurrentIndex(1);
+    applyStep(m_dialog.get(), { "extra_id_server", "typed-into-b" });
+    child<QPushButton>("remove_id")->click();
+    QCOMPARE(ids->count(), 3);
+    const QString shown = ids->itemData(ids->currentIndex()).toString();
+    QVERIFY2(!shown.contains(QLatin1String("typed-into-b")), qPrintable(shown));
+    QCOMPARE(child<QLineEdit>("extra_id_server")->text(), shown.section(QLatin1Char(','), 1, 1));
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/NrExtraIdentities")), QStringLiteral("3"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server0"))),
+        QStringLiteral("a,sip.a,A,ua,pa"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server1"))),
+        QStringLiteral("c,sip.c,C,uc,pc"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server2"))),
+        QStringLiteral("van,sip.van,,,"));
+    QVERIFY(!snapshot().contains(QStringLiteral("Options/SIP/Server3")));
+}
+
+void TstSettingsDialog::removingEveryIdentitySwitchesThemOff()
+{
+    writeIni({ { "Options/SIP/ExtraIDOn", true }, { "Options/SIP/NrExtraIdentities", 1 },
+        { "Options/SIP/Server0", m_cipher->encrypt(QStringLiteral("a,sip.a,A,ua,pa")) } });
+    open(true);
+    QVERIFY(child<QCheckBox>("extra_id_on")->isChecked());
+    child<QPushButton>("remove_id")->click();
+    QCOMPARE(child<QComboBox>("extra_ids")->count(), 0);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/NrExtraIdentities")), QStringLiteral("0"));
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/ExtraIDOn")), QStringLiteral("0"));
+    QVERIFY(!snapshot().contains(QStringLiteral("Options/SIP/Server0")));
+    QVERIFY(m_dialog->model().controllerIdentities.isEmpty());
+}
+
+void TstSettingsDialog::serversAddRenameRemoveWithStory()
+{
+    writeIni({ { "Upload/FTP/NrServers", 1 },
+        { "Upload/FTP/Server0", m_cipher->encrypt(QStringLiteral("Arc,ftp.arc,/a,ua,pa")) } });
+    open(true);
+    auto *servers = child<QComboBox>("servers");
+    auto *story = child<QComboBox>("STORY_FTP_dest");
+    auto *name = child<QLineEdit>("FTPservername");
+    QCOMPARE(story->count(), 2);
+    QCOMPARE(story->itemText(1), QStringLiteral("Arc"));
+    child<QPushButton>("newServer")->click();
+    QCOMPARE(servers->count(), 3);
+    QCOMPARE(servers->currentIndex(), 2);
+    QCOMPARE(name->text(), QStringLiteral("new"));
+    QVERIFY(name->isEnabled());
+    QVERIFY(child<QPushButton>("removeServer")->isEnabled());
+    QCOMPARE(story->count(), 3);
+    // Renamed: the list as typed, the Story list when editing ends.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Live"));
+    QCOMPARE(servers->itemText(2), QStringLiteral("Live"));
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "ftp.live" });
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(story->itemText(2), QStringLiteral("Live"));
+    QCOMPARE(story->itemData(2).toString(), QStringLiteral("Live,ftp.live,,,"));
+    story->setCurrentIndex(2);
+    // Editing the chosen server keeps it chosen.
+    servers->setCurrentIndex(2);
+    applyStep(m_dialog.get(), { "FTP_uploadDir", "/live" });
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(story->currentText(), QStringLiteral("Live"));
+    QCOMPARE(story->currentData().toString(), QStringLiteral("Live,ftp.live,/live,,"));
+    // Removing the server being edited copies nothing into the next one.
+    servers->setCurrentIndex(1);
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "typed-into-arc" });
+    child<QPushButton>("removeServer")->click();
+    QCOMPARE(servers->count(), 2);
+    QCOMPARE(servers->itemData(1).toString(), QStringLiteral("Live,ftp.live,/live,,"));
+    QCOMPARE(child<QLineEdit>("FTP_uploadURL")->text(), QStringLiteral("ftp.live"));
+    // The Story list follows, and keeps its choice.
+    QCOMPARE(story->count(), 2);
+    QCOMPARE(story->currentText(), QStringLiteral("Live"));
+    // The default entry cannot be removed.
+    servers->setCurrentIndex(0);
+    QVERIFY(!child<QPushButton>("removeServer")->isEnabled());
+    QVERIFY(!name->isEnabled());
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/NrServers")), QStringLiteral("1"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server0"))),
+        QStringLiteral("Live,ftp.live,/live,,"));
+    QVERIFY(!snapshot().contains(QStringLiteral("Upload/FTP/Server1")));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/STORY/FTPServer"))),
+        QStringLiteral("Live,ftp.live,/live,,"));
+    // Shown again: the Story choice comes back from the file.
+    m_dialog->hide();
+    m_dialog->show();
+    QCOMPARE(child<QComboBox>("STORY_FTP_dest")->currentText(), QStringLiteral("Live"));
+}
+
+void TstSettingsDialog::olderLinesReadAndRewritten()
+{
+    // Lines of older files: plain, with only user and password protected singly.
+    const QString older = QStringLiteral("a,sip.a,A,") + m_cipher->encrypt(QStringLiteral("ua"))
+        + QLatin1Char(',') + m_cipher->encrypt(QStringLiteral("pa"));
+    const QString olderServer = QStringLiteral("Arc,ftp.arc,/d,")
+        + m_cipher->encrypt(QStringLiteral("us")) + QLatin1Char(',')
+        + m_cipher->encrypt(QStringLiteral("ps"));
+    writeIni({ { "Options/SIP/NrExtraIdentities", 1 }, { "Options/SIP/Server0", older },
+        { "Upload/FTP/NrServers", 1 }, { "Upload/FTP/Server0", olderServer } });
+    open(true);
+    QCOMPARE(
+        child<QComboBox>("extra_ids")->itemData(0).toString(), QStringLiteral("a,sip.a,A,ua,pa"));
+    QCOMPARE(child<QComboBox>("servers")->itemData(1).toString(),
+        QStringLiteral("Arc,ftp.arc,/d,us,ps"));
+    // Rewritten whole at once, before any OK.
+    for (const char *key : { "Options/SIP/Server0", "Upload/FTP/Server0" }) {
+        const QString now = storedText(QString::fromLatin1(key));
+        QVERIFY2(now.startsWith(QLatin1String("g1:")) && !now.contains(QLatin1Char(',')), key);
+    }
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server0"))),
+        QStringLiteral("Arc,ftp.arc,/d,us,ps"));
+}
+
+void TstSettingsDialog::undecipherableLinesKeptAsStored()
+{
+    // Lines sealed under a key this run does not have.
+    QTemporaryDir elsewhere;
+    tk::CredentialCipher other(elsewhere.filePath(QStringLiteral("credentials.key")), "x");
+    const QString badId = other.encrypt(QStringLiteral("b,sip.b,B,ub,pb"));
+    const QString badServer = other.encrypt(QStringLiteral("Bad,ftp.bad,/,u,p"));
+    writeIni({ { "Options/SIP/NrExtraIdentities", 3 },
+        { "Options/SIP/Server0", m_cipher->encrypt(QStringLiteral("a,sip.a,A,ua,pa")) },
+        { "Options/SIP/Server1", badId },
+        { "Options/SIP/Server2", m_cipher->encrypt(QStringLiteral("c,sip.c,C,uc,pc")) },
+        { "Upload/FTP/NrServers", 2 }, { "Upload/FTP/Server0", badServer },
+        { "Upload/FTP/Server1", m_cipher->encrypt(QStringLiteral("Ok,ftp.ok,/,u2,p2")) } });
+    open(true);
+    auto *ids = child<QComboBox>("extra_ids");
+    ids->setCurrentIndex(1);
+    QCOMPARE(child<QLineEdit>("extra_id_server")->text(), QString());
+    applyStep(m_dialog.get(), { "extra_id_server", "typed" });
+    ids->setCurrentIndex(0);
+    QCOMPARE(ids->itemData(1).toString(), QString());
+    // The unreadable line moves up when the one before it goes.
+    child<QPushButton>("remove_id")->click();
+    auto *servers = child<QComboBox>("servers");
+    servers->setCurrentIndex(1);
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "typed" });
+    servers->setCurrentIndex(2);
+    // Nothing to choose as Story destination for the unreadable server.
+    QCOMPARE(child<QComboBox>("STORY_FTP_dest")->count(), 2);
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/NrExtraIdentities")), QStringLiteral("2"));
+    QCOMPARE(storedText(QStringLiteral("Options/SIP/Server0")), badId);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/SIP/Server1"))),
+        QStringLiteral("c,sip.c,C,uc,pc"));
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/Server0")), badServer);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Server1"))),
+        QStringLiteral("Ok,ftp.ok,/,u2,p2"));
+}
+
+void TstSettingsDialog::dialogCipherForms()
+{
+    open(false);
+    const QByteArray raw = m_dialog->encrypt(QByteArray("bytes\0inside", 12), false);
+    QCOMPARE(m_dialog->decrypt(raw, false), QByteArray("bytes\0inside", 12));
+    const QByteArray text = m_dialog->encrypt(QByteArray("printable"), true);
+    QCOMPARE(m_dialog->decrypt(QString::fromLatin1(text)), QStringLiteral("printable"));
+    QVERIFY(m_dialog->encrypt(QString()).isEmpty());
+    QVERIFY(m_dialog->decrypt(QStringLiteral("plain text")).isEmpty());
+    const QString older = QStringLiteral("n,s,d,") + m_cipher->encrypt(QStringLiteral("u"))
+        + QLatin1Char(',') + m_cipher->encrypt(QStringLiteral("p")) + QStringLiteral(",extra");
+    QCOMPARE(m_dialog->decryptCSV(older), QStringLiteral("n,s,d,u,p"));
+    QCOMPARE(m_dialog->decryptCSV(m_cipher->encrypt(QStringLiteral("a,b,c,d,e"))),
+        QStringLiteral("a,b,c,d,e"));
+    QCOMPARE(m_dialog->decryptCSV(QStringLiteral("too,few")), QString());
+}
+
+void TstSettingsDialog::fixedServersRewriteOnlyDefaultAndStory()
+{
+    const QString line = m_cipher->encrypt(QStringLiteral("b,ftp.b,/,u,p"));
+    writeIni({ { "Upload/FTP/ServersFixed", true }, { "Upload/FTP/NrServers", 1 },
+        { "Upload/FTP/Server0", line } });
+    open(true);
+    applyStep(m_dialog.get(), { "FTP_uploadURL", "ftp.default" });
+    applyStep(m_dialog.get(), { "FTP_uploadPassword", "dpw" });
+    QTest::mouseClick(child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/Server0")), line);
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/NrServers")), QStringLiteral("1"));
+    QCOMPARE(storedText(QStringLiteral("Upload/FTP/URL")), QStringLiteral("ftp.default"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Upload/FTP/Password"))),
+        QStringLiteral("dpw"));
+    // "Default" as Story destination: an empty value.
+    const QMap<QString, QString> all = snapshot();
+    QVERIFY(all.contains(QStringLiteral("Upload/STORY/FTPServer")));
+    QCOMPARE(all.value(QStringLiteral("Upload/STORY/FTPServer")), QString());
+}
+
+void TstSettingsDialog::phonebookCredentials_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("pw");
+    QTest::newRow("empty url") << QString() << "pb-user"
+                               << "pb-pw";
+    QTest::newRow("default url") << "https://pb.test/b.csv"
+                                 << "pb-user"
+                                 << "pb-pw";
+    QTest::newRow("fixed url") << "sftp://fixed.test/b.csv"
+                               << "fx-user"
+                               << "fx-pw";
+    QTest::newRow("other url") << "https://other.test/b.csv"
+                               << "keep-u"
+                               << "keep-p";
+    QTest::newRow("default url other case") << "https://PB.test/b.csv"
+                                            << "keep-u"
+                                            << "keep-p";
+}
+
+void TstSettingsDialog::phonebookCredentials()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, user);
+    QFETCH(QString, pw);
+    writeIni({ { "Options/pbURL", m_cipher->encrypt(QStringLiteral("https://pb.test/b.csv")) },
+        { "Options/epbUser", m_cipher->encrypt(QStringLiteral("pb-user")) },
+        { "Options/epbPassword", m_cipher->encrypt(QStringLiteral("pb-pw")) },
+        { "Options/pbFixedURL", m_cipher->encrypt(QStringLiteral("sftp://fixed.test/b.csv")) },
+        { "Options/pbFixedUser", m_cipher->encrypt(QStringLiteral("fx-user")) },
+        { "Options/pbFixedPassword", m_cipher->encrypt(QStringLiteral("fx-pw")) } });
+    open(false);
+    QString u = QStringLiteral("keep-u");
+    QString p = QStringLiteral("keep-p");
+    m_dialog->GetPhonebookCredentials(url, &u, &p);
+    QCOMPARE(u, user);
+    QCOMPARE(p, pw);
+    // Without both answers nothing is given.
+    QString only = QStringLiteral("keep-u");
+    m_dialog->GetPhonebookCredentials(url, &only, nullptr);
+    QCOMPARE(only, QStringLiteral("keep-u"));
+}
+
+void TstSettingsDialog::uploadCredentials()
+{
+    writeIni({ { "Upload/FTP/User", m_cipher->encrypt(QStringLiteral("def-user")) },
+        { "Upload/FTP/Password", m_cipher->encrypt(QStringLiteral("def-pw")) } });
+    open(false);
+    QString user;
+    QString pw;
+    m_dialog->GetFTPUploadCredentials(&user, &pw);
+    QCOMPARE(user, QStringLiteral("def-user"));
+    QCOMPARE(pw, QStringLiteral("def-pw"));
+    // Given values are protected texts: deciphered.
+    user = m_cipher->encrypt(QStringLiteral("own-user"));
+    pw = m_cipher->encrypt(QStringLiteral("own-pw"));
+    m_dialog->GetFTPUploadCredentials(&user, &pw);
+    QCOMPARE(user, QStringLiteral("own-user"));
+    QCOMPARE(pw, QStringLiteral("own-pw"));
+    pw.clear();
+    m_dialog->GetFTPUploadCredentials(nullptr, &pw);
+    QCOMPARE(pw, QStringLiteral("def-pw"));
+}
+
+void TstSettingsDialog::loadNowWritesAndAnnounces()
+{
+    open(true);
+    QSignalSpy urls(m_dialog.get(), &Options::NewPbURL);
+    QSignalSpy newOptions(m_dialog.get(), &Options::NewOptions);
+    applyStep(m_dialog.get(), { "pbURL", "https://pb.test/now.csv" });
+    applyStep(m_dialog.get(), { "pbuser", "now-user" });
+    applyStep(m_dialog.get(), { "pbpassword", "now-pw" });
+    child<QPushButton>("LoadPhonebook")->click();
+    QCOMPARE(urls.count(), 1);
+    QCOMPARE(urls.at(0).at(0).toString(), QStringLiteral("https://pb.test/now.csv"));
+    QCOMPARE(newOptions.count(), 0);
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/pbURL"))),
+        QStringLiteral("https://pb.test/now.csv"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/epbUser"))),
+        QStringLiteral("now-user"));
+    QCOMPARE(m_dialog->decrypt(storedText(QStringLiteral("Options/epbPassword"))),
+        QStringLiteral("now-pw"));
+    // The downloads then get that login for the address.
+    QString url = QStringLiteral("https://pb.test/now.csv");
+    QString u;
+    QString p;
+    m_dialog->GetPhonebookCredentials(url, &u, &p);
+    QCOMPARE(u, QStringLiteral("now-user"));
+    QCOMPARE(p, QStringLiteral("now-pw"));
 }
 
 void TstSettingsDialog::ftpServersFixed()

@@ -573,7 +573,8 @@ void TstSettingsModel::migratesIdentityLines()
     const QStringList expected = { QStringLiteral("Home,sip.a.test,Home,u1,p1"),
         QStringLiteral("Away,sip.b.test,Away,u2,p2"), QStringLiteral("new,,,,") };
     QCOMPARE(m.sipIdentities, expected);
-    QCOMPARE(m.controllerIdentities.size(), 3);
+    // "new,,,," has no server: stored, but not given to the controller.
+    QCOMPARE(m.controllerIdentities.size(), 2);
     QCOMPARE(m.controllerIdentities.at(1), QByteArray("Away,sip.b.test,Away,u2,p2"));
     // The current line is untouched, the older ones are rewritten whole and protected.
     QCOMPARE(stored(QStringLiteral("Options/SIP/Server0")).toString(), current);

@@ -176,6 +176,8 @@ void TestAacCodec::everyProfileRoundTrips()
     std::vector<int> all;
     std::vector<int> out(tk::kAacMaxFrameSamples);
     int decodedUnits = 0;
+    int64_t bytes = 0;
+    int64_t reportedSum = 0; // the bit rate reported after each unit
     for (const auto &u : units) {
         if (u.empty())
             continue;
@@ -183,12 +185,21 @@ void TestAacCodec::everyProfileRoundTrips()
         if (n > 0) {
             ++decodedUnits;
             QCOMPARE(n, p.expectedFrame);
-            int c = 0;
-            FdkAACDecGetInfo(dec, &c, nullptr, nullptr, nullptr, nullptr);
+            QCOMPARE(FdkAACDecFrameSize(dec), p.expectedFrame);
+            int c = 0, reported = 0;
+            FdkAACDecGetInfo(dec, &c, nullptr, nullptr, nullptr, &reported);
+            // Each unit's own rate: its bytes over the audio it gave.
+            QCOMPARE(reported, int(int64_t(u.size()) * 8 * p.rate / n));
+            bytes += int64_t(u.size());
+            reportedSum += reported;
             all.insert(all.end(), out.begin(), out.begin() + n * c);
         }
     }
     QVERIFY(decodedUnits >= int(units.size()) - 3);
+    // Over the stream the units' rates average to the coder's bit rate.
+    const double average = double(reportedSum) / decodedUnits;
+    QVERIFY2(
+        std::fabs(average - p.bitRate) < 0.1 * p.bitRate, qPrintable(QString::number(average)));
     int channels = 0, rate = 0, aot = 0, flags = -1, bitRate = 0;
     QCOMPARE(FdkAACDecGetInfo(dec, &channels, &rate, &aot, &flags, &bitRate), 0);
     // Mono HE-AAC decodes to two channels: the decoder keeps room for parametric stereo.

@@ -1,5 +1,6 @@
 // ffmpeg decodes the engine's RTP of the call rows through the SDP our own writer makes for them
-// (the c= and m= lines pointing at ffmpeg), and our MPEG-TS over RTP.
+// (the c= and m= lines pointing at ffmpeg), and our MPEG-TS over RTP; our receiver plays the
+// ADTS and LATM (LOAS) AAC files ffmpeg writes, sent as direct RTP.
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include "tests/engine/core/enginebench.h"
 #include "tests/engine/core/enginereplay.h"
 #include "tests/engine/core/ownsdp.h"
+#include "tests/engine/core/stereotones.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
 
@@ -167,6 +169,8 @@ private slots:
     void ffmpegDecodesOurSdp_data();
     void ffmpegDecodesOurSdp();
     void ffmpegDecodesMpegTs();
+    void ffmpegAacFilesPlay_data();
+    void ffmpegAacFilesPlay();
 };
 
 void TstCodecPeers::ffmpegDecodesOurSdp_data()
@@ -263,6 +267,134 @@ void TstCodecPeers::ffmpegDecodesMpegTs()
         std::vector<double>(y.begin() + 9600, y.begin() + 9600 + 48000), kToneHz, 48000.0, 0);
     qInfo("ffmpeg MPEG-TS: %zu samples, SNR %.1f dB", y.size(), fit.snrDb);
     QVERIFY2(fit.snrDb >= 30.0, qPrintable(QString::number(fit.snrDb)));
+}
+
+void TstCodecPeers::ffmpegAacFilesPlay_data()
+{
+    QTest::addColumn<QString>("format"); // ffmpeg's muxer
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("framesPerPacket");
+    QTest::addColumn<int>("payloadType"); // 14 with the RFC 2250 header, 97 without
+    QTest::newRow("ADTS 48k") << QStringLiteral("adts") << 48000 << 128000 << 1 << 14;
+    QTest::newRow("ADTS 44.1k") << QStringLiteral("adts") << 44100 << 96000 << 1 << 14;
+    // ADTS names the core rate only: 24 kHz could be the SBR core of HE-AAC at 48 kHz, but
+    // this stream has no SBR and plays at its own rate.
+    QTest::newRow("ADTS 24k") << QStringLiteral("adts") << 24000 << 48000 << 1 << 14;
+    QTest::newRow("ADTS 48k, 3 frames a packet")
+        << QStringLiteral("adts") << 48000 << 160000 << 3 << 14;
+    QTest::newRow("LOAS 48k") << QStringLiteral("latm") << 48000 << 128000 << 1 << 14;
+    QTest::newRow("LOAS 44.1k, payload type 97")
+        << QStringLiteral("latm") << 44100 << 96000 << 1 << 97;
+    QTest::newRow("LOAS 48k, 2 frames a packet")
+        << QStringLiteral("latm") << 48000 << 192000 << 2 << 14;
+}
+
+// ffmpeg's AAC encoder writes a file with a tone of its own per channel; its frames go to our
+// receiver as direct RTP. Both channels play with their tones, and the receiver reports AAC-LC
+// with the file's channels, rate and bit rate (in the steps the panel shows).
+void TstCodecPeers::ffmpegAacFilesPlay()
+{
+    TK_REQUIRE_PROGRAM(ffmpegPath, "ffmpeg", "ffmpeg");
+    QFETCH(QString, format);
+    QFETCH(int, rate);
+    QFETCH(int, bitRate);
+    QFETCH(int, framesPerPacket);
+    QFETCH(int, payloadType);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tones.") + format);
+    const QString tone = QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=4");
+    const ProgramRun run = runProgram(ffmpegPath,
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+            QStringLiteral("-i"), tone.arg(kLeftHz).arg(rate), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"), tone.arg(kRightHz).arg(rate),
+            QStringLiteral("-filter_complex"), QStringLiteral("[0:a][1:a]amerge=inputs=2[a]"),
+            QStringLiteral("-map"), QStringLiteral("[a]"), QStringLiteral("-c:a"),
+            QStringLiteral("aac"), QStringLiteral("-b:a"), QString::number(bitRate),
+            QStringLiteral("-f"), format, QStringLiteral("-y"), path });
+    QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+    const QByteArray file = readWholeFile(path);
+    QVERIFY2(file.size() > 10000, qPrintable(QString::number(file.size())));
+
+    // The file's frames, each by its own length field.
+    const bool adts = format == QLatin1String("adts");
+    std::vector<QByteArray> frames;
+    for (int at = 0; at + 7 <= file.size();) {
+        const auto *h = reinterpret_cast<const uint8_t *>(file.constData() + at);
+        int length = 0;
+        if (adts) {
+            QVERIFY(h[0] == 0xFF && (h[1] & 0xF6) == 0xF0);
+            length = (h[3] & 3) << 11 | h[4] << 3 | h[5] >> 5;
+        } else {
+            QVERIFY(h[0] == 0x56 && (h[1] & 0xE0) == 0xE0);
+            length = 3 + ((h[1] & 0x1F) << 8 | h[2]);
+        }
+        QVERIFY(length > 7 && at + length <= file.size());
+        frames.push_back(file.mid(at, length));
+        at += length;
+    }
+    // The encoder's last frames flush its delay line: not part of the steady stream.
+    frames.resize(frames.size() - 3);
+    // What the receiver's estimate follows: the rate of the last second sent.
+    int64_t lastSecond = 0;
+    const size_t recent = size_t(rate / 1024);
+    for (size_t f = frames.size() - recent; f < frames.size(); ++f)
+        lastSecond += frames[f].size();
+    const double measured = double(lastSecond) * 8.0 * rate / (double(recent) * 1024);
+    // framesPerPacket frames a datagram, on the 90 kHz clock.
+    std::vector<TimedDatagram> in;
+    for (size_t f = 0; f + size_t(framesPerPacket) <= frames.size(); f += size_t(framesPerPacket)) {
+        std::vector<uint8_t> payload;
+        if (payloadType == 14)
+            payload = { 0, 0, 0, 0 };
+        for (int k = 0; k < framesPerPacket; ++k)
+            payload.insert(
+                payload.end(), frames[f + size_t(k)].begin(), frames[f + size_t(k)].end());
+        const uint32_t ts = uint32_t(int64_t(f) * 1024 * 90000 / rate);
+        TimedDatagram t;
+        t.atUs = int64_t(f) * 1024 * 1000000 / rate + 1000;
+        t.bytes = rtpPacket(int(f / size_t(framesPerPacket)), ts, 0x5EED0001, payloadType, payload);
+        in.push_back(std::move(t));
+    }
+
+    EngineBench rxBench;
+    rxBench.configure(Codec::AacLc, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, in);
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    const initlive &r = rxBench.record();
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), int(Codec::AacLc));
+    QCOMPARE(rx->decodedChannels(), 2);
+    QCOMPARE(int(r.incomingCodec), int(Codec::AacLc));
+    QCOMPARE(int(r.incomingChannels), 2);
+    QCOMPARE(int(r.incomingSampleRate), rate);
+    QCOMPARE(r.receiveFlags & 1u, 1u);
+    const int shown = int(r.incomingBitRate);
+    qInfo("%s: %zu frames, %.0f bit/s over the last second, %d shown", QTest::currentDataTag(),
+        frames.size(), measured, shown);
+    QVERIFY2(shown % bitRateStep(shown) == 0, qPrintable(QString::number(shown)));
+    QVERIFY2(std::fabs(shown - measured) <= bitRateStep(int64_t(measured)) / 2 + 0.1 * measured,
+        qPrintable(QStringLiteral("%1 shown for %2").arg(shown).arg(measured)));
+
+    // The last second that played: every frame decoded in its place.
+    size_t last = played.size() / 2;
+    while (last > 0 && played[2 * last - 2] == 0)
+        --last;
+    QVERIFY2(last > 48000 + 4800 + 48000, qPrintable(QString::number(last)));
+    const size_t from = last - 48000 - 4800;
+    const ChannelTones left
+        = measureChannel(channelOf(played, 2, 0, from, 48000), kLeftHz, kRightHz, 48000.0);
+    const ChannelTones right
+        = measureChannel(channelOf(played, 2, 1, from, 48000), kRightHz, kLeftHz, 48000.0);
+    qInfo("left SNR %.1f dB, right SNR %.1f dB", left.own.snrDb, right.own.snrDb);
+    QVERIFY2(left.own.snrDb >= 20.0, qPrintable(QString::number(left.own.snrDb)));
+    QVERIFY2(right.own.snrDb >= 20.0, qPrintable(QString::number(right.own.snrDb)));
+    QVERIFY(left.otherAmplitude < 0.01 * left.own.amplitude);
+    QVERIFY(right.otherAmplitude < 0.01 * right.own.amplitude);
 }
 
 QTEST_GUILESS_MAIN(TstCodecPeers)

@@ -23,6 +23,7 @@
 #include "tests/engine/core/enginereplay.h"
 #include "tests/engine/core/ownsdp.h"
 #include "tests/engine/core/receivefixture.h"
+#include "tests/engine/core/stereotones.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
 
@@ -120,6 +121,8 @@ private slots:
     void xldcRefusedChannelCounts();
     void aacEngineToEngine_data();
     void aacEngineToEngine();
+    void aacRowsKeepTheirChannels_data();
+    void aacRowsKeepTheirChannels();
     void callRowsEngineToEngine_data();
     void callRowsEngineToEngine();
 };
@@ -432,6 +435,101 @@ void TstCodecRows::aacEngineToEngine()
         int(sent.size()), fit.snrDb);
     QVERIFY2(fit.snrDb >= minSnr, qPrintable(QString::number(fit.snrDb)));
     QVERIFY(fit.amplitude > 0.5 * kAmplitude * 2147483647.0);
+}
+
+void TstCodecRows::aacRowsKeepTheirChannels_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<double>("minSnr"); // of each channel's own tone
+    QTest::addColumn<double>("minSeparation"); // own tone over the other channel's, dB
+    // Bit rates away from 64 kbit/s, so that the figure the set-up writes never passes.
+    QTest::newRow("AAC-LC 48k") << int(Codec::AacLc) << 48000 << 128000 << 20.0 << 30.0;
+    QTest::newRow("AAC-LC 44.1k") << int(Codec::AacLc) << 44100 << 192000 << 20.0 << 30.0;
+    QTest::newRow("HE-AAC 48k") << int(Codec::AacHe) << 48000 << 40000 << 10.0 << 20.0;
+    // Parametric stereo codes one channel and the balance between them by bands: each channel
+    // keeps its own tone clearly above the other's, not cleanly apart.
+    QTest::newRow("HE-AACv2 48k") << int(Codec::AacHeV2) << 48000 << 32000 << 12.0 << 12.0;
+    QTest::newRow("HE-AACv2 44.1k") << int(Codec::AacHeV2) << 44100 << 48000 << 12.0 << 12.0;
+    QTest::newRow("AAC-LD 48k") << int(Codec::AacLd) << 48000 << 96000 << 20.0 << 30.0;
+    QTest::newRow("AAC-LD 44.1k") << int(Codec::AacLd) << 44100 << 128000 << 20.0 << 30.0;
+    QTest::newRow("AAC-ELD 48k") << int(Codec::AacEld) << 48000 << 80000 << 20.0 << 30.0;
+    QTest::newRow("AAC-ELDv2 48k") << int(Codec::AacEldV2) << 48000 << 96000 << 10.0 << 10.0;
+}
+
+// Every AAC row outside a call, our sender to our receiver with a tone of its own per channel:
+// both channels play with their tones, and the receiver reports the stream as it is (codec,
+// channels, rate, the bit rate in its shown steps, and the playing flag).
+void TstCodecRows::aacRowsKeepTheirChannels()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, bitRate);
+    QFETCH(double, minSnr);
+    QFETCH(double, minSeparation);
+    EngineBench tx;
+    tx.configure(codec, rate, 2);
+    tx.record().bitRate = bitRate;
+    tx.record().inputChannels = 2;
+    tx.start();
+    QVERIFY2(tx.core().sender()->currentCodec() == codec, "the encoder was refused");
+    const int frame = tx.core().sender()->frameSamples();
+    QVERIFY(frame > 0);
+    tx.feed(stereoTones(48000 * 3, 48000.0, 0.3), 480);
+    tx.waitForDatagrams(3 * rate / frame - 6);
+    QTest::qWait(200);
+    const QList<QByteArray> sent = tx.datagrams();
+    QVERIFY2(sent.size() > 3 * rate / frame / 2, qPrintable(QString::number(sent.size())));
+    // The stream's own bit rate: its payloads (after the RFC 2250 header) over its duration.
+    int64_t bytes = 0;
+    for (const QByteArray &d : sent) {
+        QCOMPARE(int(uint8_t(d[1]) & 0x7F), 14);
+        bytes += d.size() - payloadOffset(d) - 4;
+    }
+    const double measured = double(bytes) * 8.0 * rate / (double(sent.size()) * frame);
+
+    EngineBench rxBench;
+    rxBench.configure(codec, 48000, 2);
+    rxBench.start();
+    const auto played = playThroughEngine(rxBench, timed(sent, 90000));
+    liveudp *rx = rxBench.core().m_receiver;
+    QVERIFY(rx);
+    const initlive &in = rxBench.record();
+    QCOMPARE(rx->lossCount(), 0);
+    QCOMPARE(rx->decoderCodec(), codec);
+    QCOMPARE(rx->decodedChannels(), 2);
+    QCOMPARE(rx->networkSampleRate(), rate);
+    QCOMPARE(int(in.incomingCodec), codec);
+    QCOMPARE(int(in.incomingChannels), 2);
+    QCOMPARE(int(in.incomingSampleRate), rate);
+    QCOMPARE(in.receiveFlags & 1u, 1u);
+    // The panel shows incomingBitRate / 1000 kbit/s: the stream's rate in whole steps.
+    const int shown = int(in.incomingBitRate);
+    const int step = bitRateStep(int64_t(measured));
+    qInfo("%s: frame %d, %d datagrams, %.0f bit/s measured, %d shown", QTest::currentDataTag(),
+        frame, int(sent.size()), measured, shown);
+    QVERIFY2(shown % bitRateStep(shown) == 0, qPrintable(QString::number(shown)));
+    QVERIFY2(std::fabs(shown - measured) <= step / 2 + 0.08 * measured,
+        qPrintable(QStringLiteral("%1 shown for %2").arg(shown).arg(measured)));
+
+    const size_t last = lastSounding(played);
+    QVERIFY2(last > 24000 + 4800, qPrintable(QString::number(last)));
+    const size_t from = last - 24000 - 4800;
+    const ChannelTones left
+        = measureChannel(channelOf(played, 2, 0, from, 24000), kLeftHz, kRightHz, 48000.0);
+    const ChannelTones right
+        = measureChannel(channelOf(played, 2, 1, from, 24000), kRightHz, kLeftHz, 48000.0);
+    const double leftApart = 20.0 * std::log10(left.own.amplitude / left.otherAmplitude);
+    const double rightApart = 20.0 * std::log10(right.own.amplitude / right.otherAmplitude);
+    qInfo("left SNR %.1f dB, %.1f dB apart; right SNR %.1f dB, %.1f dB apart", left.own.snrDb,
+        leftApart, right.own.snrDb, rightApart);
+    QVERIFY2(left.own.snrDb >= minSnr, qPrintable(QString::number(left.own.snrDb)));
+    QVERIFY2(right.own.snrDb >= minSnr, qPrintable(QString::number(right.own.snrDb)));
+    QVERIFY2(leftApart >= minSeparation, qPrintable(QString::number(leftApart)));
+    QVERIFY2(rightApart >= minSeparation, qPrintable(QString::number(rightApart)));
+    QVERIFY(left.own.amplitude > 0.5 * 0.3 * 2147483647.0);
+    QVERIFY(right.own.amplitude > 0.5 * 0.3 * 2147483647.0);
 }
 
 void TstCodecRows::callRowsEngineToEngine_data()

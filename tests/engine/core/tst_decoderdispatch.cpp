@@ -1,13 +1,16 @@
 // Tests of the receiver's decoder dispatch: format detection from payload types and the format
 // byte, PCM, G.711 and G.722 decoding with rate conversion and channel mapping, concealment and
-// crossfade, re-detection after a loss run, and packets too large for the fixed buffers.
+// crossfade, re-detection after a loss run, packets too large for the fixed buffers, and AAC
+// streams outside a call reported as they are (object type, channels, rate, bit rate, playing).
 #include <QtTest>
 #include <cmath>
 
+#include "engine/codecs/aaccodec.h"
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
 #include "engine/core/rtpreceiver.h"
 #include "tests/engine/core/receivefixture.h"
+#include "tests/engine/core/stereotones.h"
 #include "tests/support/audiocheck.h"
 
 using namespace tk::test;
@@ -80,6 +83,52 @@ std::vector<double> channel(const std::vector<int32_t> &v, int channels, int whi
     return out;
 }
 
+// An AAC encoder set-up of the wrapper (types and transports as FdkAACEncLibInit takes them).
+struct AacProfile
+{
+    unsigned type; // 0 LC, 1 LD, 2 HE, 3 HEv2, 4 ELD, 5 ELDv2
+    int channels;
+    int rate;
+    int bitRate;
+    int frameLength; // 0: the library's
+    int transport; // 2 LOAS, 4 ADTS
+};
+} // namespace
+Q_DECLARE_METATYPE(AacProfile)
+namespace {
+
+// count packets of payload type 14 (the RFC 2250 header, then one ADTS or LOAS frame) of the
+// tone pair in the first two channels (the others silent); frameSamples gets the coder's frame.
+std::vector<std::vector<uint8_t>> aacPackets(const AacProfile &p, int count, int *frameSamples)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    tk::AacStreamEncoder enc;
+    if (FdkAACEncLibInit(enc, p.rate, p.type, p.channels, p.bitRate, p.frameLength, p.transport)
+        != 0)
+        return packets;
+    const int frame = enc.frameLength();
+    const int coded = enc.channels();
+    *frameSamples = frame;
+    const std::vector<int32_t> tones = stereoTones(frame * (count + 8), p.rate, 0.3);
+    std::vector<int16_t> pcm(size_t(frame * coded));
+    std::vector<unsigned char> out(65536);
+    for (int k = 0; int(packets.size()) < count && k < count + 8; ++k) {
+        for (int i = 0; i < frame; ++i)
+            for (int c = 0; c < coded; ++c)
+                pcm[size_t(i * coded + c)] = c < 2
+                    ? int16_t(tones[size_t(2 * (k * frame + i) + (coded == 1 ? 0 : c))] >> 16)
+                    : int16_t(0);
+        const int n
+            = FdkAACEncLibEnc(enc, pcm.data(), int(pcm.size()), out.data(), int(out.size()));
+        if (n <= 0)
+            continue;
+        std::vector<uint8_t> payload { 0, 0, 0, 0 };
+        payload.insert(payload.end(), out.begin(), out.begin() + n);
+        packets.push_back(std::move(payload));
+    }
+    return packets;
+}
+
 } // namespace
 
 class TstDecoderDispatch : public QObject
@@ -101,6 +150,12 @@ private slots:
     void sipNegotiatedFormat();
     void oversizePacketsAreBounded_data();
     void oversizePacketsAreBounded();
+    void aacStreamReportedAsItIs_data();
+    void aacStreamReportedAsItIs();
+    void aacPlayingAfterASecondOfGoodDecodes();
+    void aacChannelSwitchKeepsConcealment();
+    void aacFramesOfOnePacketInOrder_data();
+    void aacFramesOfOnePacketInOrder();
 };
 
 void TstDecoderDispatch::detection_data()
@@ -455,6 +510,219 @@ void TstDecoderDispatch::oversizePacketsAreBounded()
     d.send(pt, format >= 0 ? withFormatByte(uint8_t(format), body) : body, 200);
     const int concealed = d.decode(7);
     QVERIFY(concealed * outChannels <= WavBufPool::kBlockSamples);
+}
+
+void TstDecoderDispatch::aacStreamReportedAsItIs_data()
+{
+    QTest::addColumn<AacProfile>("p");
+    QTest::addColumn<int>("codec"); // the decoder codec the stream is reported as
+    QTest::addColumn<int>("channels"); // decoded
+    QTest::addColumn<int>("shown"); // incomingBitRate
+    // ADTS: AAC-LC, HE-AAC (the core rate doubled) and HE-AACv2 (one coded channel, two played).
+    QTest::newRow("ADTS LC stereo 128k")
+        << AacProfile { 0, 2, 48000, 128000, 0, 4 } << 25 << 2 << 128000;
+    QTest::newRow("ADTS LC mono 40k 44.1k")
+        << AacProfile { 0, 1, 44100, 40000, 0, 4 } << 25 << 1 << 40000;
+    QTest::newRow("ADTS HE stereo 56k")
+        << AacProfile { 2, 2, 48000, 56000, 0, 4 } << 3 << 2 << 56000;
+    // Mono HE-AAC decodes to two channels; only the first is played.
+    QTest::newRow("ADTS HE mono 24k") << AacProfile { 2, 1, 48000, 24000, 0, 4 } << 3 << 1 << 24000;
+    QTest::newRow("ADTS HEv2 32k") << AacProfile { 3, 2, 48000, 32000, 0, 4 } << 4 << 2 << 32000;
+    // LOAS: the object type the stream reports, whatever the sync word first suggested.
+    QTest::newRow("LOAS LD stereo 96k")
+        << AacProfile { 1, 2, 48000, 96000, 512, 2 } << 26 << 2 << 96000;
+    QTest::newRow("LOAS LD stereo 44.1k")
+        << AacProfile { 1, 2, 44100, 128000, 512, 2 } << 26 << 2 << 128000;
+    QTest::newRow("LOAS LD 6 ch") << AacProfile { 1, 6, 48000, 320000, 512, 2 } << 27 << 6
+                                  << 320000;
+    QTest::newRow("LOAS ELD mono 48k")
+        << AacProfile { 4, 1, 48000, 48000, 512, 2 } << 28 << 1 << 48000;
+    QTest::newRow("LOAS ELD stereo 80k")
+        << AacProfile { 4, 2, 48000, 80000, 512, 2 } << 28 << 2 << 80000;
+    QTest::newRow("LOAS ELD 6 ch")
+        << AacProfile { 4, 6, 48000, 256000, 512, 2 } << 29 << 6 << 256000;
+    QTest::newRow("LOAS ELDv2 96k")
+        << AacProfile { 5, 2, 48000, 96000, 512, 2 } << 30 << 2 << 96000;
+    QTest::newRow("LOAS LC stereo")
+        << AacProfile { 0, 2, 48000, 128000, 0, 2 } << 25 << 2 << 128000;
+    QTest::newRow("LOAS HE stereo") << AacProfile { 2, 2, 48000, 64000, 0, 2 } << 3 << 2 << 64000;
+    QTest::newRow("LOAS HEv2") << AacProfile { 3, 2, 48000, 40000, 0, 2 } << 4 << 2 << 40000;
+}
+
+// A direct RTP stream of each AAC kind: after a few seconds the receiver plays it with the
+// stream's own channels and rate and reports its codec, channels, rate and bit rate (rounded
+// to the step of its size) in the record, as the panel shows them.
+void TstDecoderDispatch::aacStreamReportedAsItIs()
+{
+    QFETCH(AacProfile, p);
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    QFETCH(int, shown);
+    int frame = 0;
+    const auto packets = aacPackets(p, 3 * p.rate / 1024, &frame);
+    QVERIFY2(packets.size() > 100, "the encoder was refused");
+    Decoding d(32, 48000, 2);
+    int played = 0;
+    for (const auto &payload : packets) {
+        QCOMPARE(d.send(14, payload), 0);
+        played += d.decode() > 0 ? 1 : 0;
+    }
+    QVERIFY(played >= int(packets.size()) - 2);
+    QCOMPARE(d.rx->decoderCodec(), codec);
+    QCOMPARE(d.rx->decodedChannels(), channels);
+    QCOMPARE(d.rx->networkSampleRate(), p.rate);
+    QCOMPARE(int(d.record->incomingCodec), codec);
+    QCOMPARE(int(d.record->incomingChannels), channels);
+    QCOMPARE(int(d.record->incomingSampleRate), p.rate);
+    QCOMPARE(int(d.record->incomingBitRate), shown);
+    QCOMPARE(d.record->receiveFlags & 1u, 1u);
+    if (channels >= 2 && p.rate == 48000) {
+        // The last block has two different channels, each with its own tone.
+        const int n = frame;
+        std::vector<double> left, right;
+        for (int i = 0; i < n; ++i) {
+            left.push_back(double(d.data()[2 * i]));
+            right.push_back(double(d.data()[2 * i + 1]));
+        }
+        const ChannelTones l = measureChannel(left, kLeftHz, kRightHz, 48000.0);
+        const ChannelTones r = measureChannel(right, kRightHz, kLeftHz, 48000.0);
+        QVERIFY2(l.own.amplitude > 2 * l.otherAmplitude, qPrintable(QString::number(l.own.snrDb)));
+        QVERIFY2(r.own.amplitude > 2 * r.otherAmplitude, qPrintable(QString::number(r.own.snrDb)));
+    }
+}
+
+// The playing flag of an AAC stream outside a call waits for more good decodes than the
+// stream has packets per second; the set-up clears it.
+void TstDecoderDispatch::aacPlayingAfterASecondOfGoodDecodes()
+{
+    for (const AacProfile &p :
+        { AacProfile { 0, 2, 48000, 128000, 0, 4 }, AacProfile { 1, 2, 48000, 96000, 512, 2 } }) {
+        int frame = 0;
+        const auto packets = aacPackets(p, 150, &frame);
+        QVERIFY(packets.size() > 120);
+        Decoding d(32, 48000, 2);
+        d.record->receiveFlags = 1u; // left over from an earlier stream
+        int good = 0;
+        int pps = 0;
+        for (const auto &payload : packets) {
+            d.send(14, payload);
+            if (d.decode() > 0)
+                ++good;
+            if (good == 1) {
+                pps = d.rx->packetsPerSecond();
+                QCOMPARE(pps, 48000 / frame);
+            }
+            QCOMPARE(d.record->receiveFlags & 1u, good > pps ? 1u : 0u);
+            if (good > pps + 2)
+                break;
+        }
+        QCOMPARE(good, pps + 3);
+    }
+}
+
+// HE-AACv2 over ADTS announces one channel and plays two once the decoder reports parametric
+// stereo, here after a start in plain mono HE-AAC; a packet lost right after the switch is
+// concealed from the last packet in the new layout.
+void TstDecoderDispatch::aacChannelSwitchKeepsConcealment()
+{
+    int frame = 0;
+    auto packets = aacPackets(AacProfile { 2, 1, 48000, 32000, 0, 4 }, 6, &frame);
+    QCOMPARE(int(packets.size()), 6);
+    int v2Frame = 0;
+    const auto v2 = aacPackets(AacProfile { 3, 2, 48000, 32000, 0, 4 }, 10, &v2Frame);
+    QCOMPARE(v2Frame, frame);
+    packets.insert(packets.end(), v2.begin(), v2.end());
+    Decoding d(32, 48000, 2);
+    std::vector<int32_t> before;
+    size_t at = 0;
+    for (; at < packets.size(); ++at) {
+        d.send(14, packets[at], int(10 + at));
+        QCOMPARE(d.decode(0), frame);
+        if (d.rx->decoderCodec() == 4)
+            break;
+        QCOMPARE(d.rx->decoderCodec(), 3);
+        QCOMPARE(d.rx->decodedChannels(), 1);
+    }
+    QVERIFY2(at >= 6 && at + 3 < packets.size(), qPrintable(QString::number(at)));
+    // The switch takes effect with the next packet; this one played in the mono layout.
+    QCOMPARE(d.rx->decodedChannels(), 1);
+    QCOMPARE(int(d.record->incomingChannels), 2);
+    QCOMPARE(int(d.record->incomingCodec), 4);
+    before.assign(d.data(0), d.data(0) + 2 * frame);
+    d.send(14, packets[at + 2], int(10 + at + 2)); // at + 1 is missing
+    QCOMPARE(d.decode(1), frame);
+    QCOMPARE(d.rx->concealedPackets(), 1);
+    QCOMPARE(d.rx->decodedChannels(), 2);
+    for (int i = 0; i < frame; ++i) {
+        QCOMPARE(d.data(1)[2 * i], before[size_t(2 * (frame - 1 - i))]);
+        QCOMPARE(d.data(1)[2 * i + 1], before[size_t(2 * (frame - 1 - i) + 1)]);
+    }
+    // The next packet decodes to two channels that differ.
+    QCOMPARE(d.decode(2), frame);
+    bool differ = false;
+    for (int i = 0; i < frame && !differ; ++i)
+        differ = d.data(2)[2 * i] != d.data(2)[2 * i + 1];
+    QVERIFY(differ);
+}
+
+void TstDecoderDispatch::aacFramesOfOnePacketInOrder_data()
+{
+    QTest::addColumn<AacProfile>("p");
+    QTest::addColumn<int>("framesPerPacket");
+    QTest::addColumn<int>("decoderType"); // of the reference decoder: 0 ADTS, 1 LOAS
+    QTest::newRow("ADTS mono, 3 frames") << AacProfile { 0, 1, 48000, 64000, 0, 4 } << 3 << 0;
+    QTest::newRow("ADTS stereo, 2 frames") << AacProfile { 0, 2, 48000, 128000, 0, 4 } << 2 << 0;
+    QTest::newRow("ADTS 6 ch, 2 frames") << AacProfile { 0, 6, 48000, 320000, 0, 4 } << 2 << 0;
+    QTest::newRow("LOAS mono LC, 4 frames") << AacProfile { 0, 1, 48000, 64000, 0, 2 } << 4 << 1;
+    QTest::newRow("LOAS LD stereo, 2 frames")
+        << AacProfile { 1, 2, 48000, 96000, 512, 2 } << 2 << 1;
+}
+
+// Several AAC frames in one packet play one after another, each in its place for the stream's
+// channel count: the same audio as a decoder fed one frame at a time, mapped to the output.
+void TstDecoderDispatch::aacFramesOfOnePacketInOrder()
+{
+    QFETCH(AacProfile, p);
+    QFETCH(int, framesPerPacket);
+    QFETCH(int, decoderType);
+    int frame = 0;
+    const auto single = aacPackets(p, 12 * framesPerPacket, &frame);
+    QCOMPARE(int(single.size()), 12 * framesPerPacket);
+    tk::AacStreamDecoder reference;
+    QCOMPARE(FdkAACDecLibInit(reference, decoderType, nullptr), 0);
+    Decoding d(32, 48000, 2);
+    // Long packets would meet the prefill's target at once and play from the receive path;
+    // a long latency keeps every packet for the decode by hand.
+    d.rx->setOption(16, 2000);
+    std::vector<int> out(size_t(tk::kAacMaxFrameSamples));
+    for (int k = 0; k < 12; ++k) {
+        std::vector<uint8_t> payload { 0, 0, 0, 0 };
+        std::vector<int32_t> want;
+        for (int f = 0; f < framesPerPacket; ++f) {
+            const auto &one = single[size_t(k * framesPerPacket + f)];
+            payload.insert(payload.end(), one.begin() + 4, one.end());
+            const int n = FdkAACDecLibDec(
+                reference, out.data(), int(out.size()), one.data() + 4, int(one.size()) - 4, 0);
+            QCOMPARE(n, frame);
+            int c = 0;
+            FdkAACDecGetInfo(reference, &c, nullptr, nullptr, nullptr, nullptr);
+            QCOMPARE(c, p.channels);
+            for (int i = 0; i < n; ++i) {
+                want.push_back(out[size_t(i * c)]);
+                want.push_back(out[size_t(i * c + std::min(1, c - 1))]);
+            }
+        }
+        d.send(14, payload, 10 + k);
+        QCOMPARE(d.decode(), framesPerPacket * frame);
+        QCOMPARE(d.rx->decodedChannels(), p.channels);
+        // The low-delay set-up decodes the first packet once more to learn the stream; from
+        // the third packet on both decoders have the same past.
+        if (k < 2)
+            continue;
+        for (size_t i = 0; i < want.size(); ++i)
+            QVERIFY2(d.data()[i] == want[i],
+                qPrintable(QStringLiteral("packet %1, sample %2").arg(k).arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDecoderDispatch)

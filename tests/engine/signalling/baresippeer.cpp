@@ -1,9 +1,13 @@
 #include "tests/engine/signalling/baresippeer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "tests/engine/signalling/ua/sippeers.h"
 
@@ -142,6 +146,14 @@ BaresipPeer::~BaresipPeer()
 
 bool BaresipPeer::start(const QString &user, int registrarPort, QString *error)
 {
+    BaresipOptions options;
+    options.registrarPort = registrarPort;
+    return start(user, options, error);
+}
+
+bool BaresipPeer::start(const QString &user, const BaresipOptions &options, QString *error)
+{
+    options_ = options;
     const QString baresip = findProgram(QStringLiteral("baresip"));
     if (baresip.isEmpty()) {
         *error = QStringLiteral("baresip is missing (Debian package baresip-core)");
@@ -150,7 +162,7 @@ bool BaresipPeer::start(const QString &user, int registrarPort, QString *error)
     // baresip also opens TCP and TLS next to the UDP port it is given: a port another program
     // holds for one of them makes it give up, and it is started again on another one.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        if (startOnce(baresip, user, registrarPort, error))
+        if (startOnce(baresip, user, error))
             return true;
         if (!output_.contains("Address already in use"))
             return false;
@@ -159,27 +171,34 @@ bool BaresipPeer::start(const QString &user, int registrarPort, QString *error)
     return false;
 }
 
-bool BaresipPeer::startOnce(
-    const QString &baresip, const QString &user, int registrarPort, QString *error)
+bool BaresipPeer::startOnce(const QString &baresip, const QString &user, QString *error)
 {
     dir_ = std::make_unique<QTemporaryDir>();
     output_.clear();
     const int port = freeLoopbackPort(false, false);
-    // No audio device: a sine tone is sent; nothing is played.
-    const QByteArray config = "poll_method epoll\n"
-                              "sip_listen 127.0.0.1:"
-        + QByteArray::number(port)
-        + "\n"
-          "audio_source ausine,440\nausrc_srate 48000\nausrc_channels 2\n"
+    sipPort_ = port;
+    // No audio device: a sine tone is sent; what is decoded is played into a file nobody reads
+    // (and, when recording, kept by the sndfile filter).
+    QByteArray config = "poll_method epoll\n"
+                        "sip_listen 127.0.0.1:"
+        + QByteArray::number(port) + "\naudio_source ausine," + QByteArray::number(options_.toneHz)
+        + "\nausrc_srate 48000\nausrc_channels 2\n"
           "audio_player aufile,"
         + dir_->filePath(QStringLiteral("unused.wav")).toUtf8()
         + "\n"
           "module_path /usr/lib/baresip/modules\n"
-          "module g711.so\nmodule ausine.so\nmodule aufile.so\n"
+          "module stdio.so\n"
+          "module g711.so\nmodule g722.so\nmodule l16.so\nmodule opus.so\n"
+          "module ausine.so\nmodule aufile.so\n"
           "module_app account.so\nmodule_app menu.so\n";
-    const QByteArray accounts = "<sip:" + user.toUtf8()
-        + "@127.0.0.1:" + QByteArray::number(registrarPort)
-        + ">;regint=60;answermode=auto;audio_codecs=PCMA/8000/1,PCMU/8000/1\n";
+    if (options_.record)
+        config += "module sndfile.so\nsnd_path " + dir_->path().toUtf8() + "\n";
+    QByteArray accounts = "<sip:" + user.toUtf8() + "@127.0.0.1";
+    if (options_.registrarPort > 0)
+        accounts += ":" + QByteArray::number(options_.registrarPort) + ">;regint=60";
+    else
+        accounts += ">;regint=0";
+    accounts += ";answermode=auto;audio_codecs=" + options_.codecs + "\n";
     if (!writeFile(dir_->filePath(QStringLiteral("config")), config)
         || !writeFile(dir_->filePath(QStringLiteral("accounts")), accounts)) {
         *error = QStringLiteral("cannot write the baresip config");
@@ -189,9 +208,11 @@ bool BaresipPeer::startOnce(
     process_->setWorkingDirectory(dir_->path());
     process_->setProcessChannelMode(QProcess::MergedChannels);
     // Loopback only: baresip announces the address of the interface it is given.
-    process_->start(baresip,
-        { QStringLiteral("-f"), dir_->path(), QStringLiteral("-v"), QStringLiteral("-n"),
-            QStringLiteral("127.0.0.1") });
+    QStringList args { QStringLiteral("-f"), dir_->path(), QStringLiteral("-v"),
+        QStringLiteral("-n"), QStringLiteral("127.0.0.1") };
+    if (options_.sipTrace)
+        args << QStringLiteral("-s");
+    process_->start(baresip, args);
     if (!process_->waitForStarted(10000)) {
         *error = QStringLiteral("baresip did not start");
         return false;
@@ -231,9 +252,158 @@ QByteArray BaresipPeer::output() const
     return output_;
 }
 
+bool BaresipPeer::dial(const QByteArray &uri)
+{
+    if (!process_ || process_->state() != QProcess::Running)
+        return false;
+    return process_->write("/dial " + uri + "\n") > 0 && process_->waitForBytesWritten(2000);
+}
+
+bool BaresipPeer::hangup()
+{
+    if (!process_ || process_->state() != QProcess::Running)
+        return false;
+    return process_->write("/hangup\n") > 0 && process_->waitForBytesWritten(2000);
+}
+
+QString BaresipPeer::recording(const char *kind) const
+{
+    if (!dir_)
+        return {};
+    const QStringList files
+        = QDir(dir_->path())
+              .entryList({ QStringLiteral("dump-*-%1.wav").arg(QLatin1String(kind)) }, QDir::Files,
+                  QDir::Time);
+    return files.isEmpty() ? QString() : dir_->filePath(files.first());
+}
+
+QString BaresipPeer::decodedRecording() const
+{
+    return recording("dec");
+}
+
+QString BaresipPeer::encodedRecording() const
+{
+    return recording("enc");
+}
+
 void BaresipPeer::stop()
 {
+    // Asked to quit, baresip ends its calls and closes its recordings.
+    if (process_ && process_->state() == QProcess::Running) {
+        process_->write("/quit\n");
+        process_->waitForBytesWritten(1000);
+        process_->waitForFinished(3000);
+    }
     stopProcess(process_.get());
+}
+
+namespace {
+
+    // The power of one frequency in a block (Goertzel), normalised by the block length.
+    double goertzel(const std::vector<double> &x, double freq, double rate)
+    {
+        const double w = 2 * M_PI * freq / rate;
+        const double c = 2 * std::cos(w);
+        double s1 = 0, s2 = 0;
+        for (double v : x) {
+            const double s0 = v + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return (s1 * s1 + s2 * s2 - c * s1 * s2) / (double(x.size()) * double(x.size()));
+    }
+
+    ToneCheck measure(const std::vector<double> &x, int rate, double toneHz, double skipSeconds)
+    {
+        ToneCheck r;
+        r.rate = rate;
+        r.frames = int(x.size());
+        const size_t first = size_t(skipSeconds * rate);
+        const size_t tail = size_t(rate / 5);
+        if (rate <= 0 || x.size() < first + tail + size_t(rate / 10))
+            return r;
+        const std::vector<double> part(x.begin() + long(first), x.end() - long(tail));
+        double energy = 0;
+        for (double v : part)
+            energy += v * v;
+        const double meanSquare = energy / double(part.size());
+        r.rms = std::sqrt(meanSquare);
+        const size_t shortest = size_t(std::max(1, rate / 500));
+        size_t silent = 0;
+        for (double v : part) {
+            if (std::abs(v) < 1e-4) {
+                if (++silent == shortest)
+                    ++r.gaps;
+            } else {
+                silent = 0;
+            }
+        }
+        // A sine of amplitude a has power a^2/4 here and mean square a^2/2. The tone is looked
+        // for within 1 % of its frequency (a resampling clock may be a little off).
+        double best = 0;
+        for (double hz = toneHz * 0.99; hz <= toneHz * 1.01; hz += toneHz / 1000)
+            best = std::max(best, goertzel(part, hz, rate));
+        r.share = meanSquare > 0 ? std::min(1.0, 2 * best / meanSquare) : 0;
+        return r;
+    }
+
+    quint32 le32(const char *p)
+    {
+        return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
+            | quint32(quint8(p[3])) << 24;
+    }
+
+} // namespace
+
+ToneCheck checkTone(const int *samples, int count, int rate, double toneHz, double skipSeconds)
+{
+    std::vector<double> x(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        x[size_t(i)] = samples[i] / 2147483648.0;
+    ToneCheck r = measure(x, rate, toneHz, skipSeconds);
+    r.channels = 1;
+    return r;
+}
+
+bool checkToneInWav(const QString &file, double toneHz, double skipSeconds, ToneCheck *out)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray raw = f.readAll();
+    if (raw.size() < 12 || !raw.startsWith("RIFF") || raw.mid(8, 4) != "WAVE")
+        return false;
+    int channels = 0, rate = 0, bits = 0;
+    QByteArray data;
+    for (int at = 12; at + 8 <= raw.size();) {
+        const QByteArray id = raw.mid(at, 4);
+        qint64 size = le32(raw.constData() + at + 4);
+        // A recording cut off by its writer may name a size beyond the file.
+        size = std::min<qint64>(size, raw.size() - at - 8);
+        if (id == "fmt " && size >= 16) {
+            const char *p = raw.constData() + at + 8;
+            channels = quint8(p[2]) | quint8(p[3]) << 8;
+            rate = int(le32(p + 4));
+            bits = quint8(p[14]) | quint8(p[15]) << 8;
+        } else if (id == "data") {
+            data = raw.mid(at + 8, int(size));
+        }
+        at += 8 + int(size) + int(size & 1);
+    }
+    if (channels <= 0 || rate <= 0 || bits != 16)
+        return false;
+    const int frames = int(data.size() / (2 * channels));
+    std::vector<double> x(static_cast<size_t>(frames));
+    const char *p = data.constData();
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(
+            quint16(quint8(p[2 * i * channels])) | quint16(quint8(p[2 * i * channels + 1])) << 8);
+        x[size_t(i)] = v / 32768.0;
+    }
+    *out = measure(x, rate, toneHz, skipSeconds);
+    out->channels = channels;
+    return true;
 }
 
 } // namespace tk::test

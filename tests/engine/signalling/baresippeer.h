@@ -1,6 +1,8 @@
 // Peers for SIP call tests on loopback: kamailio as registrar and proxy (config written here),
-// and baresip registered through it, answering calls by itself with a sine tone as its source.
-// Each stops its program when it goes out of scope, also when the test fails.
+// and baresip, registered through it or reached directly, answering calls by itself or placing
+// them, with a sine tone as its source and (when asked) recordings of what it decodes and
+// encodes, plus the tone measurement for such recordings. Each stops its program when it goes
+// out of scope, also when the test fails.
 #pragma once
 
 #include <QByteArray>
@@ -32,6 +34,36 @@ private:
     mutable QByteArray output_;
 };
 
+// How a baresip peer is set up.
+struct BaresipOptions
+{
+    // Its audio formats in baresip's notation, in the order it offers them.
+    QByteArray codecs = "PCMA/8000/1,PCMU/8000/1";
+    // The registrar's port on 127.0.0.1; 0: no registration, calls go directly to its port.
+    int registrarPort = 0;
+    int toneHz = 440; // the sine tone it sends
+    // Its sndfile module keeps what it decodes (and what it encodes) as WAV files.
+    bool record = false;
+    bool sipTrace = false; // its output shows every SIP message it sends and receives
+};
+
+// What a recording of a tone holds.
+struct ToneCheck
+{
+    int rate = 0;
+    int channels = 0;
+    int frames = 0;
+    double rms = 0; // of the first channel, over the steady part (0..1 of full scale)
+    double share = 0; // the share of that part's energy in the expected tone (0..1)
+    int gaps = 0; // silent stretches of 2 ms or more in that part
+};
+
+// Reads a 16-bit PCM WAV file and measures the tone in its first channel from `skipSeconds`
+// on to its last 0.2 s. False when the file cannot be read.
+bool checkToneInWav(const QString &file, double toneHz, double skipSeconds, ToneCheck *out);
+// The same for 32-bit samples of one channel at `rate`, as a play-out recording keeps them.
+ToneCheck checkTone(const int *samples, int count, int rate, double toneHz, double skipSeconds);
+
 class BaresipPeer
 {
 public:
@@ -39,16 +71,29 @@ public:
     ~BaresipPeer();
     // Starts baresip for sip:user@127.0.0.1:registrarPort with auto-answer and PCMU/PCMA.
     bool start(const QString &user, int registrarPort, QString *error);
+    // Starts baresip as sip:user@127.0.0.1 with auto-answer, as the options say.
+    bool start(const QString &user, const BaresipOptions &options, QString *error);
+    // The UDP port it takes SIP on (direct calls go there).
+    int sipPort() const { return sipPort_; }
+    // Places a call through its command interface; the outcome shows in its output.
+    bool dial(const QByteArray &uri);
+    bool hangup();
     // Waits until the output shows text (true) or the time runs out.
     bool waitForOutput(const QByteArray &text, int timeoutMs);
     QByteArray output() const;
+    // The WAV file of what it decoded in its last call (with options.record), empty when none.
+    QString decodedRecording() const;
+    QString encodedRecording() const;
     void stop();
 
 private:
-    bool startOnce(const QString &baresip, const QString &user, int registrarPort, QString *error);
+    bool startOnce(const QString &baresip, const QString &user, QString *error);
+    QString recording(const char *kind) const;
 
+    BaresipOptions options_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> process_;
+    int sipPort_ = 0;
     mutable QByteArray output_;
 };
 

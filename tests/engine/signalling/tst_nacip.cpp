@@ -206,13 +206,16 @@ void TestNacip::userAgentText()
     r.rec.userAgent = "Studio, build 7, test";
     NACIP withCommas(&r.rec);
     QCOMPARE(QByteArray(withCommas.userAgentText()), QByteArray("Studio. build 7. test"));
+    // No text, an empty one (the controller's when nothing was configured) and one too long
+    // to keep all leave the built-in name: the header and the SDP session name never go out
+    // empty.
     const QByteArray tooLong(256, 'u');
-    r.rec.userAgent = tooLong.constData();
-    NACIP empty(&r.rec);
-    QCOMPARE(QByteArray(empty.userAgentText()), QByteArray());
-    r.rec.userAgent = nullptr;
-    NACIP standard(&r.rec);
-    QVERIFY(QByteArray(standard.userAgentText()).startsWith("TeskLive/"));
+    for (const char *given : { tooLong.constData(), "", static_cast<const char *>(nullptr) }) {
+        r.rec.userAgent = given;
+        NACIP standard(&r.rec);
+        QVERIFY2(
+            QByteArray(standard.userAgentText()).startsWith("TeskLive/"), standard.userAgentText());
+    }
 }
 
 void TestNacip::transportOption()

@@ -59,11 +59,20 @@ const char kAnswerTimer[] = XML_HEAD
     "</scenario>\n";
 
 // A refusal with the given status line; sipp waits for the ACK of it.
+// The ACK of a refused INVITE must carry the headers every request carries (RFC 3261 8.1.1):
+// a missing one fails the scenario.
+#define ACK_HEADERS_CHECKED                                                                        \
+    "<ereg regexp=\"[0-9]+\" search_in=\"hdr\" header=\"Max-Forwards:\" check_it=\"true\" "        \
+    "assign_to=\"hops\"/>"                                                                         \
+    "<ereg regexp=\"[^ ].*\" search_in=\"hdr\" header=\"User-Agent:\" check_it=\"true\" "          \
+    "assign_to=\"agent\"/>"                                                                        \
+    "<log message=\"ACK hops [$hops] agent [$agent]\"/>"
+
 #define REFUSE(statusLine)                                                                         \
     XML_HEAD "<recv request=\"INVITE\" crlf=\"true\"/>\n"                                          \
              "<send><![CDATA[\nSIP/2.0 " statusLine "\n" REPLY_HEADERS                             \
              "Content-Length: 0\n\n]]></send>\n"                                                   \
-             "<recv request=\"ACK\"/>\n"                                                           \
+             "<recv request=\"ACK\"><action>" ACK_HEADERS_CHECKED "</action></recv>\n"             \
              "</scenario>\n"
 
 // The 200 offers only GSM: we acknowledge it and end the call at once.

@@ -12,6 +12,7 @@
 
 #include "engine/codecs/codectables.h"
 #include "engine/signalling/sipmedia.h"
+#include "tests/engine/signalling/sdpcheck.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -42,6 +43,8 @@ QByteArray offerWith(const QByteArray &mediaPart, const QByteArray &name = "peer
     return "v=0\r\no=- 1 0 IN IP4 192.0.2.20\r\ns=" + name + "\r\nc=IN IP4 192.0.2.20\r\nt=0 0\r\n"
         + mediaPart;
 }
+
+QString problemsOf(const QByteArray &sdp);
 
 RtpPath path(int port, const char *address = "")
 {
@@ -90,6 +93,14 @@ private slots:
     void fillNetInput_data();
     void fillNetInput();
     void ffprobeReadsOurSdp();
+    void everySdpIsSound_data();
+    void everySdpIsSound();
+    void receiveBlockWithoutReceiveFormat_data();
+    void receiveBlockWithoutReceiveFormat();
+    void answerToOtherParty_data();
+    void answerToOtherParty();
+    void bareLineFeedsReadLikeCrLf();
+    void clearModeAnswerToOtherParty();
 };
 
 void TestSipMedia::mediaBlock_data()
@@ -424,11 +435,11 @@ void TestSipMedia::sessionIdAndVersion()
     QVERIFY(QByteArray(text).contains("o=- " + QByteArray::number(id) + " 1 IN IP4"));
     QCOMPARE(a.sdp->sessionId(), id);
 
-    // A user of 128 characters or more gives an empty user name.
+    // A user of 128 characters or more is not named: "-" keeps the o= line whole.
     const QByteArray longUser(128, 'u');
     own.user = longUser.constData();
     a.sdp->GetSDP(text, sizeof text, true, own);
-    QVERIFY(QByteArray(text).startsWith("v=0\r\no= " + QByteArray::number(id)));
+    QVERIFY(QByteArray(text).startsWith("v=0\r\no=- " + QByteArray::number(id)));
     const QByteArray user127(127, 'u');
     own.user = user127.constData();
     a.sdp->GetSDP(text, sizeof text, true, own);
@@ -466,8 +477,18 @@ void TestSipMedia::sendOnlyRecvOnlySplit()
     QVERIFY(media > 0);
     QCOMPARE(t.mid(media),
         QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\n"
-                   "a=sendonly\r\nm=audio 7000 RTP/AVP 97\r\n"
+                   "a=sendrecv\r\nm=audio 7000 RTP/AVP 97\r\n"
                    "a=rtpmap:97 L16/44100/2\r\na=recvonly\r\n"));
+    // Another instance reads it as before: the receiving line's direction counts.
+    Agent b;
+    SdpRemoteInfo info;
+    std::vector<char> bytes(text, text + strlen(text));
+    QCOMPARE(b.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, 0, &info), 0);
+    QCOMPARE(info.direction, kSdpRecvOnly);
+    QVERIFY(info.fromThisProduct);
+    // An answer to another instance keeps the sending-only line.
+    a.sdp->GetSDP(text, sizeof text, false, own);
+    QVERIFY(QByteArray(text).contains("a=rtpmap:8 PCMA/8000\r\na=sendonly\r\n"));
     QCOMPARE(QByteArray(a.sdp->ownMedia.encoding), QByteArray("L16"));
 }
 
@@ -1171,6 +1192,7 @@ void TestSipMedia::ffprobeReadsOurSdp()
         own.localPaths = local;
         char text[kSdpTextBytes];
         a.sdp->GetSDP(text, sizeof text, false, own);
+        QVERIFY2(problemsOf(text).isEmpty(), qPrintable(problemsOf(text)));
         const QString file = dir.filePath(QStringLiteral("codec%1.sdp").arg(c.codec));
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -1197,6 +1219,356 @@ void TestSipMedia::ffprobeReadsOurSdp()
         QVERIFY2(out.contains(expected),
             (out + " / " + p.readAllStandardError() + " / expected " + expected).constData());
     }
+}
+
+namespace {
+
+// The own side of an agent on 192.0.2.10, RTP on 7000.
+struct OwnSide
+{
+    RtpPath local[kRtpPathCount] = { path(7000) };
+    SdpOwnSide own;
+    explicit OwnSide(int sdpMode)
+    {
+        own.sdpMode = sdpMode;
+        own.ownAddress = "192.0.2.10";
+        own.userAgent = "TeskStudio 3";
+        own.localPaths = local;
+    }
+};
+
+void setEncoder(Agent &a, int codec, int rate, int bitrate, int channels, int frameSamples)
+{
+    a.init.codec = codec;
+    a.init.sampleRate = rate;
+    a.init.bitRate = bitrate;
+    a.init.channels = channels;
+    a.init.frameSamples = frameSamples;
+    strcpy(a.asc, "F8F0212C00");
+}
+
+QByteArray sdpOf(Agent &a, bool offer, int sdpMode)
+{
+    OwnSide side(sdpMode);
+    char text[kSdpTextBytes];
+    a.sdp->GetSDP(text, sizeof text, offer, side.own);
+    return QByteArray(text);
+}
+
+// The offer of another user agent: our own single-line offer of the same format under another
+// session name, with a telephone-event format and a video line besides.
+QByteArray otherPartyOffer(int codec, int rate, int bitrate, int channels, int frameSamples)
+{
+    Agent peer;
+    setEncoder(peer, codec, rate, bitrate, channels, frameSamples);
+    QByteArray offer = sdpOf(peer, true, 2);
+    offer.replace("s=TeskStudio 3\r\n", "s=-\r\n");
+    const int line = offer.indexOf("m=audio ");
+    const int end = offer.indexOf("\r\n", line);
+    offer.insert(end, " 101");
+    // The video line binds a number of the audio line to another format.
+    offer += "a=rtpmap:101 telephone-event/8000\r\nm=video 7010 RTP/AVP 96 97\r\n"
+             "a=rtpmap:96 VP8/90000\r\na=rtpmap:97 H264/90000\r\n";
+    return offer;
+}
+
+QString problemsOf(const QByteArray &sdp)
+{
+    const tk::test::SdpParsed p = tk::test::parseSdpStrictly(sdp);
+    return p.problems.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void TestSipMedia::everySdpIsSound_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frameSamples");
+    QTest::newRow("MP2") << Codec::MP2 << 48000 << 256000 << 2 << 1152;
+    QTest::newRow("MP2 dual mono") << Codec::MP2DualMono << 48000 << 384000 << 2 << 1152;
+    QTest::newRow("AAC-LD") << Codec::AacLd << 48000 << 128000 << 2 << 480;
+    QTest::newRow("AAC-LC") << Codec::AacLc << 48000 << 64000 << 1 << 1024;
+    QTest::newRow("AAC-HE") << Codec::AacHe << 44100 << 64000 << 2 << 2048;
+    QTest::newRow("AAC-HEv2") << Codec::AacHeV2 << 48000 << 32000 << 2 << 2048;
+    QTest::newRow("AAC-ELD") << Codec::AacEld << 48000 << 96000 << 2 << 480;
+    QTest::newRow("PCMA") << Codec::G711A << 8000 << 64000 << 1 << 160;
+    QTest::newRow("PCMU") << Codec::G711U << 8000 << 64000 << 1 << 160;
+    QTest::newRow("G.722") << Codec::G722 << 16000 << 64000 << 1 << 320;
+    QTest::newRow("L16 stereo") << Codec::L16 << 48000 << 1536000 << 2 << 240;
+    QTest::newRow("L16-SURR 6") << Codec::L16Surr << 48000 << 4608000 << 6 << 240;
+    QTest::newRow("L24 stereo") << Codec::L24 << 48000 << 2304000 << 2 << 240;
+    QTest::newRow("L24-SURR 8") << Codec::L24Surr << 48000 << 9216000 << 8 << 240;
+    QTest::newRow("XLDC") << Codec::Xldc << 48000 << 256000 << 2 << 256;
+    QTest::newRow("XLDC-24") << Codec::Xldc24 << 48000 << 384000 << 2 << 256;
+    QTest::newRow("XLDC24-SURR 6") << Codec::Xldc24Surr << 48000 << 1152000 << 6 << 256;
+    QTest::newRow("XLDC-s") << Codec::XldcS << 48000 << 128000 << 2 << 256;
+    QTest::newRow("Opus low delay") << Codec::OpusLowDelay << 48000 << 64000 << 1 << 960;
+    QTest::newRow("Opus voice") << Codec::OpusVoice << 48000 << 32000 << 1 << 960;
+    QTest::newRow("Opus audio stereo") << Codec::OpusAudio << 48000 << 128000 << 2 << 480;
+}
+
+// Each codec row in both answer modes: offers, answers to another user agent and answers to
+// another instance all read as RFC 4566, with one direction per media line. The answers to
+// another user agent have one line per offered line, take the offered numbers and formats only,
+// and leave the engine with the format it will receive.
+void TestSipMedia::everySdpIsSound()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, bitrate);
+    QFETCH(int, channels);
+    QFETCH(int, frameSamples);
+
+    for (const int sdpMode : { 0, 2 }) {
+        const QByteArray mode = "mode " + QByteArray::number(sdpMode) + ": ";
+        // Offers, before any call (receive format unknown) and after one (known).
+        for (const int incoming : { -1, int(Codec::L16) }) {
+            Agent a;
+            setEncoder(a, codec, rate, bitrate, channels, frameSamples);
+            if (incoming >= 0) {
+                a.init.incomingCodec = incoming;
+                a.init.incomingSampleRate = 44100;
+                a.init.incomingChannels = 2;
+                a.init.incomingBitRate = 1411200;
+            }
+            const QByteArray offer = sdpOf(a, true, sdpMode);
+            const tk::test::SdpParsed p = tk::test::parseSdpStrictly(offer);
+            QVERIFY2(p.problems.isEmpty(), (mode + offer + problemsOf(offer).toUtf8()).constData());
+            QCOMPARE(p.sessionName, QByteArray("TeskStudio 3"));
+            if (sdpMode == 0) {
+                QCOMPARE(p.media.size(), 2);
+                QCOMPARE(p.media.at(0).direction, QByteArray("sendrecv"));
+                QCOMPARE(p.media.at(1).direction, QByteArray("recvonly"));
+                QVERIFY2(!p.media.at(1).encodingOf(p.media.at(1).formats.first()).isEmpty(),
+                    offer.constData());
+            } else {
+                QCOMPARE(p.media.size(), 1);
+                QCOMPARE(p.media.at(0).direction, QByteArray("sendrecv"));
+            }
+            // The opus fmtp states the profile's bit rate.
+            if (codec == Codec::OpusLowDelay || codec == Codec::OpusVoice
+                || codec == Codec::OpusAudio) {
+                const QByteArray fmtp = p.media.at(0).fmtpOf(p.media.at(0).formats.first());
+                QVERIFY2(fmtp.contains("maxaveragebitrate=" + QByteArray::number(bitrate)),
+                    fmtp.constData());
+            }
+        }
+
+        // The answer to another user agent offering our format among others.
+        const QByteArray offer = otherPartyOffer(codec, rate, bitrate, channels, frameSamples);
+        QVERIFY2(problemsOf(offer).isEmpty(), offer.constData());
+        Agent a;
+        setEncoder(a, codec, rate, bitrate, channels, frameSamples);
+        std::vector<char> bytes(offer.begin(), offer.end());
+        SdpRemoteInfo info;
+        const int chosen = a.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, sdpMode, &info);
+        QVERIFY2(chosen >= 0, offer.constData());
+        QVERIFY(!info.fromThisProduct);
+        a.sdp->negotiatedMedia = a.sdp->offeredMedia[chosen];
+        if (sdpMode == 2)
+            a.sdp->FillInitWithCodec();
+        a.sdp->PrepareAnswerForOtherParty(sdpMode, false, chosen);
+        const QByteArray answer = sdpOf(a, false, sdpMode);
+        const tk::test::SdpParsed o = tk::test::parseSdpStrictly(offer);
+        const tk::test::SdpParsed p = tk::test::parseSdpStrictly(answer);
+        QVERIFY2(p.problems.isEmpty(), (mode + answer + problemsOf(answer).toUtf8()).constData());
+        QCOMPARE(p.media.size(), o.media.size());
+        QCOMPARE(p.media.at(0).media, QByteArray("audio"));
+        QCOMPARE(p.media.at(0).port, 7000);
+        QCOMPARE(p.media.at(0).direction, QByteArray("sendrecv"));
+        QCOMPARE(p.media.at(1).media, QByteArray("video"));
+        QCOMPARE(p.media.at(1).port, 0);
+        for (const QByteArray &fmt : p.media.at(0).formats) {
+            QVERIFY2(o.media.at(0).formats.contains(fmt), (mode + answer).constData());
+            const QByteArray offered = o.media.at(0).encodingOf(fmt);
+            const QByteArray answered = p.media.at(0).encodingOf(fmt);
+            QVERIFY2(offered.compare(answered, Qt::CaseInsensitive) == 0,
+                (mode + fmt + ": " + offered + " / " + answered).constData());
+        }
+        // What the engine reports it receives is the answered format, with its figures.
+        QVERIFY(a.init.incomingCodec >= 0);
+        QVERIFY(a.init.incomingSampleRate > 0);
+        QVERIFY(a.init.incomingChannels > 0);
+        QVERIFY(a.init.incomingBitRate > 0);
+        QCOMPARE(
+            a.init.incomingCodec, codec == Codec::Aac ? int(Codec::AacLc) : a.init.incomingCodec);
+
+        // Between instances the split form stays in the forcing mode.
+        QByteArray fromInstance = offer;
+        fromInstance.replace("s=-\r\n", "s=TeskStudio 3\r\n");
+        Agent b;
+        setEncoder(b, codec, rate, bitrate, channels, frameSamples);
+        std::vector<char> copy(fromInstance.begin(), fromInstance.end());
+        QVERIFY(b.sdp->ReadRemoteSDP(copy.data(), copy.size(), true, sdpMode, &info) >= 0);
+        QVERIFY(info.fromThisProduct);
+        const QByteArray split = sdpOf(b, false, sdpMode);
+        const tk::test::SdpParsed q = tk::test::parseSdpStrictly(split);
+        QVERIFY2(q.problems.isEmpty(), (mode + split + problemsOf(split).toUtf8()).constData());
+        QCOMPARE(q.media.size(), sdpMode == 0 ? 2 : 1);
+    }
+}
+
+void TestSipMedia::receiveBlockWithoutReceiveFormat_data()
+{
+    QTest::addColumn<int>("incomingCodec");
+    QTest::addColumn<int>("incomingRate");
+    QTest::addColumn<int>("incomingChannels");
+    QTest::newRow("after a call (-1)") << -1 << 48000 << 2;
+    QTest::newRow("zero-filled record") << 0 << 0 << 0;
+    QTest::newRow("codec without block") << int(Codec::Flac) << 48000 << 2;
+}
+
+// Before the first call the receive format is unknown: the receiving line then carries the own
+// format, never only its direction attribute (which would land on the sending line).
+void TestSipMedia::receiveBlockWithoutReceiveFormat()
+{
+    QFETCH(int, incomingCodec);
+    QFETCH(int, incomingRate);
+    QFETCH(int, incomingChannels);
+    Agent a;
+    setEncoder(a, Codec::G711A, 8000, 64000, 1, 160);
+    a.init.incomingCodec = incomingCodec;
+    a.init.incomingSampleRate = incomingRate;
+    a.init.incomingChannels = incomingChannels;
+    const QByteArray offer = sdpOf(a, true, 0);
+    QCOMPARE(offer.mid(offer.indexOf("m=")),
+        QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"
+                   "m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=recvonly\r\n"));
+    QVERIFY2(problemsOf(offer).isEmpty(), qPrintable(problemsOf(offer)));
+    QCOMPARE(a.init.incomingCodec, int(Codec::G711A));
+    QCOMPARE(a.init.incomingSampleRate, 8000);
+    QCOMPARE(a.init.incomingChannels, 1);
+    QCOMPARE(a.init.incomingBitRate, 64000);
+}
+
+void TestSipMedia::answerToOtherParty_data()
+{
+    QTest::addColumn<int>("sdpMode");
+    QTest::addColumn<int>("ownCodec");
+    QTest::addColumn<QByteArray>("offerMedia");
+    QTest::addColumn<QByteArray>("answerMedia");
+    QTest::addColumn<int>("encoderCodec"); // the own encoder after the answer
+    QTest::addColumn<QList<int>>("received"); // codec, bit rate, channels, rate
+
+    const QByteArray opusAndL16
+        = "m=audio 5004 RTP/AVP 97 96 0\r\na=rtpmap:97 opus/48000/2\r\n"
+          "a=fmtp:97 stereo=1;sprop-stereo=1\r\na=rtpmap:96 L16/48000/2\r\n";
+    // A dynamic number the offer bound to Opus is never reused for L16.
+    QTest::newRow("forcing, own L16 at the offer's number")
+        << 0 << int(Codec::L16) << opusAndL16
+        << QByteArray("m=audio 7000 RTP/AVP 96\r\na=rtpmap:96 L16/48000/2\r\na=sendrecv\r\n")
+        << int(Codec::L16) << QList<int> { Codec::L16, 1536000, 2, 48000 };
+    QTest::newRow("following, the caller's first format")
+        << 2 << int(Codec::L16) << opusAndL16
+        << QByteArray("m=audio 7000 RTP/AVP 97\r\na=rtpmap:97 OPUS/48000/2\r\na=fmtp:97 cbr=0; "
+                      "useinbandfec=0; stereo=1; sprop-stereo=1; maxaveragebitrate=64000\r\n"
+                      "a=ptime:5\r\na=sendrecv\r\n")
+        << int(Codec::OpusAudio) << QList<int> { Codec::OpusAudio, 64000, 2, 48000 };
+    QTest::newRow("forcing, own format not offered: the caller's")
+        << 0 << int(Codec::L16) << QByteArray("m=audio 5004 RTP/AVP 8 0\r\n")
+        << QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n")
+        << int(Codec::G711A) << QList<int> { Codec::G711A, 64000, 1, 8000 };
+    QTest::newRow("forcing, own PCMA second in the offer")
+        << 0 << int(Codec::G711A) << QByteArray("m=audio 5004 RTP/AVP 0 8 101\r\n")
+        << QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n")
+        << int(Codec::G711A) << QList<int> { Codec::G711A, 64000, 1, 8000 };
+    QTest::newRow("caller only sends: we only receive")
+        << 0 << int(Codec::G711A) << QByteArray("m=audio 5004 RTP/AVP 8\r\na=sendonly\r\n")
+        << QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=recvonly\r\n")
+        << int(Codec::G711A) << QList<int> { Codec::G711A, 64000, 1, 8000 };
+    QTest::newRow("caller only receives: we only send")
+        << 2 << int(Codec::G711A) << QByteArray("m=audio 5004 RTP/AVP 8\r\na=recvonly\r\n")
+        << QByteArray("m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendonly\r\n")
+        << int(Codec::G711A) << QList<int> { Codec::G711A, 64000, 1, 8000 };
+    QTest::newRow("video first is declined in its place")
+        << 0 << int(Codec::G711A)
+        << QByteArray("m=video 5010 RTP/AVP 96\r\na=rtpmap:96 VP8/90000\r\n"
+                      "m=audio 5004 RTP/AVP 8\r\n")
+        << QByteArray("m=video 0 RTP/AVP 96\r\n"
+                      "m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n")
+        << int(Codec::G711A) << QList<int> { Codec::G711A, 64000, 1, 8000 };
+}
+
+void TestSipMedia::answerToOtherParty()
+{
+    QFETCH(int, sdpMode);
+    QFETCH(int, ownCodec);
+    QFETCH(QByteArray, offerMedia);
+    QFETCH(QByteArray, answerMedia);
+    QFETCH(int, encoderCodec);
+    QFETCH(QList<int>, received);
+    Agent a;
+    if (ownCodec == Codec::L16)
+        setEncoder(a, ownCodec, 48000, 1536000, 2, 240);
+    else
+        setEncoder(a, ownCodec, 8000, 64000, 1, 160);
+    const QByteArray offer = offerWith(offerMedia, "-");
+    std::vector<char> bytes(offer.begin(), offer.end());
+    SdpRemoteInfo info;
+    const int chosen = a.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, sdpMode, &info);
+    QVERIFY(chosen >= 0);
+    a.sdp->negotiatedMedia = a.sdp->offeredMedia[chosen];
+    if (sdpMode == 2 && info.direction != kSdpSendOnly)
+        a.sdp->FillInitWithCodec();
+    a.sdp->PrepareAnswerForOtherParty(sdpMode, false, chosen);
+    const QByteArray answer = sdpOf(a, false, sdpMode);
+    QVERIFY2(problemsOf(answer).isEmpty(), qPrintable(problemsOf(answer)));
+    QCOMPARE(answer.mid(answer.indexOf("m=")), answerMedia);
+    QCOMPARE(a.init.codec, encoderCodec);
+    QCOMPARE((QList<int> { a.init.incomingCodec, a.init.incomingBitRate, a.init.incomingChannels,
+                 a.init.incomingSampleRate }),
+        received);
+}
+
+// RFC 4566 asks receivers to take lines ended by a bare LF: such an offer reads as its CR LF
+// original does.
+void TestSipMedia::bareLineFeedsReadLikeCrLf()
+{
+    QByteArray crlf = otherPartyOffer(Codec::OpusAudio, 48000, 96000, 2, 960);
+    crlf.insert(crlf.indexOf("m=video"), "a=ebuacip:jbdef 0 auto 40-200\r\na=ptime:10\r\n");
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    Agent x, y;
+    SdpRemoteInfo ix, iy;
+    std::vector<char> bx(crlf.begin(), crlf.end()), by(lf.begin(), lf.end());
+    const int cx = x.sdp->ReadRemoteSDP(bx.data(), bx.size(), true, 0, &ix);
+    const int cy = y.sdp->ReadRemoteSDP(by.data(), by.size(), true, 0, &iy);
+    QVERIFY(cx >= 0);
+    QCOMPARE(cy, cx);
+    QCOMPARE(memcmp(x.sdp->offeredMedia, y.sdp->offeredMedia, sizeof x.sdp->offeredMedia), 0);
+    QCOMPARE(memcmp(&ix.paths, &iy.paths, sizeof ix.paths), 0);
+    QCOMPARE(QByteArray(iy.connection), QByteArray(ix.connection));
+    QCOMPARE(iy.fromThisProduct, ix.fromThisProduct);
+    QCOMPARE(y.init.jitterBuffer, x.init.jitterBuffer);
+    QCOMPARE(y.init.jitterBuffer, int((160 << 16) | 40));
+    QCOMPARE(y.init.ptime, 10);
+}
+
+// In clear mode the answer takes the number the offer bound to clearmode, not the number of a
+// coded format it offered first.
+void TestSipMedia::clearModeAnswerToOtherParty()
+{
+    Agent a;
+    setEncoder(a, Codec::G711A, 8000, 64000, 1, 160);
+    const QByteArray offer = offerWith("m=audio 5004 RTP/AVP 8 100\r\na=rtpmap:8 PCMA/8000\r\n"
+                                       "a=rtpmap:100 clearmode/8000\r\n",
+        "-");
+    std::vector<char> bytes(offer.begin(), offer.end());
+    const int chosen = a.sdp->ReadRemoteSDP(bytes.data(), bytes.size(), true, 0, nullptr);
+    QCOMPARE(chosen, 0);
+    a.sdp->negotiatedMedia = a.sdp->offeredMedia[chosen];
+    a.sdp->PrepareAnswerForOtherParty(0, true, chosen);
+    OwnSide side(0);
+    side.own.clearMode = true;
+    char text[kSdpTextBytes];
+    a.sdp->GetSDP(text, sizeof text, false, side.own);
+    const QByteArray answer(text);
+    QVERIFY2(problemsOf(answer).isEmpty(), qPrintable(problemsOf(answer)));
+    QCOMPARE(answer.mid(answer.indexOf("m=")),
+        QByteArray("m=audio 7000 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\na=sendrecv\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSipMedia)

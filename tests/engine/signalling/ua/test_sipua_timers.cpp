@@ -4,7 +4,11 @@
 #include <QSet>
 #include <QUdpSocket>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -96,6 +100,32 @@ void checkDoubling(const std::vector<Copy> &copies, int count)
     }
 }
 
+// An INVITE without a body from a bare socket at peerPort to the agent at agentPort.
+QByteArray rawInvite(
+    const QByteArray &peerPort, const QByteArray &agentPort, const QByteArray &callId)
+{
+    return "INVITE sip:bob@127.0.0.1:" + agentPort
+        + " SIP/2.0\r\n"
+          "Via: SIP/2.0/UDP 127.0.0.1:"
+        + peerPort
+        + ";branch=z9hG4bKraw1\r\n"
+          "From: <sip:raw@127.0.0.1:"
+        + peerPort + ">;tag=r1\r\nTo: <sip:bob@127.0.0.1:" + agentPort + ">\r\nCall-ID: " + callId
+        + "\r\nCSeq: 7 INVITE\r\nContact: <sip:raw@127.0.0.1:" + peerPort
+        + ">\r\n"
+          "Max-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+}
+
+// The value of header name in a message as received ("" when absent).
+QByteArray headerOf(const QByteArray &m, const QByteArray &name)
+{
+    const int i = m.indexOf("\r\n" + name + ": ");
+    if (i < 0)
+        return QByteArray();
+    const int from = i + 4 + name.size();
+    return m.mid(from, m.indexOf("\r\n", from) - from);
+}
+
 } // namespace
 
 class SipUaTimers : public QObject
@@ -106,6 +136,7 @@ private slots:
     void clientRequestsRepeated_data();
     void clientRequestsRepeated();
     void answerRepeatedUntilAck();
+    void answerNeverAckedEndsCall();
     void floodOfCallsIsBounded();
 };
 
@@ -156,19 +187,7 @@ void SipUaTimers::answerRepeatedUntilAck()
     QVERIFY(startAgent(ua, port));
     const QByteArray p = QByteArray::number(peer.localPort());
     const QByteArray u = QByteArray::number(port);
-    const QByteArray invite = "INVITE sip:bob@127.0.0.1:" + u
-        + " SIP/2.0\r\n"
-          "Via: SIP/2.0/UDP 127.0.0.1:"
-        + p
-        + ";branch=z9hG4bKraw1\r\n"
-          "From: <sip:raw@127.0.0.1:"
-        + p + ">;tag=r1\r\nTo: <sip:bob@127.0.0.1:" + u
-        + ">\r\n"
-          "Call-ID: raw-call-1\r\nCSeq: 7 INVITE\r\nContact: <sip:raw@127.0.0.1:"
-        + p
-        + ">\r\n"
-          "Max-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
-    peer.writeDatagram(invite, QHostAddress::LocalHost, quint16(port));
+    peer.writeDatagram(rawInvite(p, u, "raw-call-1"), QHostAddress::LocalHost, quint16(port));
     EventPtr in = tk::test::waitForEvent(ua, EventType::CallIncoming);
     QVERIFY(in);
     QElapsedTimer clock;
@@ -207,6 +226,117 @@ void SipUaTimers::answerRepeatedUntilAck()
     const std::vector<Copy> after = collect(peer, 4500, clock);
     for (const Copy &c : after)
         QVERIFY2(!c.bytes.startsWith("SIP/2.0 200"), "2xx repeated after its ACK");
+}
+
+// A caller that vanishes after its INVITE: our 2xx is repeated with the interval doubling up to
+// T2, and 64*T1 after it went out the call ends: its release is reported at once for the
+// dialog (the caller may never answer again), then the BYE goes out. The BYE's answer reports
+// nothing more.
+void SipUaTimers::answerNeverAckedEndsCall()
+{
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    UserAgent ua;
+    int port = 0;
+    QVERIFY(startAgent(ua, port));
+    const QByteArray p = QByteArray::number(peer.localPort());
+    const QByteArray u = QByteArray::number(port);
+    peer.writeDatagram(rawInvite(p, u, "raw-vanish-1"), QHostAddress::LocalHost, quint16(port));
+    EventPtr in = tk::test::waitForEvent(ua, EventType::CallIncoming);
+    QVERIFY(in);
+    QElapsedTimer clock;
+    clock.start();
+    ua.lock();
+    QCOMPARE(ua.callSendAnswer(in->tid, 200, nullptr), 0);
+    ua.unlock();
+    // The events of the agent are taken on another thread while this one reads the socket.
+    std::mutex eventsMutex;
+    std::vector<EventPtr> events;
+    std::atomic<bool> polling { true };
+    std::thread poller([&] {
+        while (polling) {
+            ua.lock();
+            ua.automaticAction();
+            ua.unlock();
+            if (EventPtr e = ua.pollEvent(50)) {
+                e->textinfo += " @" + std::to_string(clock.elapsed());
+                std::lock_guard<std::mutex> hold(eventsMutex);
+                events.push_back(std::move(e));
+            }
+        }
+    });
+    struct Join
+    {
+        std::atomic<bool> &run;
+        std::thread &t;
+        ~Join()
+        {
+            run = false;
+            if (t.joinable())
+                t.join();
+        }
+    } join { polling, poller };
+    const std::vector<Copy> all = collect(peer, 45000, clock, 1, "BYE ");
+    std::vector<Copy> oks;
+    const Copy *bye = nullptr;
+    for (const Copy &c : all) {
+        if (c.bytes.startsWith("SIP/2.0 200"))
+            oks.push_back(c);
+        else if (c.bytes.startsWith("BYE "))
+            bye = &c;
+    }
+    QVERIFY2(bye, qPrintable(QStringLiteral("no BYE; %1 copies of the 200").arg(oks.size())));
+    // At 0, 0.5, 1.5, 3.5, 7.5 s, then every 4 s (T2) up to 31.5 s: eleven copies.
+    QVERIFY2(oks.size() >= 11, qPrintable(QString::number(oks.size())));
+    for (size_t i = 1; i < oks.size(); ++i) {
+        const qint64 gap = oks[i].atMs - oks[i - 1].atMs;
+        const qint64 expected = std::min<qint64>(qint64(500) << std::min<size_t>(i - 1, 3), 4000);
+        QVERIFY2(gap >= expected - 60, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        // Never more than doubled past T2 (a loaded machine may delay a copy a little).
+        QVERIFY2(gap < 2 * expected, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+    }
+    const qint64 byeAfter = bye->atMs - oks.front().atMs;
+    QVERIFY2(byeAfter >= 32000 - 60, qPrintable(QString::number(byeAfter)));
+    QVERIFY2(byeAfter < 40000, qPrintable(QString::number(byeAfter)));
+    // The BYE belongs to the dialog of our 200: its tags, reversed, and the call's Call-ID.
+    const QByteArray okTo = headerOf(oks.front().bytes, "To");
+    const QByteArray ourTag = okTo.mid(okTo.indexOf(";tag=") + 5);
+    QVERIFY(!ourTag.isEmpty());
+    QVERIFY2(headerOf(bye->bytes, "From").endsWith(";tag=" + ourTag), bye->bytes.constData());
+    QVERIFY2(headerOf(bye->bytes, "To").endsWith(";tag=r1"), bye->bytes.constData());
+    QCOMPARE(headerOf(bye->bytes, "Call-ID"), QByteArray("raw-vanish-1"));
+    QVERIFY(bye->bytes.startsWith("BYE sip:raw@127.0.0.1:" + p + " SIP/2.0\r\n"));
+    // The call was reported ended by the time the BYE left: one release, for the dialog.
+    const auto releasedSeen = [&] {
+        std::lock_guard<std::mutex> hold(eventsMutex);
+        return std::any_of(events.begin(), events.end(),
+            [](const EventPtr &e) { return e->type == EventType::CallReleased; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(releasedSeen(), 2000);
+    // Our BYE is answered: nothing more to report, and the BYE is not repeated.
+    QByteArray answer = "SIP/2.0 200 OK\r\nVia: " + headerOf(bye->bytes, "Via")
+        + "\r\nFrom: " + headerOf(bye->bytes, "From") + "\r\nTo: " + headerOf(bye->bytes, "To")
+        + "\r\nCall-ID: raw-vanish-1\r\nCSeq: " + headerOf(bye->bytes, "CSeq")
+        + "\r\nContent-Length: 0\r\n\r\n";
+    peer.writeDatagram(answer, QHostAddress::LocalHost, quint16(port));
+    for (const Copy &c : collect(peer, 1500, clock))
+        QVERIFY2(!c.bytes.startsWith("BYE "), "BYE repeated after its answer");
+    polling = false;
+    poller.join();
+    int released = 0;
+    for (const EventPtr &e : events) {
+        if (e->type != EventType::CallReleased)
+            continue;
+        ++released;
+        QCOMPARE(e->did, in->did);
+        QCOMPARE(e->cid, in->cid);
+        QVERIFY2(e->textinfo.rfind("No ACK received", 0) == 0, e->textinfo.c_str());
+        const qint64 at = std::stoll(e->textinfo.substr(e->textinfo.find('@') + 1));
+        QVERIFY2(at >= 32000 - 60, e->textinfo.c_str());
+    }
+    QCOMPARE(released, 1);
+    for (const EventPtr &e : events)
+        QVERIFY2(e->type != EventType::CallAck, "an ACK reported that never came");
 }
 
 void SipUaTimers::floodOfCallsIsBounded()

@@ -1,0 +1,173 @@
+// The phonebook store: every phonebook of the instance in memory and on disk, the current
+// station, the sharing of book 0 with other instances and the call history.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "app/stations/phonebook.h"
+#include "engine/codecs/stationprofile.h"
+
+class CLiveLib;
+class MultiCastSocketServer;
+class QNetworkAccessManager;
+class QSettings;
+struct initlive;
+
+// Book 0 is "local.csv" (the user's own), book 1 "URI.csv" (web links), book 2 "History.csv"
+// (call history); the following slots hold books from other places and the sub-books formed
+// by the Folder column. All book files lie in phonebookPath, beside the settings file.
+//
+// Files: a book is written plain, or as "encrypted," followed by the protected text form, when
+// its url contains "://" or when any of its stations holds a user, password or seed (so those
+// are never in the clear). Both forms are read for every book. Files are written to a temporary
+// file renamed over the old one, mode 0600. Writing local.csv and reading it again hold the
+// lock file "local.csv.lock" beside it, which other instances on the folder also take.
+//
+// GUI thread only.
+class phonebookIO : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxBooks = 100;
+
+    // The protected text form of the settings (Options::encrypt, Options::decrypt): encrypt
+    // gives an empty text on failure, decrypt an empty text for a value it cannot decipher.
+    struct Cipher
+    {
+        std::function<QString(const QString &)> encrypt;
+        std::function<QString(const QString &)> decrypt;
+    };
+
+    // settings: the instance settings (must outlive the store); the phonebook folder is made
+    // beside its file. controller: the engine controller (null: ControlLiveLib).
+    phonebookIO(QSettings &settings, const Cipher &cipher, CLiveLib *controller = nullptr,
+        QObject *parent = nullptr);
+    ~phonebookIO() override;
+
+    // The table: slots 0 to bookCount - 1; the slot after the last book is null.
+    std::array<PhoneBook *, kMaxBooks + 1> books {};
+    int bookCount = 0;
+
+    StationProfile currentProfile {};
+    int currentBook = -1;
+    int currentIndex = 0;
+
+    QString phonebookPath;
+
+    QString presenceServer;
+    QString presenceUser;
+    bool presenceOn = false;
+    int presenceMax = 5;
+
+    bool shared = false;
+    MultiCastSocketServer *watchBus = nullptr;
+
+    PhoneBook *book(int i) const { return i >= 0 && i < bookCount ? books[i] : nullptr; }
+
+    void initPhonebooks();
+    int LoadPhonebook(const QString &fileName, const QString &url);
+    int LoadPhonebookFromData(const QByteArray &data, const QString &fileName, const QString &url);
+    int ReloadPhonebook(int book);
+    int UpdatePhonebook(const QByteArray &data, int book);
+    // False when the book does not exist or its file could not be written (with a warning).
+    bool WritePhonebook(int book);
+    bool WritePhonebookFile(
+        const QString &fileName, const QString &url, const QByteArray &data, bool encipher = false);
+    bool WriteRoomsbook(int book);
+    QByteArray EncryptPhonebookData(const QByteArray &data);
+    QByteArray DecryptPhonebookData(const QByteArray &data);
+
+    // False, with a warning, for a book not in use, an index that names no entry, a full book
+    // or a write that failed; the current station then stays.
+    bool AddStation(int book, StationProfile p, int index);
+    // False, with a warning, for an index that names no entry.
+    bool RemovePhonebookEntry(int book, int index);
+    void RemovePhonebook(int book);
+    void RemovePhonebook(const QString &key);
+
+    // Current station and selection.
+    void SetProfile(int book, int index);
+    void SetStation(const QString &lastphonebook, const QString &laststation);
+    bool updateLastStation();
+    void setDefaultStation();
+    bool SingleStation() const;
+    static void unHideProfile(PhoneBook *book, int index);
+
+    // Sharing: joins the change bus of that name, once.
+    void WatchPhoneBook(const QString &name);
+
+    // Call history.
+    void updatePhoneBookFromLastAccess();
+    static constexpr int kMaxHistory = 100;
+
+    // Where the party of the last connection comes from (default: the controller's
+    // getLastConnected).
+    void setLastConnectedSource(std::function<QString()> source)
+    {
+        m_lastConnected = std::move(source);
+    }
+    CLiveLib *controller() const { return m_controller; }
+    // How long writing or reloading local.csv waits for another instance's lock (5000 ms).
+    void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+
+signals:
+    void InitStationList();
+    void InitPhoneBookList(bool forceStationreload);
+    void EditPhonebookEntry(int pb, int i);
+    void UpdateLastUsed(QString &time);
+    void NewGuestName(QString name);
+    void NewProfile(StationProfile *profile, int presence);
+    void AskToCall(QString name, QString destination);
+    void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
+    void PhonebookFromInternetOk();
+
+public slots:
+    void updateLastUsed();
+    void AddLocalStation(StationProfile np, int book, int index) { AddStation(book, np, index); }
+    void messageWatchPhoneBookPipe(QByteArray data, quint16 sender);
+    void NewSelection(int booknr, int index);
+    void NewSelection(const QString &name);
+    void LoadAllPhonebooks();
+    void setSipServer(const QString &srv, const QString &user)
+    {
+        presenceServer = srv;
+        presenceUser = user;
+    }
+    void setPresence(bool on, int max)
+    {
+        presenceOn = on;
+        presenceMax = max;
+    }
+    void reloadCurrentStation() { }
+    int selectProfilebyName(const QString &name, int currentphonebook, bool saveit);
+    int selectProfilebyName(const QString &name, int currentphonebook)
+    {
+        return selectProfilebyName(name, currentphonebook, true);
+    }
+    int selectProfilebyName(const QString &name) { return selectProfilebyName(name, -1, true); }
+    void SetCallHistory(initlive *il);
+
+private:
+    void freeBooks();
+    void makePresetBook();
+    // Moves an unreadable local.csv aside so the presets do not overwrite it.
+    void keepAsideBrokenLocal();
+    QString lockFilePath() const;
+    QByteArray readBookFile(const QString &fileName, bool *opened);
+    QByteArray renderBook(int book) const;
+    bool holdsSecrets(int book) const;
+    // Takes book i out of the table, keeping the current station in step.
+    void takeOutBook(int i);
+
+    QSettings &m_settings;
+    Cipher m_cipher;
+    CLiveLib *m_controller = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    std::function<QString()> m_lastConnected;
+    int m_lockWaitMs = 5000;
+};

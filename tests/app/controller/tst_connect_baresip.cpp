@@ -1,0 +1,353 @@
+// The controller over the real engine in SIP calls with baresip on loopback, both ways (baresip
+// calls us and we call it) and in both answer modes (0 forces our format, 255 follows the
+// caller's): our 1 kHz tone must be in what baresip decodes (its sndfile recording) and its
+// 440 Hz tone in our play-out, and every SDP we send must read as RFC 4566 (baresip's SIP trace
+// shows them).
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/controller/clivelib.h"
+#include "engine/codecs/codectables.h"
+#include "fakelivepanel.h"
+#include "foundation/log/tracelog.h"
+#include "ownudpports.h"
+#include "tests/engine/signalling/baresippeer.h"
+#include "tests/engine/signalling/sdpcheck.h"
+#include "tests/engine/signalling/ua/sippeers.h"
+#include "tests/support/testsupport.h"
+
+using tk::test::BaresipOptions;
+using tk::test::BaresipPeer;
+using tk::test::ToneCheck;
+
+namespace {
+
+NetInterface localNic()
+{
+    NetInterface n;
+    n.index = 1;
+    n.name = QStringLiteral("eth9");
+    n.humanName = n.name;
+    n.up = n.running = n.ethernet = true;
+    n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
+    return n;
+}
+
+// The SDP bodies of the SIP messages baresip's trace shows as received from us: the text after
+// each "Content-Type: application/sdp" message's blank line, Content-Length bytes long.
+QList<QByteArray> sdpBodiesSentToBaresip(const QByteArray &trace)
+{
+    QList<QByteArray> bodies;
+    int at = 0;
+    while ((at = trace.indexOf("Content-Type: application/sdp", at)) >= 0) {
+        const int lengthAt = trace.indexOf("Content-Length: ", at);
+        const int bodyAt = trace.indexOf("\r\n\r\n", at);
+        at += 10;
+        if (lengthAt < 0 || bodyAt < 0 || lengthAt > bodyAt)
+            continue;
+        // Only the messages we wrote: our session name, baresip's is its own.
+        const int length = trace.mid(lengthAt + 16, 8).split('\r').first().toInt();
+        const QByteArray body = trace.mid(bodyAt + 4, length);
+        if (body.contains("\r\ns=TeskLive"))
+            bodies << body;
+    }
+    return bodies;
+}
+
+} // namespace
+
+class TstConnectBaresip : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CLiveLib> ctl;
+    std::unique_ptr<FakeLivePanel> panel;
+    StationProfile profile {};
+    std::atomic<bool> pumpRun { false };
+    std::thread pump;
+    std::mutex heardLock;
+    std::vector<int> heard;
+
+    void make(int codec, int channels, int answerMode, const char *dest)
+    {
+        panel.reset();
+        ctl.reset();
+        ctl = std::make_unique<CLiveLib>();
+        ctl->setInterfaceSource([] { return QList<NetInterface> { localNic() }; },
+            [] { return QStringLiteral("127.0.0.1"); });
+        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
+        const int rtp = tk::test::freeLoopbackPort();
+        ctl->SetSIPDefaults(QString::number(rtp), QString(), 0, 0, 0, 0, {}, 3, 20, false);
+        panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
+        std::memset(&profile, 0, sizeof(profile));
+        std::strcpy(profile.stationName, "Studio B");
+        std::strncpy(profile.server, dest, sizeof(profile.server) - 1);
+        profile.protocol = 34;
+        profile.encoder = static_cast<uint8_t>(codec);
+        profile.mode = static_cast<uint8_t>(channels);
+        profile.sampleRate = 48000;
+        int rates[kMaxEncoderBitrates] = {};
+        GetEncoderBitrates(rates, codec, channels, 48000);
+        profile.bitRate = rates[0] > 0 ? rates[0] : 64000;
+        profile.answerMode = static_cast<uint8_t>(answerMode);
+        ctl->NewProfile(&profile);
+    }
+    // A sound card's clock: a 1 kHz tone in, the play-out kept (first channel, 48 kHz).
+    void startPump()
+    {
+        heard.clear();
+        pumpRun = true;
+        pump = std::thread([this] {
+            std::vector<int> in(240 * 2), out(240 * 2);
+            double phase = 0;
+            auto next = std::chrono::steady_clock::now();
+            while (pumpRun) {
+                for (int f = 0; f < 240; ++f) {
+                    in[size_t(2 * f)] = in[size_t(2 * f + 1)]
+                        = int(std::sin(phase) * 0.3 * 2147483647.0);
+                    phase = std::fmod(phase + 2 * M_PI * 1000 / 48000, 2 * M_PI);
+                }
+                ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
+                std::fill(out.begin(), out.end(), 0);
+                const int bytes = ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
+                std::lock_guard<std::mutex> lock(heardLock);
+                for (int f = 0; f < bytes / 8; ++f)
+                    heard.push_back(out[size_t(2 * f)]);
+                next += std::chrono::milliseconds(5);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+    void stopPump()
+    {
+        if (pump.joinable()) {
+            pumpRun = false;
+            pump.join();
+        }
+    }
+    // The last two seconds of the play-out, as they are now.
+    ToneCheck heardTone(double hz)
+    {
+        std::lock_guard<std::mutex> lock(heardLock);
+        const size_t n = std::min<size_t>(heard.size(), 2 * 48000);
+        return tk::test::checkTone(heard.data() + (heard.size() - n), int(n), 48000, hz, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // TK_PEER_TRACE names a trace file of the engine's and the SIP agent's steps.
+        const QByteArray traceFile = qgetenv("TK_PEER_TRACE");
+        if (!traceFile.isEmpty())
+            jInit(9, traceFile.constData());
+    }
+    void cleanup()
+    {
+        stopPump();
+        panel.reset();
+        ctl.reset();
+    }
+
+    void toneBothWays_data()
+    {
+        QTest::addColumn<int>("codec");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QByteArray>("baresipCodecs");
+        QTest::addColumn<bool>("baresipCalls");
+        QTest::addColumn<int>("answerMode");
+        // baresip offers another format first: the forcing mode answers in ours, the following
+        // mode in its first one.
+        const struct
+        {
+            const char *name;
+            int codec;
+            int channels;
+            const char *codecs;
+        } formats[] = {
+            { "PCMA", 7, 1, "PCMU/8000/1,PCMA/8000/1" },
+            { "L16 stereo", 10, 2, "L16/48000/2,PCMA/8000/1" },
+            { "G.722", 9, 1, "G722/16000/1,PCMA/8000/1" },
+            { "Opus stereo", 22, 2, "opus/48000/2,PCMA/8000/1" },
+        };
+        for (const auto &f : formats) {
+            for (const bool calls : { true, false }) {
+                for (const int mode : { 0, 255 }) {
+                    QTest::addRow(
+                        "%s, %s, answer mode %d", f.name, calls ? "baresip calls" : "we call", mode)
+                        << f.codec << f.channels << QByteArray(f.codecs) << calls << mode;
+                }
+            }
+        }
+        // Our G.722 offer also lists PCMA and PCMU; an answer that takes PCMA must get PCMA.
+        for (const int mode : { 0, 255 })
+            QTest::addRow("G.722 offer answered in PCMA, we call, answer mode %d", mode)
+                << 9 << 1 << QByteArray("PCMA/8000/1") << false << mode;
+    }
+
+    void toneBothWays()
+    {
+        QFETCH(int, codec);
+        QFETCH(int, channels);
+        QFETCH(QByteArray, baresipCodecs);
+        QFETCH(bool, baresipCalls);
+        QFETCH(int, answerMode);
+
+        BaresipOptions options;
+        options.codecs = baresipCodecs;
+        options.record = true;
+        options.sipTrace = true;
+        BaresipPeer bob;
+        QString why;
+        if (!bob.start(QStringLiteral("bob"), options, &why)) {
+            if (!tk::test::inCi() && why.contains(QLatin1String("missing")))
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        const auto diag = [&] { return bob.output().right(12000); };
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            qInfo().noquote() << diag();                                                           \
+            QFAIL(#cond);                                                                          \
+        }                                                                                          \
+    } while (0)
+
+        const QByteArray callee = "bob@127.0.0.1:" + QByteArray::number(bob.sipPort());
+        make(codec, channels, answerMode, baresipCalls ? "waitforcall" : callee.constData());
+        startPump();
+        if (baresipCalls) {
+            ctl->autoAnswer = true;
+            ctl->autoAnswerFrom = QStringList { QStringLiteral("*") };
+            const QList<int> before = ownUdpPorts();
+            panel->setConnect(true);
+            QCOMPARE(ctl->connectState.load(), 3);
+            // The port the engine's SIP stack listens on: the one UDP port the connect added.
+            QList<int> sip;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    sip = ownUdpPorts();
+                    for (int p : before)
+                        sip.removeAll(p);
+                    for (const RtpPortEntry &r : ctl->rtpPortList)
+                        sip.removeAll(r.port);
+                    return sip.size() == 1;
+                }(),
+                10000);
+            CHECK(bob.dial("sip:studio@127.0.0.1:" + QByteArray::number(sip.first())));
+        } else {
+            panel->setConnect(true);
+            QCOMPARE(ctl->connectState.load(), 3); // direct calls
+            panel->setMic(true);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 10, 20000);
+        CHECK(bob.waitForOutput("established", 10000));
+        // Three seconds of the call: the last two of our play-out are measured.
+        QTest::qWait(3500);
+        const ToneCheck ours = heardTone(440);
+        // What the engine says it receives is a real format.
+        const int incoming[4]
+            = { ctl->engineRecord.incomingCodec, ctl->engineRecord.incomingBitRate,
+                  ctl->engineRecord.incomingChannels, ctl->engineRecord.incomingSampleRate };
+        if (baresipCalls) {
+            CHECK(bob.hangup());
+            CHECK(bob.waitForOutput("terminated", 10000));
+            QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() != 10, 10000);
+        } else {
+            panel->setMic(false);
+            CHECK(bob.waitForOutput("session closed", 10000));
+        }
+        stopPump();
+        panel->setConnect(false);
+        const QByteArray trace = bob.output();
+        bob.stop(); // closes its recordings
+
+        const QString decoded = bob.decodedRecording();
+        ToneCheck theirs;
+        const bool read = tk::test::checkToneInWav(decoded, 1000, 1.0, &theirs);
+        const QString figures
+            = QStringLiteral("baresip decoded %1: %2 Hz, %3 ch, %4 frames, rms %5, tone share %6, "
+                             "%7 gaps; we heard rms %8, tone share %9, %10 gaps; incoming codec "
+                             "%11 %12 bit/s %13 ch %14 Hz")
+                  .arg(decoded)
+                  .arg(theirs.rate)
+                  .arg(theirs.channels)
+                  .arg(theirs.frames)
+                  .arg(theirs.rms)
+                  .arg(theirs.share)
+                  .arg(theirs.gaps)
+                  .arg(ours.rms)
+                  .arg(ours.share)
+                  .arg(ours.gaps)
+                  .arg(incoming[0])
+                  .arg(incoming[1])
+                  .arg(incoming[2])
+                  .arg(incoming[3]);
+        qInfo().noquote() << figures;
+        CHECK(read);
+        // Our tone in baresip's decoder output, its tone in our play-out.
+        CHECK(theirs.rms > 0.02);
+        // The encoder keeps the own format when the answer takes another one of our offer: a
+        // known fault of the call set-up (the encoder is not restarted on the answer).
+        if (codec == 9 && !baresipCodecs.contains("G722"))
+            QEXPECT_FAIL("", "our encoder does not follow the answer's format", Continue);
+        QVERIFY2(theirs.share > 0.8 && theirs.gaps == 0, qPrintable(figures));
+        CHECK(ours.rms > 0.02);
+        // baresip's 20 ms L16 packets still play with gaps of one play-out block here (which
+        // also break the tone's phase): a known fault of the receive side, to be mended there.
+        if (codec == 10)
+            QEXPECT_FAIL("", "baresip's L16 stereo plays with gaps", Continue);
+        QVERIFY2(ours.share > 0.8 && ours.gaps == 0, qPrintable(figures));
+        CHECK(incoming[0] >= 0 && incoming[1] > 0 && incoming[2] > 0 && incoming[3] > 0);
+
+        // Every SDP we sent is sound, and so is the stream it describes for baresip: one
+        // direction per media line, our answers line by line.
+        // The controller hands the engine no user-agent text of its own: the engine's name
+        // goes out in the header and as the session name.
+        CHECK(trace.contains("\r\nUser-Agent: TeskLive/"));
+        const QList<QByteArray> bodies = sdpBodiesSentToBaresip(trace);
+        CHECK(!bodies.isEmpty());
+        for (const QByteArray &body : bodies) {
+            const tk::test::SdpParsed p = tk::test::parseSdpStrictly(body);
+            if (!p.problems.isEmpty()) {
+                qInfo().noquote() << body;
+                QFAIL(qPrintable(p.problems.join(QStringLiteral("; "))));
+            }
+            if (baresipCalls) {
+                QCOMPARE(p.media.size(), 1);
+                QCOMPARE(p.media.first().direction, QByteArray("sendrecv"));
+                QCOMPARE(p.media.first().formats.size(), 1);
+                // The forcing mode answers in our format, the following mode in baresip's
+                // first one.
+                const QByteArray own = codec == 7
+                    ? "PCMA/8000"
+                    : (codec == 9 ? "G722/8000" : (codec == 10 ? "L16/48000/2" : "OPUS/48000/2"));
+                const QByteArray answered
+                    = p.media.first().encodingOf(p.media.first().formats.first()).toUpper();
+                if (answerMode == 0)
+                    CHECK(answered.startsWith(own));
+                else
+                    CHECK(answered.startsWith(
+                        baresipCodecs.split(',').first().split('/').first().toUpper() + '/'));
+            }
+            // The opus fmtp states the profile's bit rate.
+            for (const tk::test::SdpMediaLine &m : p.media) {
+                for (const QByteArray &fmt : m.formats) {
+                    if (m.encodingOf(fmt).toUpper().startsWith("OPUS/"))
+                        CHECK(m.fmtpOf(fmt).contains(
+                            "maxaveragebitrate=" + QByteArray::number(profile.bitRate)));
+                }
+            }
+        }
+#undef CHECK
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConnectBaresip)
+#include "tst_connect_baresip.moc"
