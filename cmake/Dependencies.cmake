@@ -8,6 +8,10 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
 # qt6-multimedia-dev: QSoundEffect for the platform object's sounds
 find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
+# fonts-dejavu-core: the free font compiled into the live panel in place of the fonts its
+# forms name
+find_path(TK_DEJAVU_FONT_DIR DejaVuSansCondensed.ttf
+  PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
 # qtkeychain-qt6-dev: the desktop Secret Service that keeps the credential key
 find_package(Qt6Keychain REQUIRED)
 # libasound2-dev: the ALSA sequencer behind the MIDI port

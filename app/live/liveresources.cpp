@@ -1,0 +1,40 @@
+#include "app/live/liveresources.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace tk::live {
+
+namespace {
+    QByteArray g_family;
+    bool g_done = false;
+} // namespace
+
+void useBuiltInResources()
+{
+    if (g_done)
+        return;
+    g_done = true;
+    if (QDir::searchPaths(QStringLiteral("theme")).isEmpty())
+        QDir::addSearchPath(QStringLiteral("theme"), QStringLiteral(":/theme"));
+    if (QDir::searchPaths(QStringLiteral("themepui")).isEmpty())
+        QDir::addSearchPath(QStringLiteral("themepui"), QStringLiteral(":/themepui"));
+    QString family;
+    for (const char *file :
+        { ":/fonts/DejaVuSansCondensed.ttf", ":/fonts/DejaVuSansCondensed-Bold.ttf" }) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (family.isEmpty() && !families.isEmpty())
+            family = families.first();
+    }
+    if (family.isEmpty())
+        return;
+    // The forms name fonts that Linux does not ship; a narrow free sans of similar width takes
+    // their place.
+    QFont::insertSubstitution(QStringLiteral("MS Sanse Serif"), family);
+    QFont::insertSubstitution(QStringLiteral("Arial"), family);
+}
+
+} // namespace tk::live

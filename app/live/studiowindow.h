@@ -1,0 +1,117 @@
+// The live panel: transport buttons, station and connection lines, level meter with the stream
+// LED, status labels, play and record file lines, the optional quality display and the phone
+// button. Its play and record tick threads run the controller's ticks.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+class QPushButton;
+class QTimer;
+class TimerThread;
+class DialPad;
+class DialInput;
+
+namespace Ui {
+class StudioWindow;
+}
+
+// Fits the font of a text button to its width: a text that fits drops the button's own style
+// sheet; a longer one gets a pixel size one below the proportional size. A hidden button or
+// one without text is left alone. Relies on the application font being set in pixels.
+void AutoSizeFont(QPushButton *button);
+
+class StudioWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Activity flags: what the panel has switched on.
+    enum ActivityFlag { FlagPlay = 1, FlagRecord = 2, FlagConnect = 4, FlagMic = 8 };
+
+    explicit StudioWindow(QWidget *parent = nullptr);
+    ~StudioWindow() override;
+    StudioWindow(const StudioWindow &) = delete;
+    StudioWindow &operator=(const StudioWindow &) = delete;
+
+    void retranslate();
+    void UpdatePlayRecFile();
+    void CheckDisplayIndicators();
+    void UpdateStationName(const QString &name);
+    void UpdateStationText(const QString &text);
+    void UpdatePlayFileName(const QString &name);
+    void UpdateRecFileName(const QString &text);
+    void SetDefaultRecordingFolder(const QString &folder);
+
+    int activityFlags() const { return buttonFlags; }
+    // Written by the transport-button handlers (1 Play, 2 Record, 4 Connect, 8 Mic).
+    void setActivityFlags(int flags) { buttonFlags = flags; }
+    bool isDarkMode() const { return darkMode; }
+    QString recordNameTemplate() const { return recordFormat; }
+    DialPad *dialPad() const { return m_dialPad; }
+    DialInput *dialInput() const { return m_dialInput; }
+    // The form's widgets, for the owner and for tests.
+    Ui::StudioWindow *form() const { return ui.get(); }
+
+signals:
+    void SendToRemote();
+    void EnableMenu(bool on);
+    void UpdateLastUsed();
+    void ChooseStations();
+
+public slots:
+    void newsize(QRect);
+    void applicationStateChanged(Qt::ApplicationState) { }
+    void StartStopTimer(int kind, int ms);
+    void myplayTimer();
+    void clibTimer();
+    void showBackgroundColor(const QColor &top, const QColor &bottom);
+    void setDarkMode(bool dark);
+    void checkPhoneUI();
+    void ShowDailPad();
+    void moveDailPad(QRect screen);
+    void setEnablePhoneUI(int on);
+    void setStationDialpad(bool on);
+
+protected slots:
+    void UpdateStatusLabel(const QStringList &texts);
+
+private slots:
+    void DrawLED(int state);
+    void UpdateCall(const QString &text, int code);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *) override { }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupWindow();
+    void showIdleBackground();
+    static void startTick(TimerThread *timer, int ms);
+
+    TimerThread *playTimer = nullptr;
+    TimerThread *recordTimer = nullptr;
+    QTimer *statusTimer = nullptr;
+    int buttonFlags = 0;
+    QString recordFolder;
+    QString recordFormat = QStringLiteral("%b_%n");
+    QWidget *mainWindow = nullptr;
+    bool darkMode = true;
+    bool enablePhoneUI = false;
+    bool stationDialpad = false;
+    DialPad *m_dialPad = nullptr;
+    DialInput *m_dialInput = nullptr;
+    QStringList messageHistory;
+    QRect m_screenArea;
+    // Counts the start and stop requests of each tick thread.
+    std::atomic<int> m_playRequests { 0 };
+    std::atomic<int> m_recordRequests { 0 };
+    std::unique_ptr<Ui::StudioWindow> ui;
+};
