@@ -212,6 +212,16 @@ void CLiveLib::NACIPTimer()
     if (useSipUserName && userBuf[0] != 0)
         name = user;
 
+    // An incoming call that ended before it was taken: wait for the next caller.
+    const auto backToWaiting = [&] {
+        connectState = 3;
+        remoteCallerName.clear();
+        emit SendToRemote(-1);
+        emit UpdateCall(name, 0);
+        callNotice(0, name);
+        engineRecord.incomingCodec = -1;
+    };
+
     if (connectState == 4 || connectState == 5) {
         if (m_ringRepeatCounter++ >= 4) {
             m_ringRepeatCounter = 0;
@@ -423,12 +433,7 @@ void CLiveLib::NACIPTimer()
             }
             [[fallthrough]];
         case 13:
-            connectState = 3;
-            remoteCallerName.clear();
-            emit SendToRemote(-1);
-            emit UpdateCall(name, 0);
-            callNotice(0, name);
-            engineRecord.incomingCodec = -1;
+            backToWaiting();
             break;
         case 12:
             if (connectState == 4) {
@@ -450,12 +455,7 @@ void CLiveLib::NACIPTimer()
             // cancel, so that the next caller rings or is answered again.
             if (connectState == 4) {
                 qInfo().noquote() << "incoming call released:" << bufferText(textBuf);
-                connectState = 3;
-                remoteCallerName.clear();
-                emit SendToRemote(-1);
-                emit UpdateCall(name, 0);
-                callNotice(0, name);
-                engineRecord.incomingCodec = -1;
+                backToWaiting();
             }
             break;
         case 23:

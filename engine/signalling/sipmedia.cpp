@@ -1062,13 +1062,14 @@ MediaCodec mapMedia(const sipmedia &m, bool forEncoder)
 
 } // namespace
 
-void SipMediaNegotiation::FillNetInputWithCodec()
+namespace {
+
+// The receive side of the engine record from one media description.
+void fillNetInput(const sipmedia &m, initlive &in)
 {
-    const sipmedia &m = ownMedia;
     const MediaCodec c = mapMedia(m, false);
     if (!c.known)
         return;
-    initlive &in = m_init;
     in.incomingCodec = c.codec;
     if (c.setRate)
         in.incomingSampleRate = c.fixedRate ? c.fixedRate : m.rate;
@@ -1079,21 +1080,16 @@ void SipMediaNegotiation::FillNetInputWithCodec()
         in.incomingSampleRate);
 }
 
+} // namespace
+
+void SipMediaNegotiation::FillNetInputWithCodec()
+{
+    fillNetInput(ownMedia, m_init);
+}
+
 void SipMediaNegotiation::FillNetInputWithNegotiated()
 {
-    const sipmedia &m = negotiatedMedia;
-    const MediaCodec c = mapMedia(m, false);
-    if (!c.known)
-        return;
-    initlive &in = m_init;
-    in.incomingCodec = c.codec;
-    if (c.setRate)
-        in.incomingSampleRate = c.fixedRate ? c.fixedRate : m.rate;
-    in.incomingChannels = c.channels;
-    if (c.setBitrate)
-        in.incomingBitRate = c.bitrate;
-    TraceL(kTraceLevel, "FillNetInputWithCodec %s,netinputsamplerate=%d", m.encoding,
-        in.incomingSampleRate);
+    fillNetInput(negotiatedMedia, m_init);
 }
 
 void SipMediaNegotiation::FillInitWithCodec()
