@@ -8,7 +8,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
 # qt6-multimedia-dev: QSoundEffect for the platform object's sounds
 find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
-# fonts-dejavu-core: the free font compiled into the live panel in place of the fonts its
+# fonts-dejavu-extra: the free condensed font compiled into the live panel in place of the fonts its
 # forms name
 find_path(TK_DEJAVU_FONT_DIR DejaVuSansCondensed.ttf
   PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)

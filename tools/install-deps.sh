@@ -48,7 +48,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgl-dev
     # fonts for the offscreen and Xvfb widget tests and screenshots
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
     # libraries of the programs
     libexpected-dev libssl-dev openssl
     libosip2-dev libc-ares-dev libshout3-dev libmad0-dev libopus-dev libfdk-aac-dev
