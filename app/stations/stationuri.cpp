@@ -27,12 +27,18 @@ namespace {
         return p == Protocol::Sip || p == Protocol::AvSip || p == Protocol::ScSip;
     }
 
+    // The transports the program has.
     bool knownProtocol(int id)
     {
-        for (const ProtocolEntry *e = GetProtocols(kMainEdition); e && e->id != -1; ++e)
-            if (e->id == id)
+        static constexpr int known[] = { Protocol::Icecast, Protocol::Shoutcast, Protocol::Rtp,
+            Protocol::Sip, Protocol::RtpMulticastReceiver, Protocol::RtpMulticastSource,
+            Protocol::ScRtp, Protocol::AvSip, Protocol::AvRtp, Protocol::ScAvRtp,
+            Protocol::SrtTransmitter, Protocol::SrtReceiver, Protocol::ScSip, Protocol::WebTcp,
+            Protocol::WebClient, Protocol::Rooms };
+        for (const int k : known)
+            if (k == id)
                 return true;
-        return GetProtocolName(id)[0] != '\0';
+        return false;
     }
 
     bool rowHasChannels(int codec)
