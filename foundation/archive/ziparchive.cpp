@@ -164,11 +164,15 @@ namespace {
                 return false;
         }
         path += '/' + QFile::encodeName(parts.last());
+        // An existing file is replaced by a new one rather than written into, so that no other
+        // name of it (a hard link) gets the bytes.
         bool exists = false;
         if (isLink(path, &exists))
             return false;
+        if (exists && ::unlink(path.constData()) != 0)
+            return false;
         const int fd
-            = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+            = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
         struct stat st;

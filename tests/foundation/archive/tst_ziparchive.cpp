@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "foundation/archive/ziparchive.h"
 
 using namespace tk::archive;
@@ -195,6 +197,17 @@ private slots:
         const UnpackResult u = unpackArchive(dir.filePath("links.zip"), out);
         QCOMPARE(u.files, 0);
         QCOMPARE(u.skipped, 2);
+        QCOMPARE(readFile(sentinel), QByteArray("keep"));
+
+        // A hard link under the name of an entry is replaced, not written into.
+        const QString out2 = dir.filePath("out2");
+        QDir().mkpath(out2);
+        QCOMPARE(::link(QFile::encodeName(sentinel).constData(),
+                     QFile::encodeName(out2 + "/good.png").constData()),
+            0);
+        const UnpackResult h = unpackArchive(dir.filePath("links.zip"), out2);
+        QCOMPARE(h.files, 1);
+        QCOMPARE(readFile(out2 + "/good.png"), QByteArray("good"));
         QCOMPARE(readFile(sentinel), QByteArray("keep"));
     }
 
