@@ -51,3 +51,5 @@ pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
 pkg_check_modules(SHOUT REQUIRED IMPORTED_TARGET shout)
 # libjack-jackd2-dev: the audio device layer
 pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)
+# libzip-dev: zip archives (phonebook icons, backups)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

@@ -204,7 +204,10 @@ int phonebookIO::LoadPhonebook(const QString &fileName, const QString &url)
     const QByteArray text = readBookFile(fileName, &opened);
     if (!opened)
         return 0;
-    return LoadPhonebookFromData(text, fileName, url);
+    const int n = LoadPhonebookFromData(text, fileName, url);
+    if (n > 0)
+        LoadIcons(fileName);
+    return n;
 }
 
 int phonebookIO::LoadPhonebookFromData(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -122,7 +123,14 @@ signals:
     void UpdateLastUsed(QString &time);
     void NewGuestName(QString name);
     void NewProfile(StationProfile *profile, int presence);
-    void AskToCall(QString name, QString destination);
+    // After a link station was stored and made current, whether or not the link asked for the
+    // connection: text is the translated "Connect" for a station that waits for the call
+    // ("waitforcall", "autoanswer"), otherwise empty; destination is where the station leads
+    // (stationDestination), to be shown in the question. No call is made without it.
+    void AskToCall(QString name, QString text, QString destination);
+    // A link would replace the web-links station of that name by another destination: the
+    // link station waits for confirmLinkStation.
+    void AskToReplaceStation(QString name, QString oldDestination, QString newDestination);
     void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
     void PhonebookFromInternetOk();
 
@@ -152,6 +160,28 @@ public slots:
     int selectProfilebyName(const QString &name) { return selectProfilebyName(name, -1, true); }
     void SetCallHistory(initlive *il);
 
+    // Station and room links (phonebookio_links.cpp). AddStationFromURI stores the link's
+    // station in book 1 and makes it current; true when it was stored and the link asked for
+    // the connection. The result never starts a call by itself: AskToCall follows in every
+    // stored case, and the call is made only on the user's answer to it.
+    bool AddStationFromURI(QString uri);
+    // The answer to AskToReplaceStation: true stores the waiting link station in place of the
+    // old one (and AskToCall follows), false drops it.
+    void confirmLinkStation(bool replace);
+    void addRoom(QString uri);
+
+public:
+    // Icons archives (phonebookicons.cpp): "<complete base name>-icons.zip" beside the book.
+    static QString csv2icons(const QString &name);
+    void LoadIcons(const QString &fileName);
+    void WriteIconsFile(QString name, QByteArray data);
+
+    // Rooms books (rooms.cpp): converts a rooms document into the rooms book name, whose
+    // source url is registered; the clock gives "now" for the schedules (default: the
+    // current UTC time).
+    void writephonebookfromjson(QByteArray data, QString name, bool all, const QString &url);
+    void setRoomsClock(std::function<QDateTime()> clock) { m_roomsClock = std::move(clock); }
+
 private:
     void freeBooks();
     void makePresetBook();
@@ -170,4 +200,9 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     std::function<QString()> m_lastConnected;
     int m_lockWaitMs = 5000;
+    // A link station that waits for the answer to AskToReplaceStation.
+    StationProfile m_linkWaiting {};
+    bool m_linkWaitingSet = false;
+    bool m_linkWaitingConnect = false;
+    std::function<QDateTime()> m_roomsClock;
 };
