@@ -18,43 +18,10 @@ namespace {
 
     constexpr int kHistory = 512;
     constexpr int kGranules = 36; // 3 parts x 12
-    constexpr int kPointsPerBand = 6;
-    // How far below a masker its own mask lies, on top of 0.275 dB per bark.
-    constexpr double kMaskerOffsetDb = 10.0;
-
-    // Frequency-dependent data of the masking model for one subband.
-    struct BandInfo
-    {
-        double bark = 0; // critical-band rate
-        double quietDb = 0; // threshold in quiet on our level scale
-    };
-
-    double barkOf(double hz)
-    {
-        return 13.0 * std::atan(0.00076 * hz) + 3.5 * std::atan((hz / 7500.0) * (hz / 7500.0));
-    }
-
-    // Threshold in quiet in dB for a full-scale sine at 96 dB.
-    double quietDbSpl(double hz)
-    {
-        const double f = std::max(hz, 20.0) / 1000.0;
-        return 3.64 * std::pow(f, -0.8) - 6.5 * std::exp(-0.6 * (f - 3.3) * (f - 3.3))
-            + 0.001 * f * f * f * f;
-    }
-
-    // The spreading of a masker of level x (dB) at a distance dz (bark, upward positive).
-    double spreadDb(double dz, double x)
-    {
-        if (dz < -3.0 || dz >= 8.0)
-            return -1000.0;
-        if (dz < -1.0)
-            return 17.0 * dz - 0.4 * x + 11.0;
-        if (dz < 0.0)
-            return (0.4 * x + 6.0) * dz;
-        if (dz < 1.0)
-            return -17.0 * dz;
-        return -(dz - 1.0) * (17.0 - 0.15 * x) - 17.0;
-    }
+    constexpr int kRing = 1408; // the masking model's sample history
+    constexpr int kRingStart = 256;
+    constexpr int kFft = 1024;
+    constexpr int kRemoved = -20000; // level of a removed line or an empty component
 
     int sampleRateOfIndex(int index)
     {
@@ -95,8 +62,8 @@ struct MPegEncoder::Work
     int scfsi[2][32] = {};
     int smr[2][32] = {}; // centibels
     int alloc[2][32] = {};
-    BandInfo band[32];
-    BandInfo points[32][kPointsPerBand];
+    int16_t ring[2][kRing] = {};
+    int ringPos[2] = { kRingStart, kRingStart };
     std::vector<unsigned char> frame;
     std::vector<unsigned char> pending;
     int bitPos = 0;
@@ -134,6 +101,13 @@ int MPegEncoder::lastScaleIndex(int ch, int part, int sb) const
     return w->scf[ch][part][sb];
 }
 
+int MPegEncoder::lastSmr(int ch, int sb) const
+{
+    if (!w || ch < 0 || ch > 1 || sb < 0 || sb > 31)
+        return 0;
+    return w->smr[ch][sb];
+}
+
 int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, int mode)
 {
     MPegExit();
@@ -168,19 +142,8 @@ int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, in
     }
     m_sblimit = kAllocTables[m_table].sblimit;
 
-    // Masking-model data per subband: bark of the centre, lowest threshold in quiet over the band.
-    const double quietShift = perChannel >= 96 ? -12.0 : 0.0;
-    for (int sb = 0; sb < 32; ++sb) {
-        const double lo = sb * m_sampleRate / 64.0;
-        const double hi = (sb + 1) * m_sampleRate / 64.0;
-        w->band[sb].bark = barkOf((lo + hi) / 2.0);
-        for (int point = 0; point < kPointsPerBand; ++point) {
-            const double hz = lo + (hi - lo) * (point + 0.5) / kPointsPerBand;
-            w->points[sb][point].bark = barkOf(hz);
-            // Our level scale puts a full-scale sine at about 80 dB where the curve assumes 96.
-            w->points[sb][point].quietDb = quietDbSpl(hz) - 16.0 + quietShift;
-        }
-    }
+    m_quietShift = perChannel >= 96 ? -1200 : 0;
+    m_bands = &psyBands(sampleRateIndex);
     w->frame.assign(size_t(framesize), 0);
     w->pending.assign(size_t(framesize), 0);
     m_pending = false;
@@ -263,47 +226,289 @@ void MPegEncoder::scaleFactors(int ch)
         }
 }
 
-// A masking model on the subband signal: each subband is a masker at its mean power (no lower
-// than 6 dB under its peak, for short bursts), spread over the critical-band scale; the masks
-// and the threshold in quiet add as powers.
+namespace {
+
+    // About 1000 log10(x): the level of a power in cB.
+    int32_t levelOf(uint64_t x)
+    {
+        if (x < 2)
+            return kRemoved;
+        int n = 63;
+        while (!((x >> n) & 1u))
+            --n;
+        uint64_t base = uint64_t(1) << n;
+        if (n >= 21) {
+            x >>= (n - 20);
+            base = uint64_t(1) << 20;
+        }
+        return static_cast<int32_t>(301 * n + int64_t(301 * (x - base) / base));
+    }
+
+    // The sum of two levels as powers.
+    int32_t addLevels(int32_t a, int32_t b)
+    {
+        const int32_t d = a - b;
+        if (d > 9900)
+            return a;
+        if (d < -9900)
+            return b;
+        if (d < -9)
+            return b + dbtablei[(b - a) / 10];
+        return a + dbtablei[d / 10];
+    }
+
+    int32_t twiddle(int32_t c, int32_t x)
+    {
+        return static_cast<int32_t>((int64_t(c) * x) >> 14);
+    }
+
+    // 1024-point Hartley transform in place: bit reversal, then radix-4 stages.
+    void hartley(int32_t *fz)
+    {
+        for (int i = 1, j = 0; i < kFft; ++i) {
+            int bit = kFft >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j |= bit;
+            if (i < j)
+                std::swap(fz[i], fz[j]);
+        }
+        for (int i = 0; i < kFft; i += 4) {
+            int32_t *fi = fz + i;
+            const int32_t f1 = fi[0] - fi[1];
+            const int32_t f0 = fi[0] + fi[1];
+            const int32_t f3 = fi[2] - fi[3];
+            const int32_t f2 = fi[2] + fi[3];
+            fi[2] = f0 - f2;
+            fi[0] = f0 + f2;
+            fi[3] = f1 - f3;
+            fi[1] = f1 + f3;
+        }
+        int group = 0;
+        for (int k1 = 4; k1 < kFft; k1 <<= 2) {
+            const int k2 = k1 << 1;
+            const int k3 = k2 + k1;
+            const int k4 = k2 << 1;
+            const int kx = k1 >> 1;
+            for (int base = 0; base < kFft; base += k4) {
+                int32_t *fi = fz + base;
+                int32_t *gi = fi + kx;
+                const int32_t f1 = fi[0] - fi[k1];
+                const int32_t f0 = fi[0] + fi[k1];
+                const int32_t f3 = fi[k2] - fi[k3];
+                const int32_t f2 = fi[k2] + fi[k3];
+                fi[k2] = f0 - f2;
+                fi[0] = f0 + f2;
+                fi[k3] = f1 - f3;
+                fi[k1] = f1 + f3;
+                const int32_t g1 = gi[0] - gi[k1];
+                const int32_t g0 = gi[0] + gi[k1];
+                const int32_t g3 = static_cast<int32_t>((int64_t(5793) * gi[k3]) >> 12);
+                const int32_t g2 = static_cast<int32_t>((int64_t(5793) * gi[k2]) >> 12);
+                gi[k2] = g0 - g2;
+                gi[0] = g0 + g2;
+                gi[k3] = g1 - g3;
+                gi[k1] = g1 + g3;
+            }
+            for (int i = 1; i < kx; ++i, ++group) {
+                const int32_t c1 = integertables[group][0];
+                const int32_t s1 = integertables[group][1];
+                const int32_t c2 = integertables[group][2];
+                const int32_t s2 = integertables[group][3];
+                for (int base = 0; base < kFft; base += k4) {
+                    int32_t *fi = fz + base + i;
+                    int32_t *gi = fz + base + k1 - i;
+                    int32_t b = twiddle(s2, fi[k1]) - twiddle(c2, gi[k1]);
+                    int32_t a = twiddle(c2, fi[k1]) + twiddle(s2, gi[k1]);
+                    const int32_t f1 = fi[0] - a;
+                    const int32_t f0 = fi[0] + a;
+                    const int32_t g1 = gi[0] - b;
+                    const int32_t g0 = gi[0] + b;
+                    b = twiddle(s2, fi[k3]) - twiddle(c2, gi[k3]);
+                    a = twiddle(c2, fi[k3]) + twiddle(s2, gi[k3]);
+                    const int32_t f3 = fi[k2] - a;
+                    const int32_t f2 = fi[k2] + a;
+                    const int32_t g3 = gi[k2] - b;
+                    const int32_t g2 = gi[k2] + b;
+                    b = twiddle(s1, f2) - twiddle(c1, g3);
+                    a = twiddle(c1, f2) + twiddle(s1, g3);
+                    fi[k2] = f0 - a;
+                    fi[0] = f0 + a;
+                    gi[k3] = g1 - b;
+                    gi[k1] = g1 + b;
+                    b = twiddle(c1, g2) - twiddle(s1, f3);
+                    a = twiddle(s1, g2) + twiddle(c1, f3);
+                    gi[k2] = g0 - a;
+                    gi[0] = g0 + a;
+                    fi[k3] = f1 - b;
+                    fi[k1] = f1 + b;
+                }
+            }
+        }
+    }
+
+    struct Masker
+    {
+        int entry; // of the frequency grid
+        int32_t level; // cB
+        bool tonal;
+    };
+
+} // namespace
+
+// Psychoacoustic model 1 in integer form: a windowed 1024-point spectrum of the newest samples,
+// tonal and noise maskers, their spreading over the critical-band rate, and per subband the
+// signal-to-mask ratio in cB.
 void MPegEncoder::psychoModel(int ch)
 {
-    double level[32];
-    for (int sb = 0; sb < m_sblimit; ++sb) {
-        const int idx = std::min({ w->scf[ch][0][sb], w->scf[ch][1][sb], w->scf[ch][2][sb] });
-        // The mean power of the band, as the level of a sine (dB re one 16-bit step, minus 10
-        // like the scale-factor levels).
-        double energy = 0;
-        for (int g = 0; g < kGranules; ++g) {
-            const double s = w->sb[ch][g][sb] / 256.0; // 2^23 -> 2^15 full scale
-            energy += s * s;
-        }
-        const double meanDb = 10.0 * std::log10(2.0 * energy / kGranules + 1e-3) - 10.0;
-        level[sb] = std::max(meanDb, multiplei[idx] / 100.0 - 6.0);
+    const PsyBands &bands = *m_bands;
+    int16_t *ring = w->ring[ch];
+    int &pos = w->ringPos[ch];
+    for (int i = 0; i < kFrameSamples; ++i)
+        ring[(pos + i) % kRing] = mpegCVinBuffers[ch][i];
+    const int start = (pos + 1216) % kRing;
+    pos = (pos + kFrameSamples) % kRing;
+
+    int32_t h[kFft];
+    for (int i = 0; i < kFft; ++i)
+        h[i] = (int32_t(window[i]) * ring[(start + i) % kRing]) >> 19;
+    hartley(h);
+    uint32_t power[513];
+    auto sq = [](int32_t v) { return uint32_t(int64_t(v >> 5) * int64_t(v >> 5)); };
+    power[0] = sq(h[0]);
+    for (int k = 1; k < 512; ++k)
+        power[k] = (sq(h[k]) + sq(h[kFft - k])) >> 1;
+    power[512] = sq(h[512]);
+    int32_t x[512];
+    for (int k = 0; k < 512; ++k)
+        x[k] = power[k] == 0 ? -110 : levelOf(power[k]);
+
+    int32_t bandLevel[32];
+    for (int sb = 0; sb < 32; ++sb) {
+        uint64_t sum = 1;
+        for (int k = 16 * sb; k < 16 * sb + 16; ++k)
+            sum += power[k];
+        bandLevel[sb] = levelOf(sum);
     }
-    // The mask of a subband is the lowest of the thresholds at points spread over its width.
-    for (int sb = 0; sb < m_sblimit; ++sb) {
-        double threshold = 1e9;
-        for (int point = 0; point < kPointsPerBand; ++point) {
-            const BandInfo &at = w->points[sb][point];
-            double power = std::pow(10.0, at.quietDb / 10.0);
-            for (int j = 0; j < m_sblimit; ++j) {
-                const double dz = at.bark - w->band[j].bark;
-                const double t
-                    = level[j] - 0.275 * w->band[j].bark - kMaskerOffsetDb + spreadDb(dz, level[j]);
-                if (t > -200.0)
-                    power += std::pow(10.0, t / 10.0);
+
+    // Tonal components: local maxima standing 7 dB above their neighbourhood.
+    bool tonal[512] = {};
+    bool removed[512] = {};
+    Masker maskers[512];
+    int count = 0;
+    int32_t tonalLevel[512];
+    for (int k = 2; k < 500; ++k) {
+        if (!(x[k - 1] < x[k] && x[k] >= x[k + 1]))
+            continue;
+        const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
+        bool isTonal = true;
+        if (k > 2)
+            for (int j = 2; j <= reach && isTonal; ++j)
+                isTonal = x[k] - 700 >= x[k - j] && x[k] - 700 >= x[k + j];
+        if (!isTonal)
+            continue;
+        tonal[k] = true;
+        tonalLevel[k] = addLevels(addLevels(x[k - 1], x[k]), x[k + 1]);
+    }
+    for (int k = 2; k < 500; ++k) {
+        if (!tonal[k])
+            continue;
+        const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
+        for (int j = k - reach; j <= k + reach; ++j)
+            removed[j] = true;
+    }
+
+    // One noise component per critical band from the lines left, at their power centroid.
+    int32_t noiseLevel[PsyBands::kMaxBands];
+    int noiseLine[PsyBands::kMaxBands];
+    for (int b = 0; b < bands.bands; ++b) {
+        const int lo = bands.bandStart[b];
+        const int hi = bands.bandStart[b + 1];
+        int32_t level = kRemoved;
+        uint64_t weighted = 0;
+        for (int k = lo; k < hi; ++k) {
+            if (removed[k] || tonal[k])
+                continue;
+            level = addLevels(level, x[k]);
+            weighted += uint64_t(k - lo) * power[k] / uint64_t(hi - lo);
+        }
+        int line;
+        if (level == kRemoved) {
+            line = (lo + hi) / 2;
+        } else {
+            const int e = std::clamp((level - levelOf(weighted)) / 10, 0, 99);
+            line = lo + (((hi - lo) * int(powtable[e])) >> 15);
+            if (tonal[line])
+                line = line + 1 < 512 && tonal[line + 1] ? line + 1 : line - 1;
+        }
+        noiseLevel[b] = level;
+        noiseLine[b] = std::clamp(line, 0, 511);
+    }
+
+    // Maskers in order of frequency; below the threshold in quiet they go, and of two tonal
+    // components closer than half a bark the weaker goes.
+    for (int k = 0; k < 512; ++k) {
+        if (tonal[k]) {
+            const int e = bands.entryOfLine[k];
+            if (tonalLevel[k] >= bands.quiet[e] + m_quietShift) {
+                if (count > 0 && maskers[count - 1].tonal
+                    && bands.bark[e] - bands.bark[maskers[count - 1].entry] < 50) {
+                    if (tonalLevel[k] > maskers[count - 1].level)
+                        maskers[count - 1] = Masker { e, tonalLevel[k], true };
+                    continue;
+                }
+                maskers[count++] = Masker { e, tonalLevel[k], true };
             }
-            threshold = std::min(threshold, 10.0 * std::log10(power));
         }
-        const double sig = std::max(
-            multiplei[std::min({ w->scf[ch][0][sb], w->scf[ch][1][sb], w->scf[ch][2][sb] })]
-                / 100.0,
-            level[sb]);
-        w->smr[ch][sb] = static_cast<int>(std::lround((sig - threshold) * 100.0));
     }
-    for (int sb = m_sblimit; sb < 32; ++sb)
-        w->smr[ch][sb] = 0;
+    for (int b = 0; b < bands.bands; ++b) {
+        const int e = bands.entryOfLine[noiseLine[b]];
+        if (noiseLevel[b] > kRemoved && noiseLevel[b] >= bands.quiet[e] + m_quietShift)
+            maskers[count++] = Masker { e, noiseLevel[b], false };
+    }
+
+    // Global threshold at each grid entry, and its minimum per subband.
+    int32_t minThreshold[32];
+    for (int sb = 0; sb < 32; ++sb)
+        minThreshold[sb] = INT32_MAX;
+    for (int i = 0; i < bands.count; ++i) {
+        const int32_t zi = bands.bark[i];
+        int32_t global = bands.quiet[i] + m_quietShift;
+        for (int m = 0; m < count; ++m) {
+            const Masker &mk = maskers[m];
+            const int32_t z = bands.bark[mk.entry];
+            const int32_t dz = zi - z;
+            if (dz < -300 || dz >= 800)
+                continue;
+            const int32_t X = mk.level;
+            int32_t vf;
+            if (dz < -100)
+                vf = 17 * dz - ((X * 13107) >> 15) + 1100;
+            else if (dz < 0)
+                vf = (((X * 13107) >> 15) + 600) * dz / 100;
+            else if (dz < 100)
+                vf = -17 * dz;
+            else
+                vf = (1700 - ((X * 4915) >> 15)) * (100 - dz) / 100 - 1700;
+            const int32_t av = mk.tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203;
+            global = addLevels(global, X + av + vf);
+        }
+        const int sb = bands.line[i] / 16;
+        minThreshold[sb] = std::min(minThreshold[sb], global);
+    }
+    const int32_t lastQuiet = bands.quiet[bands.count - 1] + m_quietShift;
+    const int lastBand = bands.line[bands.count - 1] / 16;
+    for (int sb = lastBand + 1; sb < 32; ++sb)
+        minThreshold[sb] = lastQuiet;
+
+    for (int sb = 0; sb < 32; ++sb) {
+        if (sb >= m_sblimit) {
+            w->smr[ch][sb] = 0;
+            continue;
+        }
+        const int idx = std::min({ w->scf[ch][0][sb], w->scf[ch][1][sb], w->scf[ch][2][sb] });
+        w->smr[ch][sb] = std::max<int32_t>(multiplei[idx], bandLevel[sb]) - minThreshold[sb];
+    }
 }
 
 void MPegEncoder::selectScfsi(int ch)
