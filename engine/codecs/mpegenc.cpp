@@ -3,6 +3,7 @@
 #include "engine/codecs/mpegenc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -66,15 +67,27 @@ struct MPegEncoder::Work
     int ringPos[2] = { kRingStart, kRingStart };
     std::vector<unsigned char> frame;
     std::vector<unsigned char> pending;
-    int bitPos = 0;
+    // Bit writer: bits gather in an accumulator and leave a byte at a time.
+    size_t bytePos = 0;
+    uint64_t acc = 0;
+    int accBits = 0;
 
     void put(unsigned value, int bits)
     {
-        for (int i = bits - 1; i >= 0; --i) {
-            if ((value >> i) & 1u)
-                frame[size_t(bitPos >> 3)] |= static_cast<unsigned char>(0x80u >> (bitPos & 7));
-            ++bitPos;
+        acc = (acc << bits) | (value & ((1u << bits) - 1u));
+        accBits += bits;
+        while (accBits >= 8) {
+            accBits -= 8;
+            frame[bytePos++] = static_cast<unsigned char>(acc >> accBits);
         }
+    }
+    // The last partial byte, zero-filled.
+    void flush()
+    {
+        if (accBits > 0)
+            frame[bytePos++] = static_cast<unsigned char>(acc << (8 - accBits));
+        accBits = 0;
+        acc = 0;
     }
 };
 
@@ -172,34 +185,70 @@ void MPegEncoder::MPegExit()
     pfmpegSend = nullptr;
 }
 
+namespace {
+
+    // The analysis window reversed (index 0 applies to the oldest of 512 samples) and the
+    // matrixing coefficients split by even and odd input, laid out for straight loops.
+    struct FilterTables
+    {
+        int16_t windowReversed[512];
+        int32_t even[16][16];
+        int32_t odd[16][16];
+    };
+
+    const FilterTables &filterTables()
+    {
+        static const FilterTables t = [] {
+            FilterTables f {};
+            for (int m = 0; m < 512; ++m)
+                f.windowReversed[m] = enwindowi[511 - m];
+            for (int k = 0; k < 16; ++k)
+                for (int m = 0; m < 16; ++m) {
+                    f.even[k][m] = filteri[k][2 * m];
+                    f.odd[k][m] = filteri[k][2 * m + 1];
+                }
+            return f;
+        }();
+        return t;
+    }
+
+} // namespace
+
+// The polyphase filterbank. For 16-bit input every sum fits 32 bits (the window's absolute sum
+// per output is below 2^15) except the final even +- odd.
 void MPegEncoder::analyse(int ch)
 {
+    const FilterTables &ft = filterTables();
     int16_t *buf = w->hist[ch];
     std::memcpy(buf + kHistory, mpegCVinBuffers[ch], sizeof(int16_t) * kFrameSamples);
     for (int g = 0; g < kGranules; ++g) {
-        const int16_t *newest = buf + kHistory + 32 * g + 31; // X[i] = newest[-i]
-        int32_t p[64];
-        for (int i = 0; i < 64; ++i) {
-            int64_t sum = 0;
-            for (int j = 0; j < 8; ++j)
-                sum += int32_t(enwindowi[i + 64 * j]) * int32_t(newest[-(i + 64 * j)]);
-            p[i] = static_cast<int32_t>(sum);
-        }
+        const int16_t *oldest = buf + 32 * g + 32; // the 512 samples ending at the newest
+        int32_t r[64] = {};
+        for (int j = 0; j < 8; ++j)
+            for (int q = 0; q < 64; ++q)
+                r[q] += int32_t(ft.windowReversed[q + 64 * j]) * int32_t(oldest[q + 64 * j]);
+        const auto p = [&r](int i) { return r[63 - i]; };
         int32_t v[32];
-        v[0] = p[16] >> 12;
+        v[0] = p(16) >> 12;
         for (int i = 1; i <= 16; ++i)
-            v[i] = (p[16 + i] + p[16 - i]) >> 12;
+            v[i] = (p(16 + i) + p(16 - i)) >> 12;
         for (int i = 17; i < 32; ++i)
-            v[i] = (p[16 + i] - p[80 - i]) >> 12;
+            v[i] = (p(16 + i) - p(80 - i)) >> 12;
+        int32_t ve[16];
+        int32_t vo[16];
+        for (int m = 0; m < 16; ++m) {
+            ve[m] = v[2 * m];
+            vo[m] = v[2 * m + 1];
+        }
         for (int k = 0; k < 16; ++k) {
-            int64_t even = 0;
-            int64_t odd = 0;
-            for (int i = 0; i < 32; i += 2)
-                even += (int64_t(filteri[k][i]) * v[i]) >> 4;
-            for (int i = 1; i < 32; i += 2)
-                odd += (int64_t(filteri[k][i]) * v[i]) >> 4;
-            w->sb[ch][g][k] = static_cast<int32_t>((even + odd) >> 7);
-            w->sb[ch][g][31 - k] = static_cast<int32_t>((even - odd) >> 7);
+            int32_t even = 0;
+            int32_t odd = 0;
+            for (int m = 0; m < 16; ++m) {
+                even += (ft.even[k][m] * ve[m]) >> 4;
+                odd += (ft.odd[k][m] * vo[m]) >> 4;
+            }
+            w->sb[ch][g][k] = static_cast<int32_t>((int64_t(even) + odd) >> 7);
+            w->sb[ch][g][31 - k] = static_cast<int32_t>((int64_t(even) - odd) >> 7);
         }
     }
     std::memmove(buf, buf + kFrameSamples, sizeof(int16_t) * kHistory);
@@ -207,23 +256,31 @@ void MPegEncoder::analyse(int ch)
 
 void MPegEncoder::scaleFactors(int ch)
 {
-    for (int part = 0; part < 3; ++part)
+    for (int part = 0; part < 3; ++part) {
+        int64_t peak[32] = {};
+        for (int g = 0; g < 12; ++g)
+            for (int sb = 0; sb < 32; ++sb) {
+                const int64_t v = w->sb[ch][part * 12 + g][sb];
+                peak[sb] = std::max(peak[sb], v < 0 ? -v : v);
+            }
         for (int sb = 0; sb < 32; ++sb) {
             if (sb >= m_sblimit) {
                 w->scf[ch][part][sb] = 63;
                 continue;
             }
-            int64_t peak = 0;
-            for (int g = 0; g < 12; ++g)
-                peak = std::max<int64_t>(peak, std::llabs(int64_t(w->sb[ch][part * 12 + g][sb])));
-            int index = 0;
-            for (int j = 63; j >= 0; --j)
-                if (scalefactori[j] >= peak) {
-                    index = j;
-                    break;
-                }
-            w->scf[ch][part][sb] = index;
+            // The largest j with scalefactori[j] >= peak (the table falls with j), else 0.
+            int lo = 0;
+            int hi = 64;
+            while (hi - lo > 1) {
+                const int mid = (lo + hi) / 2;
+                if (scalefactori[mid] >= peak[sb])
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+            w->scf[ch][part][sb] = lo;
         }
+    }
 }
 
 namespace {
@@ -233,28 +290,23 @@ namespace {
     {
         if (x < 2)
             return kRemoved;
-        int n = 63;
-        while (!((x >> n) & 1u))
-            --n;
+        const int n = 63 - __builtin_clzll(x);
         uint64_t base = uint64_t(1) << n;
         if (n >= 21) {
             x >>= (n - 20);
             base = uint64_t(1) << 20;
         }
-        return static_cast<int32_t>(301 * n + int64_t(301 * (x - base) / base));
+        return static_cast<int32_t>(301 * n + int64_t((301 * (x - base)) >> std::min(n, 20)));
     }
 
     // The sum of two levels as powers.
     int32_t addLevels(int32_t a, int32_t b)
     {
+        // Beyond 99 dB apart the table adds nothing (its entries from 990 on are 0), so the
+        // rules "a when a - b > 9900, b when a - b < -9900" fold into the lookup.
         const int32_t d = a - b;
-        if (d > 9900)
-            return a;
-        if (d < -9900)
-            return b;
-        if (d < -9)
-            return b + dbtablei[(b - a) / 10];
-        return a + dbtablei[d / 10];
+        const int32_t apart = std::min(d < 0 ? -d : d, 9999);
+        return (d < -9 ? b : a) + dbtablei[apart / 10];
     }
 
     int32_t twiddle(int32_t c, int32_t x)
@@ -364,14 +416,18 @@ void MPegEncoder::psychoModel(int ch)
     const PsyBands &bands = *m_bands;
     int16_t *ring = w->ring[ch];
     int &pos = w->ringPos[ch];
-    for (int i = 0; i < kFrameSamples; ++i)
-        ring[(pos + i) % kRing] = mpegCVinBuffers[ch][i];
+    const int first = std::min(kFrameSamples, kRing - pos);
+    std::memcpy(ring + pos, mpegCVinBuffers[ch], sizeof(int16_t) * size_t(first));
+    std::memcpy(ring, mpegCVinBuffers[ch] + first, sizeof(int16_t) * size_t(kFrameSamples - first));
     const int start = (pos + 1216) % kRing;
     pos = (pos + kFrameSamples) % kRing;
 
     int32_t h[kFft];
-    for (int i = 0; i < kFft; ++i)
-        h[i] = (int32_t(window[i]) * ring[(start + i) % kRing]) >> 19;
+    const int head = std::min(kFft, kRing - start);
+    for (int i = 0; i < head; ++i)
+        h[i] = (int32_t(window[i]) * ring[start + i]) >> 19;
+    for (int i = head; i < kFft; ++i)
+        h[i] = (int32_t(window[i]) * ring[start + i - kRing]) >> 19;
     hartley(h);
     uint32_t power[513];
     auto sq = [](int32_t v) { return uint32_t(int64_t(v >> 5) * int64_t(v >> 5)); };
@@ -467,31 +523,52 @@ void MPegEncoder::psychoModel(int ch)
             maskers[count++] = Masker { e, noiseLevel[b], false };
     }
 
-    // Global threshold at each grid entry, and its minimum per subband.
+    // Global threshold at each grid entry, and its minimum per subband. The maskers are in
+    // rising rate, tonal ones first: a window over each kind holds those within reach.
     int32_t minThreshold[32];
     for (int sb = 0; sb < 32; ++sb)
         minThreshold[sb] = INT32_MAX;
+    int32_t mz[512];
+    int32_t mlevel[512];
+    int32_t mav[512];
+    int32_t mlow[512]; // 0.4 X and 0.15 X
+    int32_t mhigh[512];
+    for (int m = 0; m < count; ++m) {
+        const int32_t z = bands.bark[maskers[m].entry];
+        const int32_t X = maskers[m].level;
+        mz[m] = z;
+        mlevel[m] = X;
+        mav[m] = maskers[m].tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203;
+        mlow[m] = (X * 13107) >> 15;
+        mhigh[m] = (X * 4915) >> 15;
+    }
+    int tonalCount = 0;
+    while (tonalCount < count && maskers[tonalCount].tonal)
+        ++tonalCount;
+    int from[2] = { 0, tonalCount };
+    int to[2] = { 0, tonalCount };
+    const int end[2] = { tonalCount, count };
     for (int i = 0; i < bands.count; ++i) {
         const int32_t zi = bands.bark[i];
         int32_t global = bands.quiet[i] + m_quietShift;
-        for (int m = 0; m < count; ++m) {
-            const Masker &mk = maskers[m];
-            const int32_t z = bands.bark[mk.entry];
-            const int32_t dz = zi - z;
-            if (dz < -300 || dz >= 800)
-                continue;
-            const int32_t X = mk.level;
-            int32_t vf;
-            if (dz < -100)
-                vf = 17 * dz - ((X * 13107) >> 15) + 1100;
-            else if (dz < 0)
-                vf = (((X * 13107) >> 15) + 600) * dz / 100;
-            else if (dz < 100)
-                vf = -17 * dz;
-            else
-                vf = (1700 - ((X * 4915) >> 15)) * (100 - dz) / 100 - 1700;
-            const int32_t av = mk.tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203;
-            global = addLevels(global, X + av + vf);
+        for (int kind = 0; kind < 2; ++kind) {
+            // Reach: -300 <= zi - z < 800, so z in (zi - 800, zi + 300].
+            while (from[kind] < end[kind] && mz[from[kind]] <= zi - 800)
+                ++from[kind];
+            if (to[kind] < from[kind])
+                to[kind] = from[kind];
+            while (to[kind] < end[kind] && mz[to[kind]] <= zi + 300)
+                ++to[kind];
+            for (int m = from[kind]; m < to[kind]; ++m) {
+                const int32_t dz = zi - mz[m];
+                // All four pieces of the spreading, then the one for dz (no branches).
+                const int32_t below = 17 * dz - mlow[m] + 1100;
+                const int32_t near = (mlow[m] + 600) * dz / 100;
+                const int32_t above = -17 * dz;
+                const int32_t far = (1700 - mhigh[m]) * (100 - dz) / 100 - 1700;
+                const int32_t vf = dz < -100 ? below : (dz < 0 ? near : (dz < 100 ? above : far));
+                global = addLevels(global, mlevel[m] + mav[m] + vf);
+            }
         }
         const int sb = bands.line[i] / 16;
         minThreshold[sb] = std::min(minThreshold[sb], global);
@@ -545,28 +622,43 @@ void MPegEncoder::allocate()
     int available = framesize * 8 - 32;
     for (int sb = 0; sb < m_sblimit; ++sb)
         available -= t.nbal[sb] * m_channels;
-    int mnr[2][32];
-    bool open[2][32];
+    // The open subbands in a tournament tree over the 64 (channel, subband) slots: each node
+    // holds the slot with the smaller noise-to-mask value, the lower slot on a tie, which is the
+    // scan order channel 0, then channel 1, subbands upward. Closed slots hold kClosed.
+    constexpr int kClosed = INT32_MAX;
+    int32_t value[64];
+    uint8_t tree[64];
     for (int ch = 0; ch < 2; ++ch)
         for (int sb = 0; sb < 32; ++sb) {
             w->alloc[ch][sb] = 0;
-            open[ch][sb] = ch < m_channels && sb < m_sblimit;
-            mnr[ch][sb] = -w->smr[ch][sb];
+            const bool isOpen = ch < m_channels && sb < m_sblimit;
+            value[ch * 32 + sb] = isOpen ? -w->smr[ch][sb] : kClosed;
         }
+    const auto better = [&value](int a, int b) {
+        return value[b] < value[a] || (value[b] == value[a] && b < a) ? b : a;
+    };
+    // Nodes 32..63 each hold the better of two neighbouring slots, node n < 32 the better of
+    // nodes 2n and 2n + 1; node 1 holds the winner.
+    for (int node = 63; node >= 1; --node) {
+        if (node >= 32)
+            tree[node] = static_cast<uint8_t>(better((node - 32) * 2, (node - 32) * 2 + 1));
+        else
+            tree[node] = static_cast<uint8_t>(better(tree[2 * node], tree[2 * node + 1]));
+    }
+    const auto update = [&](int slot) {
+        int node = 32 + slot / 2;
+        tree[node] = static_cast<uint8_t>(better(slot & ~1, slot | 1));
+        for (node >>= 1; node >= 1; node >>= 1)
+            tree[node] = static_cast<uint8_t>(better(tree[2 * node], tree[2 * node + 1]));
+    };
     int used = 0;
     for (;;) {
-        int best = 999999;
-        int bc = -1;
-        int bs = -1;
-        for (int ch = 0; ch < m_channels; ++ch)
-            for (int sb = 0; sb < m_sblimit; ++sb)
-                if (open[ch][sb] && mnr[ch][sb] < best) {
-                    best = mnr[ch][sb];
-                    bc = ch;
-                    bs = sb;
-                }
-        if (bc < 0)
+        const int slot = tree[1];
+        // The scan starts from 999999 and takes strictly smaller values only.
+        if (value[slot] >= 999999)
             break;
+        const int bc = slot / 32;
+        const int bs = slot % 32;
         const int oldIndex = w->alloc[bc][bs];
         const QuantClass &oldC = kQuantClasses[t.cls[bs][oldIndex]];
         const QuantClass &newC = kQuantClasses[t.cls[bs][oldIndex + 1]];
@@ -575,28 +667,60 @@ void MPegEncoder::allocate()
         if (oldIndex == 0)
             cost += 2 + 6 * kScfCount[w->scfsi[bc][bs]];
         if (used + cost > available) {
-            open[bc][bs] = false;
-            continue;
+            value[slot] = kClosed;
+        } else {
+            used += cost;
+            w->alloc[bc][bs] = oldIndex + 1;
+            value[slot]
+                = w->alloc[bc][bs] >= (1 << t.nbal[bs]) - 1 ? kClosed : newC.snrCb - w->smr[bc][bs];
         }
-        used += cost;
-        w->alloc[bc][bs] = oldIndex + 1;
-        mnr[bc][bs] = newC.snrCb - w->smr[bc][bs];
-        if (w->alloc[bc][bs] >= (1 << t.nbal[bs]) - 1)
-            open[bc][bs] = false;
+        update(slot);
     }
     m_usedBits = framesize * 8 - available + used;
 }
 
 namespace {
 
-    unsigned quantise(int32_t s, int32_t t, const QuantClass &c)
+    // The quantiser's division by a scale factor, done as a multiplication: for n below 2^32,
+    // n / d == (n x (floor((2^64 - 1) / d) + 1)) >> 64 exactly.
+    struct Divisor
     {
-        int64_t u = t > 256 ? (int64_t(s) * 128) / ((t >> 8) + 1) : (int64_t(s) * 32768) / t;
-        u = std::clamp<int64_t>(u, -32768, 32767);
-        const int64_t v = ((u * c.a + 16384) >> 15) + c.b;
-        int64_t code = v < 0 ? (v + 32768) >> c.shift : ((v >> c.shift) | c.topBit);
+        uint64_t magic;
+        int shift; // of the sample before the division
+    };
+
+    const Divisor *divisors()
+    {
+        static const auto table = [] {
+            std::array<Divisor, 64> d {};
+            for (int j = 0; j < 64; ++j) {
+                const int32_t t = scalefactori[j];
+                const uint64_t div = t > 256 ? uint64_t(t >> 8) + 1 : uint64_t(t);
+                d[size_t(j)] = Divisor { UINT64_MAX / div + 1, t > 256 ? 7 : 15 };
+            }
+            return d;
+        }();
+        return table.data();
+    }
+
+    // u = (s x 128) / ((t >> 8) + 1) for a scale factor t above 256, else (s x 32768) / t,
+    // truncated toward zero; |s| stays below 2^25, so the scaled magnitude fits 32 bits.
+    __extension__ using Wide = unsigned __int128;
+
+    inline int32_t scaledSample(int32_t s, const Divisor &d)
+    {
+        const uint32_t n = uint32_t(s < 0 ? -int64_t(s) : int64_t(s)) << d.shift;
+        const auto q = static_cast<int64_t>((static_cast<Wide>(n) * d.magic) >> 64);
+        return static_cast<int32_t>(std::clamp<int64_t>(s < 0 ? -q : q, -32768, 32767));
+    }
+
+    inline unsigned quantise(int32_t s, const Divisor &d, const QuantClass &c)
+    {
+        const int32_t u = scaledSample(s, d);
+        const int32_t v = ((u * c.a + 16384) >> 15) + c.b;
+        const int32_t code = v < 0 ? (v + 32768) >> c.shift : ((v >> c.shift) | c.topBit);
         // The largest sample of a band can land one step past the top code: keep it in range.
-        return static_cast<unsigned>(std::clamp<int64_t>(code, 0, c.steps - 1));
+        return static_cast<unsigned>(std::clamp(code, 0, c.steps - 1));
     }
 
 } // namespace
@@ -604,8 +728,10 @@ namespace {
 void MPegEncoder::writeFrame()
 {
     const AllocTable &t = kAllocTables[m_table];
-    std::fill(w->frame.begin(), w->frame.end(), 0);
-    w->bitPos = 0;
+    const Divisor *divs = divisors();
+    w->bytePos = 0;
+    w->acc = 0;
+    w->accBits = 0;
     w->put(0xFFF, 12);
     w->put(unsigned(m_version), 1);
     w->put(2, 2); // layer II
@@ -659,10 +785,10 @@ void MPegEncoder::writeFrame()
                     if (!a)
                         continue;
                     const QuantClass &c = kQuantClasses[t.cls[sb][a]];
-                    const int32_t sf = scalefactori[w->scf[ch][part][sb]];
+                    const Divisor &d = divs[w->scf[ch][part][sb]];
                     unsigned q[3];
                     for (int i = 0; i < 3; ++i)
-                        q[i] = quantise(w->sb[ch][g0 + i][sb], sf, c);
+                        q[i] = quantise(w->sb[ch][g0 + i][sb], d, c);
                     if (c.grouped) {
                         const unsigned n = unsigned(c.steps);
                         w->put(q[0] + n * (q[1] + n * q[2]), c.bitsPerCode);
@@ -672,6 +798,8 @@ void MPegEncoder::writeFrame()
                     }
                 }
         }
+    w->flush();
+    std::memset(w->frame.data() + w->bytePos, 0, size_t(framesize) - w->bytePos);
 }
 
 void MPegEncoder::MPegConvert()

@@ -227,6 +227,7 @@ private slots:
         QCOMPARE(dbtablei[0], 301);
         QCOMPARE(dbtablei[1], 296);
         QCOMPARE(dbtablei[2], 291);
+        QCOMPARE(dbtablei[990], 0); // levels 99 dB apart add nothing
         QCOMPARE(dbtablei[999], 0);
         QCOMPARE(int(powtable[0]), 32768);
         QCOMPARE(int(powtable[1]), 32022);
