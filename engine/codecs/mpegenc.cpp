@@ -19,6 +19,15 @@ namespace {
 
     constexpr int kHistory = 512;
     constexpr int kGranules = 36; // 3 parts x 12
+    __extension__ using Wide = unsigned __int128;
+
+    // n / d for n below 2^40 and d from 2 to 2^24, by multiplication: with
+    // m = floor((2^64 - 1) / d) + 1, (n x m) >> 64 is exact.
+    inline uint64_t divideBy(uint64_t n, uint64_t magic)
+    {
+        return static_cast<uint64_t>((static_cast<Wide>(n) * magic) >> 64);
+    }
+
     constexpr int kRing = 1408; // the masking model's sample history
     constexpr int kRingStart = 256;
     constexpr int kFft = 1024;
@@ -482,11 +491,13 @@ void MPegEncoder::psychoModel(int ch)
         const int hi = bands.bandStart[b + 1];
         int32_t level = kRemoved;
         uint64_t weighted = 0;
+        // (A band one line wide gives 0 here, which its only term, 0 x P / 1, also is.)
+        const uint64_t width = UINT64_MAX / uint64_t(hi - lo) + 1;
         for (int k = lo; k < hi; ++k) {
             if (removed[k] || tonal[k])
                 continue;
             level = addLevels(level, x[k]);
-            weighted += uint64_t(k - lo) * power[k] / uint64_t(hi - lo);
+            weighted += divideBy(uint64_t(k - lo) * power[k], width);
         }
         int line;
         if (level == kRemoved) {
@@ -622,38 +633,37 @@ void MPegEncoder::allocate()
     int available = framesize * 8 - 32;
     for (int sb = 0; sb < m_sblimit; ++sb)
         available -= t.nbal[sb] * m_channels;
-    // The open subbands in a tournament tree over the 64 (channel, subband) slots: each node
-    // holds the slot with the smaller noise-to-mask value, the lower slot on a tie, which is the
-    // scan order channel 0, then channel 1, subbands upward. Closed slots hold kClosed.
-    constexpr int kClosed = INT32_MAX;
+    // The open subbands in a tournament tree over the 64 (channel, subband) slots, keyed by
+    // noise-to-mask value x 64 + slot: the smallest key is the smallest value, the lower slot on
+    // a tie, which is the scan order channel 0, then channel 1, subbands upward. Nodes 32..63
+    // each hold the smaller key of two neighbouring slots, node n < 32 that of nodes 2n and
+    // 2n + 1; node 1 holds the winner. Closed slots hold kClosed.
+    constexpr int32_t kClosed = INT32_MAX / 128;
     int32_t value[64];
-    uint8_t tree[64];
+    int64_t key[64];
+    int64_t tree[64];
+    const auto keyOf = [&value](int slot) { return int64_t(value[slot]) * 64 + slot; };
     for (int ch = 0; ch < 2; ++ch)
         for (int sb = 0; sb < 32; ++sb) {
             w->alloc[ch][sb] = 0;
             const bool isOpen = ch < m_channels && sb < m_sblimit;
             value[ch * 32 + sb] = isOpen ? -w->smr[ch][sb] : kClosed;
+            key[ch * 32 + sb] = keyOf(ch * 32 + sb);
         }
-    const auto better = [&value](int a, int b) {
-        return value[b] < value[a] || (value[b] == value[a] && b < a) ? b : a;
-    };
-    // Nodes 32..63 each hold the better of two neighbouring slots, node n < 32 the better of
-    // nodes 2n and 2n + 1; node 1 holds the winner.
-    for (int node = 63; node >= 1; --node) {
-        if (node >= 32)
-            tree[node] = static_cast<uint8_t>(better((node - 32) * 2, (node - 32) * 2 + 1));
-        else
-            tree[node] = static_cast<uint8_t>(better(tree[2 * node], tree[2 * node + 1]));
-    }
+    for (int node = 63; node >= 32; --node)
+        tree[node] = std::min(key[(node - 32) * 2], key[(node - 32) * 2 + 1]);
+    for (int node = 31; node >= 1; --node)
+        tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
     const auto update = [&](int slot) {
+        key[slot] = keyOf(slot);
         int node = 32 + slot / 2;
-        tree[node] = static_cast<uint8_t>(better(slot & ~1, slot | 1));
+        tree[node] = std::min(key[slot & ~1], key[slot | 1]);
         for (node >>= 1; node >= 1; node >>= 1)
-            tree[node] = static_cast<uint8_t>(better(tree[2 * node], tree[2 * node + 1]));
+            tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
     };
     int used = 0;
     for (;;) {
-        const int slot = tree[1];
+        const int slot = int(tree[1] & 63);
         // The scan starts from 999999 and takes strictly smaller values only.
         if (value[slot] >= 999999)
             break;
@@ -705,12 +715,10 @@ namespace {
 
     // u = (s x 128) / ((t >> 8) + 1) for a scale factor t above 256, else (s x 32768) / t,
     // truncated toward zero; |s| stays below 2^25, so the scaled magnitude fits 32 bits.
-    __extension__ using Wide = unsigned __int128;
-
     inline int32_t scaledSample(int32_t s, const Divisor &d)
     {
         const uint32_t n = uint32_t(s < 0 ? -int64_t(s) : int64_t(s)) << d.shift;
-        const auto q = static_cast<int64_t>((static_cast<Wide>(n) * d.magic) >> 64);
+        const auto q = static_cast<int64_t>(divideBy(n, d.magic));
         return static_cast<int32_t>(std::clamp<int64_t>(s < 0 ? -q : q, -32768, 32767));
     }
 

@@ -510,7 +510,7 @@ private slots:
             const double twSnr = alignedSnr(in, channelOf(twDec, channels, ch));
             qInfo("%d Hz %d kbit/s channel %d: ours %.2f dB, twolame %.2f dB", rate, kbps, ch,
                 ourSnr, twSnr);
-            // Measured from 0.8 dB below to 1.2 dB above twolame on this signal.
+            // Measured from 0.5 dB below to 0.6 dB above twolame on this signal.
             QVERIFY2(ourSnr > twSnr - kMarginDb,
                 qPrintable(QString("ours %1 dB, twolame %2 dB").arg(ourSnr).arg(twSnr)));
         }
@@ -553,7 +553,7 @@ private slots:
     }
 
 private:
-    static constexpr double kMarginDb = 2.5;
+    static constexpr double kMarginDb = 1.0;
 };
 
 QTEST_GUILESS_MAIN(TestMpegEncoder)
