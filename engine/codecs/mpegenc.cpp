@@ -201,8 +201,8 @@ namespace {
     struct FilterTables
     {
         int16_t windowReversed[512];
-        int32_t even[16][16];
-        int32_t odd[16][16];
+        int16_t even[16][16]; // [input / 2][output]
+        int16_t odd[16][16];
     };
 
     const FilterTables &filterTables()
@@ -213,8 +213,8 @@ namespace {
                 f.windowReversed[m] = enwindowi[511 - m];
             for (int k = 0; k < 16; ++k)
                 for (int m = 0; m < 16; ++m) {
-                    f.even[k][m] = filteri[k][2 * m];
-                    f.odd[k][m] = filteri[k][2 * m + 1];
+                    f.even[m][k] = static_cast<int16_t>(filteri[k][2 * m]);
+                    f.odd[m][k] = static_cast<int16_t>(filteri[k][2 * m + 1]);
                 }
             return f;
         }();
@@ -243,19 +243,30 @@ void MPegEncoder::analyse(int ch)
             v[i] = (p(16 + i) + p(16 - i)) >> 12;
         for (int i = 17; i < 32; ++i)
             v[i] = (p(16 + i) - p(80 - i)) >> 12;
-        int32_t ve[16];
-        int32_t vo[16];
+        // Each product (f x v) >> 4 is taken as f x hi x 2^11 + ((f x lo) >> 4) with
+        // v = hi x 2^15 + lo, 0 <= lo < 2^15: the same value from 16-bit products, which
+        // vectorise across the 16 outputs.
+        int32_t evenHi[16] = {};
+        int32_t evenLo[16] = {};
+        int32_t oddHi[16] = {};
+        int32_t oddLo[16] = {};
         for (int m = 0; m < 16; ++m) {
-            ve[m] = v[2 * m];
-            vo[m] = v[2 * m + 1];
+            const auto he = static_cast<int16_t>(v[2 * m] >> 15);
+            const auto le = static_cast<int16_t>(v[2 * m] & 0x7FFF);
+            const auto ho = static_cast<int16_t>(v[2 * m + 1] >> 15);
+            const auto lo = static_cast<int16_t>(v[2 * m + 1] & 0x7FFF);
+            for (int k = 0; k < 16; ++k) {
+                const int16_t fe = ft.even[m][k];
+                const int16_t fo = ft.odd[m][k];
+                evenHi[k] += int32_t(fe) * int32_t(he);
+                evenLo[k] += (int32_t(fe) * int32_t(le)) >> 4;
+                oddHi[k] += int32_t(fo) * int32_t(ho);
+                oddLo[k] += (int32_t(fo) * int32_t(lo)) >> 4;
+            }
         }
         for (int k = 0; k < 16; ++k) {
-            int32_t even = 0;
-            int32_t odd = 0;
-            for (int m = 0; m < 16; ++m) {
-                even += (ft.even[k][m] * ve[m]) >> 4;
-                odd += (ft.odd[k][m] * vo[m]) >> 4;
-            }
+            const int32_t even = evenHi[k] * 2048 + evenLo[k];
+            const int32_t odd = oddHi[k] * 2048 + oddLo[k];
             w->sb[ch][g][k] = static_cast<int32_t>((int64_t(even) + odd) >> 7);
             w->sb[ch][g][31 - k] = static_cast<int32_t>((int64_t(even) - odd) >> 7);
         }
@@ -266,10 +277,10 @@ void MPegEncoder::analyse(int ch)
 void MPegEncoder::scaleFactors(int ch)
 {
     for (int part = 0; part < 3; ++part) {
-        int64_t peak[32] = {};
+        int32_t peak[32] = {}; // subband samples stay below 2^25
         for (int g = 0; g < 12; ++g)
             for (int sb = 0; sb < 32; ++sb) {
-                const int64_t v = w->sb[ch][part * 12 + g][sb];
+                const int32_t v = w->sb[ch][part * 12 + g][sb];
                 peak[sb] = std::max(peak[sb], v < 0 ? -v : v);
             }
         for (int sb = 0; sb < 32; ++sb) {
@@ -323,17 +334,27 @@ namespace {
         return static_cast<int32_t>((int64_t(c) * x) >> 14);
     }
 
-    // 1024-point Hartley transform in place: bit reversal, then radix-4 stages.
+    // Index i of the transform's input goes to bitReversed()[i].
+    const int16_t *bitReversed()
+    {
+        static const auto table = [] {
+            std::array<int16_t, kFft> r {};
+            for (int i = 0; i < kFft; ++i) {
+                int x = 0;
+                for (int b = 1, t = kFft >> 1; b < kFft; b <<= 1, t >>= 1)
+                    if (i & b)
+                        x |= t;
+                r[size_t(i)] = static_cast<int16_t>(x);
+            }
+            return r;
+        }();
+        return table.data();
+    }
+
+    // 1024-point Hartley transform in place of input already in bit-reversed order: radix-4
+    // stages.
     void hartley(int32_t *fz)
     {
-        for (int i = 1, j = 0; i < kFft; ++i) {
-            int bit = kFft >> 1;
-            for (; j & bit; bit >>= 1)
-                j ^= bit;
-            j |= bit;
-            if (i < j)
-                std::swap(fz[i], fz[j]);
-        }
         for (int i = 0; i < kFft; i += 4) {
             int32_t *fi = fz + i;
             const int32_t f1 = fi[0] - fi[1];
@@ -432,11 +453,12 @@ void MPegEncoder::psychoModel(int ch)
     pos = (pos + kFrameSamples) % kRing;
 
     int32_t h[kFft];
+    const int16_t *reversed = bitReversed();
     const int head = std::min(kFft, kRing - start);
     for (int i = 0; i < head; ++i)
-        h[i] = (int32_t(window[i]) * ring[start + i]) >> 19;
+        h[reversed[i]] = (int32_t(window[i]) * ring[start + i]) >> 19;
     for (int i = head; i < kFft; ++i)
-        h[i] = (int32_t(window[i]) * ring[start + i - kRing]) >> 19;
+        h[reversed[i]] = (int32_t(window[i]) * ring[start + i - kRing]) >> 19;
     hartley(h);
     uint32_t power[513];
     auto sq = [](int32_t v) { return uint32_t(int64_t(v >> 5) * int64_t(v >> 5)); };
