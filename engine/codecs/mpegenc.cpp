@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -556,55 +557,58 @@ void MPegEncoder::psychoModel(int ch)
             maskers[count++] = Masker { e, noiseLevel[b], false };
     }
 
-    // Global threshold at each grid entry, and its minimum per subband. The maskers are in
-    // rising rate, tonal ones first: a window over each kind holds those within reach.
+    // Global threshold at each grid entry, and its minimum per subband. Each entry takes the
+    // maskers in list order (tonal ones first, each kind in rising rate); a masker reaches the
+    // entries with -300 <= dz < 800, which lie together on the grid, in four pieces of its
+    // spreading function.
+    int32_t global[PsyBands::kMaxEntries];
+    for (int i = 0; i < bands.count; ++i)
+        global[i] = bands.quiet[i] + m_quietShift;
+    const int32_t *gridBark = bands.bark;
+    // The first entries at z - 300, z - 100, z, z + 100 and z + 800; they only rise while the
+    // maskers of one kind rise.
+    int edge[5] = {};
+    const int32_t offsets[5] = { -300, -100, 0, 100, 800 };
+    for (int m = 0; m < count; ++m) {
+        if (m > 0 && maskers[m].tonal != maskers[m - 1].tonal)
+            std::fill(std::begin(edge), std::end(edge), 0);
+        const int32_t z = bands.bark[maskers[m].entry];
+        const int32_t X = maskers[m].level;
+        const int32_t base
+            = X + (maskers[m].tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203);
+        const int32_t low = (X * 13107) >> 15; // 0.4 X
+        const int32_t high = (X * 4915) >> 15; // 0.15 X
+        for (int e = 0; e < 5; ++e)
+            while (edge[e] < bands.count && gridBark[edge[e]] < z + offsets[e])
+                ++edge[e];
+        const int i0 = edge[0];
+        const int iA = edge[1];
+        const int iB = edge[2];
+        const int iC = edge[3];
+        const int i1 = edge[4];
+        for (int i = i0; i < iA; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + 17 * dz - low + 1100);
+        }
+        for (int i = iA; i < iB; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + (low + 600) * dz / 100);
+        }
+        for (int i = iB; i < iC; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base - 17 * dz);
+        }
+        for (int i = iC; i < i1; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + (1700 - high) * (100 - dz) / 100 - 1700);
+        }
+    }
     int32_t minThreshold[32];
     for (int sb = 0; sb < 32; ++sb)
         minThreshold[sb] = INT32_MAX;
-    int32_t mz[512];
-    int32_t mlevel[512];
-    int32_t mav[512];
-    int32_t mlow[512]; // 0.4 X and 0.15 X
-    int32_t mhigh[512];
-    for (int m = 0; m < count; ++m) {
-        const int32_t z = bands.bark[maskers[m].entry];
-        const int32_t X = maskers[m].level;
-        mz[m] = z;
-        mlevel[m] = X;
-        mav[m] = maskers[m].tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203;
-        mlow[m] = (X * 13107) >> 15;
-        mhigh[m] = (X * 4915) >> 15;
-    }
-    int tonalCount = 0;
-    while (tonalCount < count && maskers[tonalCount].tonal)
-        ++tonalCount;
-    int from[2] = { 0, tonalCount };
-    int to[2] = { 0, tonalCount };
-    const int end[2] = { tonalCount, count };
     for (int i = 0; i < bands.count; ++i) {
-        const int32_t zi = bands.bark[i];
-        int32_t global = bands.quiet[i] + m_quietShift;
-        for (int kind = 0; kind < 2; ++kind) {
-            // Reach: -300 <= zi - z < 800, so z in (zi - 800, zi + 300].
-            while (from[kind] < end[kind] && mz[from[kind]] <= zi - 800)
-                ++from[kind];
-            if (to[kind] < from[kind])
-                to[kind] = from[kind];
-            while (to[kind] < end[kind] && mz[to[kind]] <= zi + 300)
-                ++to[kind];
-            for (int m = from[kind]; m < to[kind]; ++m) {
-                const int32_t dz = zi - mz[m];
-                // All four pieces of the spreading, then the one for dz (no branches).
-                const int32_t below = 17 * dz - mlow[m] + 1100;
-                const int32_t near = (mlow[m] + 600) * dz / 100;
-                const int32_t above = -17 * dz;
-                const int32_t far = (1700 - mhigh[m]) * (100 - dz) / 100 - 1700;
-                const int32_t vf = dz < -100 ? below : (dz < 0 ? near : (dz < 100 ? above : far));
-                global = addLevels(global, mlevel[m] + mav[m] + vf);
-            }
-        }
         const int sb = bands.line[i] / 16;
-        minThreshold[sb] = std::min(minThreshold[sb], global);
+        minThreshold[sb] = std::min(minThreshold[sb], global[i]);
     }
     const int32_t lastQuiet = bands.quiet[bands.count - 1] + m_quietShift;
     const int lastBand = bands.line[bands.count - 1] / 16;
