@@ -73,6 +73,7 @@ struct MPegEncoder::Work
     int scfsi[2][32] = {};
     int smr[2][32] = {}; // centibels
     int alloc[2][32] = {};
+    uint16_t codes[2][32][kGranules] = {}; // quantised samples of the frame being written
     int16_t ring[2][kRing] = {};
     int ringPos[2] = { kRingStart, kRingStart };
     std::vector<unsigned char> frame;
@@ -810,27 +811,42 @@ void MPegEncoder::writeFrame()
                 break;
             }
         }
-    for (int part = 0; part < 3; ++part)
-        for (int triple = 0; triple < 4; ++triple) {
-            const int g0 = part * 12 + triple * 3;
-            for (int sb = 0; sb < m_sblimit; ++sb)
-                for (int ch = 0; ch < m_channels; ++ch) {
-                    const int a = w->alloc[ch][sb];
-                    if (!a)
-                        continue;
-                    const QuantClass &c = kQuantClasses[t.cls[sb][a]];
-                    const Divisor &d = divs[w->scf[ch][part][sb]];
-                    unsigned q[3];
-                    for (int i = 0; i < 3; ++i)
-                        q[i] = quantise(w->sb[ch][g0 + i][sb], d, c);
-                    if (c.grouped) {
-                        const unsigned n = unsigned(c.steps);
-                        w->put(q[0] + n * (q[1] + n * q[2]), c.bitsPerCode);
-                    } else {
-                        for (unsigned code : q)
-                            w->put(code, c.bitsPerCode);
-                    }
-                }
+    // The codes first, a subband at a time (one class, one divisor per part), then the bits:
+    // per part, per triple of granules, per subband and channel.
+    struct Band
+    {
+        int ch;
+        int sb;
+        int bits;
+        unsigned steps;
+        bool grouped;
+    };
+    Band order[64];
+    int bandsWithBits = 0;
+    for (int sb = 0; sb < m_sblimit; ++sb)
+        for (int ch = 0; ch < m_channels; ++ch) {
+            const int a = w->alloc[ch][sb];
+            if (!a)
+                continue;
+            const QuantClass &c = kQuantClasses[t.cls[sb][a]];
+            for (int part = 0; part < 3; ++part) {
+                const Divisor &d = divs[w->scf[ch][part][sb]];
+                for (int g = part * 12; g < part * 12 + 12; ++g)
+                    w->codes[ch][sb][g] = static_cast<uint16_t>(quantise(w->sb[ch][g][sb], d, c));
+            }
+            order[bandsWithBits++] = Band { ch, sb, c.bitsPerCode, unsigned(c.steps), c.grouped };
+        }
+    for (int g0 = 0; g0 < kGranules; g0 += 3)
+        for (int b = 0; b < bandsWithBits; ++b) {
+            const Band &band = order[b];
+            const uint16_t *q = &w->codes[band.ch][band.sb][g0];
+            if (band.grouped) {
+                w->put(q[0] + band.steps * (q[1] + band.steps * q[2]), band.bits);
+            } else {
+                w->put(q[0], band.bits);
+                w->put(q[1], band.bits);
+                w->put(q[2], band.bits);
+            }
         }
     w->flush();
     std::memset(w->frame.data() + w->bytePos, 0, size_t(framesize) - w->bytePos);
