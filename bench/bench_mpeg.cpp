@@ -1,9 +1,11 @@
 // Layer II encoding of 60 s of 48 kHz stereo: our encoder beside ffmpeg's mp2 encoder and
-// twolame, at 128, 192 and 256 kbit/s. BM_Ours times our encoder alone. BM_VsPeer runs ours and
-// the peer program alternately on the same input (three pairs; the peer's start-up, measured on a
-// one-frame input, is taken off its time) and reports the median of peer time / our time
-// ("ratio", above 1 means ours is faster). Every stream is decoded by ffmpeg for "snr_db", the
-// SNR of the left channel against the input (libmad gives "snr_mad" for ours).
+// twolame, at 128, 192 and 256 kbit/s. BM_Ours times our encoder alone. BM_VsLibavcodec runs
+// ours and ffmpeg's mp2 encoder (libavcodec) alternately in this process, three pairs, and
+// reports the median of its time / our time ("ratio", above 1 means ours is faster). BM_VsPeer
+// does the same with the ffmpeg and twolame programs on the same raw input file; the program's
+// start-up, measured on a one-frame input, is taken off its time. Every stream is decoded by
+// ffmpeg for "snr_db", the SNR of the left channel against the input ("snr_ours_db" for ours
+// beside a peer; libmad gives "snr_mad" for ours).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +18,12 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+}
 
 #include "engine/codecs/mpegdec.h"
 #include "engine/codecs/mpegenc.h"
@@ -201,6 +209,104 @@ double ffmpegSnr(const std::string &mp2)
     return leftSnr(left);
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// One 60 s encode with ffmpeg's mp2 encoder through libavcodec; its time in seconds (negative
+// when the encoder cannot be opened).
+double encodeLibav(int kbps, std::vector<unsigned char> &stream)
+{
+    const std::vector<int16_t> &pcm = signal();
+    stream.clear();
+    stream.reserve(size_t(kFrames) * 1152);
+    const double start = seconds();
+    const AVCodec *codec = avcodec_find_encoder_by_name("mp2");
+    AVCodecContext *ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!ctx)
+        return -1.0;
+    ctx->sample_rate = kRate;
+    ctx->sample_fmt = AV_SAMPLE_FMT_S16;
+    ctx->bit_rate = int64_t(kbps) * 1000;
+    av_channel_layout_default(&ctx->ch_layout, 2);
+    AVFrame *frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    bool ok = avcodec_open2(ctx, codec, nullptr) == 0 && frame && packet;
+    if (ok) {
+        frame->nb_samples = 1152;
+        frame->format = AV_SAMPLE_FMT_S16;
+        ok = av_channel_layout_copy(&frame->ch_layout, &ctx->ch_layout) == 0
+            && av_frame_get_buffer(frame, 0) == 0;
+    }
+    const auto drain = [&] {
+        while (avcodec_receive_packet(ctx, packet) == 0) {
+            stream.insert(stream.end(), packet->data, packet->data + packet->size);
+            av_packet_unref(packet);
+        }
+    };
+    for (int f = 0; ok && f <= kFrames; ++f) {
+        if (f == kFrames) {
+            ok = avcodec_send_frame(ctx, nullptr) == 0;
+        } else {
+            ok = av_frame_make_writable(frame) == 0;
+            if (ok) {
+                std::memcpy(
+                    frame->data[0], pcm.data() + size_t(f) * 1152 * 2, 1152 * 2 * sizeof(int16_t));
+                frame->pts = int64_t(f) * 1152;
+                ok = avcodec_send_frame(ctx, frame) == 0;
+            }
+        }
+        drain();
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+    benchmark::DoNotOptimize(stream.data());
+    return ok ? seconds() - start : -1.0;
+}
+
+// Ours and libavcodec's mp2 encoder alternately in this process, three pairs: "ratio" is the
+// median of their time / our time.
+void BM_VsLibavcodec(benchmark::State &state)
+{
+    const int kbps = int(state.range(0));
+    std::vector<double> ratios;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    std::vector<unsigned char> stream;
+    std::vector<unsigned char> peerStream;
+    signal();
+    int n = 0;
+    for (auto _ : state) {
+        double tOurs = 0;
+        double tPeer = 0;
+        if (n++ % 2 == 0) {
+            tOurs = encodeOurs(kbps, stream);
+            tPeer = encodeLibav(kbps, peerStream);
+        } else {
+            tPeer = encodeLibav(kbps, peerStream);
+            tOurs = encodeOurs(kbps, stream);
+        }
+        if (tPeer < 0) {
+            state.SkipWithError("libavcodec's mp2 encoder failed");
+            return;
+        }
+        state.SetIterationTime(tOurs);
+        ours.push_back(tOurs);
+        theirs.push_back(tPeer);
+        ratios.push_back(tPeer / tOurs);
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["ours_ms"] = 1000.0 * median(ours);
+    state.counters["peer_ms"] = 1000.0 * median(theirs);
+    const std::string path = tempPath("libav.mp2");
+    if (writeFile(path, peerStream.data(), peerStream.size()))
+        state.counters["snr_db"] = ffmpegSnr(path);
+    std::remove(path.c_str());
+}
+
 enum Peer { kFfmpeg = 0, kTwolame = 1 };
 
 std::string peerCommand(int peer, int kbps, const std::string &in, const std::string &out)
@@ -220,12 +326,6 @@ double runCommand(const std::string &command)
     if (std::system(command.c_str()) != 0)
         return -1.0;
     return seconds() - start;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 void BM_Ours(benchmark::State &state)
@@ -304,7 +404,14 @@ void BM_VsPeer(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Ours)->Arg(128)->Arg(192)->Arg(256)->Unit(benchmark::kMillisecond)->UseManualTime();
-// Peer 0 is ffmpeg's mp2 encoder, 1 is twolame.
+BENCHMARK(BM_VsLibavcodec)
+    ->Arg(128)
+    ->Arg(192)
+    ->Arg(256)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+// Peer 0 is the ffmpeg program's mp2 encoder, 1 is twolame.
 BENCHMARK(BM_VsPeer)
     ->ArgNames({ "peer", "kbps" })
     ->ArgsProduct({ { 0, 1 }, { 128, 192, 256 } })

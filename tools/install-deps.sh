@@ -53,8 +53,9 @@ packages=(
     libexpected-dev libssl-dev openssl
     libosip2-dev libc-ares-dev libshout3-dev libmad0-dev libopus-dev libfdk-aac-dev
     libcurl4-openssl-dev libzip-dev libjack-jackd2-dev libasound2-dev
-    # benchmarks (libsoxr: a reference converter to measure against)
-    libbenchmark-dev libsoxr-dev
+    # benchmarks (libsoxr: a reference converter, libavcodec: a Layer II encoder to measure
+    # against)
+    libbenchmark-dev libsoxr-dev libavcodec-dev
     # real peers and oracles for the tests
     jackd2 sip-tester kamailio baresip-core ffmpeg sox libsox-fmt-all libsndfile1-dev
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client
