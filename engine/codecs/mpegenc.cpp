@@ -486,6 +486,8 @@ void MPegEncoder::psychoModel(int ch)
     Masker maskers[512];
     int count = 0;
     int32_t tonalLevel[512];
+    int16_t tonalLines[256];
+    int tonalFound = 0;
     for (int k = 2; k < 500; ++k) {
         if (!(x[k - 1] < x[k] && x[k] >= x[k + 1]))
             continue;
@@ -498,10 +500,10 @@ void MPegEncoder::psychoModel(int ch)
             continue;
         tonal[k] = true;
         tonalLevel[k] = addLevels(addLevels(x[k - 1], x[k]), x[k + 1]);
+        tonalLines[tonalFound++] = static_cast<int16_t>(k); // maxima are at least 2 apart
     }
-    for (int k = 2; k < 500; ++k) {
-        if (!tonal[k])
-            continue;
+    for (int t = 0; t < tonalFound; ++t) {
+        const int k = tonalLines[t];
         const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
         for (int j = k - reach; j <= k + reach; ++j)
             removed[j] = true;
@@ -518,7 +520,7 @@ void MPegEncoder::psychoModel(int ch)
         // (A band one line wide gives 0 here, which its only term, 0 x P / 1, also is.)
         const uint64_t width = UINT64_MAX / uint64_t(hi - lo) + 1;
         for (int k = lo; k < hi; ++k) {
-            if (removed[k] || tonal[k])
+            if (removed[k]) // a tonal line is within its own range
                 continue;
             level = addLevels(level, x[k]);
             weighted += divideBy(uint64_t(k - lo) * power[k], width);
@@ -538,19 +540,17 @@ void MPegEncoder::psychoModel(int ch)
 
     // Maskers in order of frequency; below the threshold in quiet they go, and of two tonal
     // components closer than half a bark the weaker goes.
-    for (int k = 0; k < 512; ++k) {
-        if (tonal[k]) {
-            const int e = bands.entryOfLine[k];
-            if (tonalLevel[k] >= bands.quiet[e] + m_quietShift) {
-                if (count > 0 && maskers[count - 1].tonal
-                    && bands.bark[e] - bands.bark[maskers[count - 1].entry] < 50) {
-                    if (tonalLevel[k] > maskers[count - 1].level)
-                        maskers[count - 1] = Masker { e, tonalLevel[k], true };
-                    continue;
-                }
-                maskers[count++] = Masker { e, tonalLevel[k], true };
-            }
+    for (int t = 0; t < tonalFound; ++t) {
+        const int k = tonalLines[t];
+        const int e = bands.entryOfLine[k];
+        if (tonalLevel[k] < bands.quiet[e] + m_quietShift)
+            continue;
+        if (count > 0 && bands.bark[e] - bands.bark[maskers[count - 1].entry] < 50) {
+            if (tonalLevel[k] > maskers[count - 1].level)
+                maskers[count - 1] = Masker { e, tonalLevel[k], true };
+            continue;
         }
+        maskers[count++] = Masker { e, tonalLevel[k], true };
     }
     for (int b = 0; b < bands.bands; ++b) {
         const int e = bands.entryOfLine[noiseLine[b]];
