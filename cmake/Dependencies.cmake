@@ -31,6 +31,8 @@ if(TK_BUILD_BENCH)
   find_package(benchmark REQUIRED)
   # libsoxr-dev: a reference converter measured in the same run
   pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+  # libavcodec-dev: ffmpeg's Layer II encoder, measured in the same process as ours
+  pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
 endif()
 if(TK_BUILD_TESTS OR TK_BUILD_BENCH)
   # libspandsp-dev: reference G.711 and G.722 for the codec tests and benchmarks

@@ -55,8 +55,9 @@ packages=(
     libcurl4-openssl-dev libzip-dev libjack-jackd2-dev libasound2-dev
     # the Secret Service for credentials, and a keyring daemon with its tools for the tests
     qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus
-    # benchmarks (libsoxr: a reference converter to measure against)
-    libbenchmark-dev libsoxr-dev
+    # benchmarks (libsoxr: a reference converter, libavcodec: a Layer II encoder to measure
+    # against)
+    libbenchmark-dev libsoxr-dev libavcodec-dev
     # real peers and oracles for the tests
     jackd2 sip-tester kamailio baresip-core ffmpeg sox libsox-fmt-all libsndfile1-dev
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client

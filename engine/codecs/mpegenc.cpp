@@ -3,8 +3,10 @@
 #include "engine/codecs/mpegenc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -18,43 +20,19 @@ namespace {
 
     constexpr int kHistory = 512;
     constexpr int kGranules = 36; // 3 parts x 12
-    constexpr int kPointsPerBand = 6;
-    // How far below a masker its own mask lies, on top of 0.275 dB per bark.
-    constexpr double kMaskerOffsetDb = 10.0;
+    __extension__ using Wide = unsigned __int128;
 
-    // Frequency-dependent data of the masking model for one subband.
-    struct BandInfo
+    // n / d for n below 2^40 and d from 2 to 2^24, by multiplication: with
+    // m = floor((2^64 - 1) / d) + 1, (n x m) >> 64 is exact.
+    inline uint64_t divideBy(uint64_t n, uint64_t magic)
     {
-        double bark = 0; // critical-band rate
-        double quietDb = 0; // threshold in quiet on our level scale
-    };
-
-    double barkOf(double hz)
-    {
-        return 13.0 * std::atan(0.00076 * hz) + 3.5 * std::atan((hz / 7500.0) * (hz / 7500.0));
+        return static_cast<uint64_t>((static_cast<Wide>(n) * magic) >> 64);
     }
 
-    // Threshold in quiet in dB for a full-scale sine at 96 dB.
-    double quietDbSpl(double hz)
-    {
-        const double f = std::max(hz, 20.0) / 1000.0;
-        return 3.64 * std::pow(f, -0.8) - 6.5 * std::exp(-0.6 * (f - 3.3) * (f - 3.3))
-            + 0.001 * f * f * f * f;
-    }
-
-    // The spreading of a masker of level x (dB) at a distance dz (bark, upward positive).
-    double spreadDb(double dz, double x)
-    {
-        if (dz < -3.0 || dz >= 8.0)
-            return -1000.0;
-        if (dz < -1.0)
-            return 17.0 * dz - 0.4 * x + 11.0;
-        if (dz < 0.0)
-            return (0.4 * x + 6.0) * dz;
-        if (dz < 1.0)
-            return -17.0 * dz;
-        return -(dz - 1.0) * (17.0 - 0.15 * x) - 17.0;
-    }
+    constexpr int kRing = 1408; // the masking model's sample history
+    constexpr int kRingStart = 256;
+    constexpr int kFft = 1024;
+    constexpr int kRemoved = -20000; // level of a removed line or an empty component
 
     int sampleRateOfIndex(int index)
     {
@@ -95,19 +73,32 @@ struct MPegEncoder::Work
     int scfsi[2][32] = {};
     int smr[2][32] = {}; // centibels
     int alloc[2][32] = {};
-    BandInfo band[32];
-    BandInfo points[32][kPointsPerBand];
+    uint16_t codes[2][32][kGranules] = {}; // quantised samples of the frame being written
+    int16_t ring[2][kRing] = {};
+    int ringPos[2] = { kRingStart, kRingStart };
     std::vector<unsigned char> frame;
     std::vector<unsigned char> pending;
-    int bitPos = 0;
+    // Bit writer: bits gather in an accumulator and leave a byte at a time.
+    size_t bytePos = 0;
+    uint64_t acc = 0;
+    int accBits = 0;
 
     void put(unsigned value, int bits)
     {
-        for (int i = bits - 1; i >= 0; --i) {
-            if ((value >> i) & 1u)
-                frame[size_t(bitPos >> 3)] |= static_cast<unsigned char>(0x80u >> (bitPos & 7));
-            ++bitPos;
+        acc = (acc << bits) | (value & ((1u << bits) - 1u));
+        accBits += bits;
+        while (accBits >= 8) {
+            accBits -= 8;
+            frame[bytePos++] = static_cast<unsigned char>(acc >> accBits);
         }
+    }
+    // The last partial byte, zero-filled.
+    void flush()
+    {
+        if (accBits > 0)
+            frame[bytePos++] = static_cast<unsigned char>(acc << (8 - accBits));
+        accBits = 0;
+        acc = 0;
     }
 };
 
@@ -132,6 +123,13 @@ int MPegEncoder::lastScaleIndex(int ch, int part, int sb) const
     if (!w || ch < 0 || ch > 1 || part < 0 || part > 2 || sb < 0 || sb > 31)
         return -1;
     return w->scf[ch][part][sb];
+}
+
+int MPegEncoder::lastSmr(int ch, int sb) const
+{
+    if (!w || ch < 0 || ch > 1 || sb < 0 || sb > 31)
+        return 0;
+    return w->smr[ch][sb];
 }
 
 int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, int mode)
@@ -168,19 +166,8 @@ int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, in
     }
     m_sblimit = kAllocTables[m_table].sblimit;
 
-    // Masking-model data per subband: bark of the centre, lowest threshold in quiet over the band.
-    const double quietShift = perChannel >= 96 ? -12.0 : 0.0;
-    for (int sb = 0; sb < 32; ++sb) {
-        const double lo = sb * m_sampleRate / 64.0;
-        const double hi = (sb + 1) * m_sampleRate / 64.0;
-        w->band[sb].bark = barkOf((lo + hi) / 2.0);
-        for (int point = 0; point < kPointsPerBand; ++point) {
-            const double hz = lo + (hi - lo) * (point + 0.5) / kPointsPerBand;
-            w->points[sb][point].bark = barkOf(hz);
-            // Our level scale puts a full-scale sine at about 80 dB where the curve assumes 96.
-            w->points[sb][point].quietDb = quietDbSpl(hz) - 16.0 + quietShift;
-        }
-    }
+    m_quietShift = perChannel >= 96 ? -1200 : 0;
+    m_bands = &psyBands(sampleRateIndex);
     w->frame.assign(size_t(framesize), 0);
     w->pending.assign(size_t(framesize), 0);
     m_pending = false;
@@ -209,34 +196,81 @@ void MPegEncoder::MPegExit()
     pfmpegSend = nullptr;
 }
 
+namespace {
+
+    // The analysis window reversed (index 0 applies to the oldest of 512 samples) and the
+    // matrixing coefficients split by even and odd input, laid out for straight loops.
+    struct FilterTables
+    {
+        int16_t windowReversed[512];
+        int16_t even[16][16]; // [input / 2][output]
+        int16_t odd[16][16];
+    };
+
+    const FilterTables &filterTables()
+    {
+        static const FilterTables t = [] {
+            FilterTables f {};
+            for (int m = 0; m < 512; ++m)
+                f.windowReversed[m] = enwindowi[511 - m];
+            for (int k = 0; k < 16; ++k)
+                for (int m = 0; m < 16; ++m) {
+                    f.even[m][k] = static_cast<int16_t>(filteri[k][2 * m]);
+                    f.odd[m][k] = static_cast<int16_t>(filteri[k][2 * m + 1]);
+                }
+            return f;
+        }();
+        return t;
+    }
+
+} // namespace
+
+// The polyphase filterbank. For 16-bit input every sum fits 32 bits (the window's absolute sum
+// per output is below 2^15) except the final even +- odd.
 void MPegEncoder::analyse(int ch)
 {
+    const FilterTables &ft = filterTables();
     int16_t *buf = w->hist[ch];
     std::memcpy(buf + kHistory, mpegCVinBuffers[ch], sizeof(int16_t) * kFrameSamples);
     for (int g = 0; g < kGranules; ++g) {
-        const int16_t *newest = buf + kHistory + 32 * g + 31; // X[i] = newest[-i]
-        int32_t p[64];
-        for (int i = 0; i < 64; ++i) {
-            int64_t sum = 0;
-            for (int j = 0; j < 8; ++j)
-                sum += int32_t(enwindowi[i + 64 * j]) * int32_t(newest[-(i + 64 * j)]);
-            p[i] = static_cast<int32_t>(sum);
-        }
+        const int16_t *oldest = buf + 32 * g + 32; // the 512 samples ending at the newest
+        int32_t r[64] = {};
+        for (int j = 0; j < 8; ++j)
+            for (int q = 0; q < 64; ++q)
+                r[q] += int32_t(ft.windowReversed[q + 64 * j]) * int32_t(oldest[q + 64 * j]);
+        const auto p = [&r](int i) { return r[63 - i]; };
         int32_t v[32];
-        v[0] = p[16] >> 12;
+        v[0] = p(16) >> 12;
         for (int i = 1; i <= 16; ++i)
-            v[i] = (p[16 + i] + p[16 - i]) >> 12;
+            v[i] = (p(16 + i) + p(16 - i)) >> 12;
         for (int i = 17; i < 32; ++i)
-            v[i] = (p[16 + i] - p[80 - i]) >> 12;
+            v[i] = (p(16 + i) - p(80 - i)) >> 12;
+        // Each product (f x v) >> 4 is taken as f x hi x 2^11 + ((f x lo) >> 4) with
+        // v = hi x 2^15 + lo, 0 <= lo < 2^15: the same value from 16-bit products, which
+        // vectorise across the 16 outputs.
+        int32_t evenHi[16] = {};
+        int32_t evenLo[16] = {};
+        int32_t oddHi[16] = {};
+        int32_t oddLo[16] = {};
+        for (int m = 0; m < 16; ++m) {
+            const auto he = static_cast<int16_t>(v[2 * m] >> 15);
+            const auto le = static_cast<int16_t>(v[2 * m] & 0x7FFF);
+            const auto ho = static_cast<int16_t>(v[2 * m + 1] >> 15);
+            const auto lo = static_cast<int16_t>(v[2 * m + 1] & 0x7FFF);
+            for (int k = 0; k < 16; ++k) {
+                const int16_t fe = ft.even[m][k];
+                const int16_t fo = ft.odd[m][k];
+                evenHi[k] += int32_t(fe) * int32_t(he);
+                evenLo[k] += (int32_t(fe) * int32_t(le)) >> 4;
+                oddHi[k] += int32_t(fo) * int32_t(ho);
+                oddLo[k] += (int32_t(fo) * int32_t(lo)) >> 4;
+            }
+        }
         for (int k = 0; k < 16; ++k) {
-            int64_t even = 0;
-            int64_t odd = 0;
-            for (int i = 0; i < 32; i += 2)
-                even += (int64_t(filteri[k][i]) * v[i]) >> 4;
-            for (int i = 1; i < 32; i += 2)
-                odd += (int64_t(filteri[k][i]) * v[i]) >> 4;
-            w->sb[ch][g][k] = static_cast<int32_t>((even + odd) >> 7);
-            w->sb[ch][g][31 - k] = static_cast<int32_t>((even - odd) >> 7);
+            const int32_t even = evenHi[k] * 2048 + evenLo[k];
+            const int32_t odd = oddHi[k] * 2048 + oddLo[k];
+            w->sb[ch][g][k] = static_cast<int32_t>((int64_t(even) + odd) >> 7);
+            w->sb[ch][g][31 - k] = static_cast<int32_t>((int64_t(even) - odd) >> 7);
         }
     }
     std::memmove(buf, buf + kFrameSamples, sizeof(int16_t) * kHistory);
@@ -244,66 +278,352 @@ void MPegEncoder::analyse(int ch)
 
 void MPegEncoder::scaleFactors(int ch)
 {
-    for (int part = 0; part < 3; ++part)
+    for (int part = 0; part < 3; ++part) {
+        int32_t peak[32] = {}; // subband samples stay below 2^25
+        for (int g = 0; g < 12; ++g)
+            for (int sb = 0; sb < 32; ++sb) {
+                const int32_t v = w->sb[ch][part * 12 + g][sb];
+                peak[sb] = std::max(peak[sb], v < 0 ? -v : v);
+            }
         for (int sb = 0; sb < 32; ++sb) {
             if (sb >= m_sblimit) {
                 w->scf[ch][part][sb] = 63;
                 continue;
             }
-            int64_t peak = 0;
-            for (int g = 0; g < 12; ++g)
-                peak = std::max<int64_t>(peak, std::llabs(int64_t(w->sb[ch][part * 12 + g][sb])));
-            int index = 0;
-            for (int j = 63; j >= 0; --j)
-                if (scalefactori[j] >= peak) {
-                    index = j;
-                    break;
-                }
-            w->scf[ch][part][sb] = index;
+            // The largest j with scalefactori[j] >= peak (the table falls with j), else 0.
+            int lo = 0;
+            int hi = 64;
+            while (hi - lo > 1) {
+                const int mid = (lo + hi) / 2;
+                if (scalefactori[mid] >= peak[sb])
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+            w->scf[ch][part][sb] = lo;
         }
+    }
 }
 
-// A masking model on the subband signal: each subband is a masker at its mean power (no lower
-// than 6 dB under its peak, for short bursts), spread over the critical-band scale; the masks
-// and the threshold in quiet add as powers.
+namespace {
+
+    // About 1000 log10(x): the level of a power in cB.
+    int32_t levelOf(uint64_t x)
+    {
+        if (x < 2)
+            return kRemoved;
+        const int n = 63 - __builtin_clzll(x);
+        uint64_t base = uint64_t(1) << n;
+        if (n >= 21) {
+            x >>= (n - 20);
+            base = uint64_t(1) << 20;
+        }
+        return static_cast<int32_t>(301 * n + int64_t((301 * (x - base)) >> std::min(n, 20)));
+    }
+
+    // The sum of two levels as powers.
+    int32_t addLevels(int32_t a, int32_t b)
+    {
+        // Beyond 99 dB apart the table adds nothing (its entries from 990 on are 0), so the
+        // rules "a when a - b > 9900, b when a - b < -9900" fold into the lookup.
+        const int32_t d = a - b;
+        const int32_t apart = std::min(d < 0 ? -d : d, 9999);
+        return (d < -9 ? b : a) + dbtablei[apart / 10];
+    }
+
+    int32_t twiddle(int32_t c, int32_t x)
+    {
+        return static_cast<int32_t>((int64_t(c) * x) >> 14);
+    }
+
+    // Index i of the transform's input goes to bitReversed()[i].
+    const int16_t *bitReversed()
+    {
+        static const auto table = [] {
+            std::array<int16_t, kFft> r {};
+            for (int i = 0; i < kFft; ++i) {
+                int x = 0;
+                for (int b = 1, t = kFft >> 1; b < kFft; b <<= 1, t >>= 1)
+                    if (i & b)
+                        x |= t;
+                r[size_t(i)] = static_cast<int16_t>(x);
+            }
+            return r;
+        }();
+        return table.data();
+    }
+
+    // 1024-point Hartley transform in place of input already in bit-reversed order: radix-4
+    // stages.
+    void hartley(int32_t *fz)
+    {
+        for (int i = 0; i < kFft; i += 4) {
+            int32_t *fi = fz + i;
+            const int32_t f1 = fi[0] - fi[1];
+            const int32_t f0 = fi[0] + fi[1];
+            const int32_t f3 = fi[2] - fi[3];
+            const int32_t f2 = fi[2] + fi[3];
+            fi[2] = f0 - f2;
+            fi[0] = f0 + f2;
+            fi[3] = f1 - f3;
+            fi[1] = f1 + f3;
+        }
+        int group = 0;
+        for (int k1 = 4; k1 < kFft; k1 <<= 2) {
+            const int k2 = k1 << 1;
+            const int k3 = k2 + k1;
+            const int k4 = k2 << 1;
+            const int kx = k1 >> 1;
+            for (int base = 0; base < kFft; base += k4) {
+                int32_t *fi = fz + base;
+                int32_t *gi = fi + kx;
+                const int32_t f1 = fi[0] - fi[k1];
+                const int32_t f0 = fi[0] + fi[k1];
+                const int32_t f3 = fi[k2] - fi[k3];
+                const int32_t f2 = fi[k2] + fi[k3];
+                fi[k2] = f0 - f2;
+                fi[0] = f0 + f2;
+                fi[k3] = f1 - f3;
+                fi[k1] = f1 + f3;
+                const int32_t g1 = gi[0] - gi[k1];
+                const int32_t g0 = gi[0] + gi[k1];
+                const int32_t g3 = static_cast<int32_t>((int64_t(5793) * gi[k3]) >> 12);
+                const int32_t g2 = static_cast<int32_t>((int64_t(5793) * gi[k2]) >> 12);
+                gi[k2] = g0 - g2;
+                gi[0] = g0 + g2;
+                gi[k3] = g1 - g3;
+                gi[k1] = g1 + g3;
+            }
+            for (int i = 1; i < kx; ++i, ++group) {
+                const int32_t c1 = integertables[group][0];
+                const int32_t s1 = integertables[group][1];
+                const int32_t c2 = integertables[group][2];
+                const int32_t s2 = integertables[group][3];
+                for (int base = 0; base < kFft; base += k4) {
+                    int32_t *fi = fz + base + i;
+                    int32_t *gi = fz + base + k1 - i;
+                    int32_t b = twiddle(s2, fi[k1]) - twiddle(c2, gi[k1]);
+                    int32_t a = twiddle(c2, fi[k1]) + twiddle(s2, gi[k1]);
+                    const int32_t f1 = fi[0] - a;
+                    const int32_t f0 = fi[0] + a;
+                    const int32_t g1 = gi[0] - b;
+                    const int32_t g0 = gi[0] + b;
+                    b = twiddle(s2, fi[k3]) - twiddle(c2, gi[k3]);
+                    a = twiddle(c2, fi[k3]) + twiddle(s2, gi[k3]);
+                    const int32_t f3 = fi[k2] - a;
+                    const int32_t f2 = fi[k2] + a;
+                    const int32_t g3 = gi[k2] - b;
+                    const int32_t g2 = gi[k2] + b;
+                    b = twiddle(s1, f2) - twiddle(c1, g3);
+                    a = twiddle(c1, f2) + twiddle(s1, g3);
+                    fi[k2] = f0 - a;
+                    fi[0] = f0 + a;
+                    gi[k3] = g1 - b;
+                    gi[k1] = g1 + b;
+                    b = twiddle(c1, g2) - twiddle(s1, f3);
+                    a = twiddle(s1, g2) + twiddle(c1, f3);
+                    gi[k2] = g0 - a;
+                    gi[0] = g0 + a;
+                    fi[k3] = f1 - b;
+                    fi[k1] = f1 + b;
+                }
+            }
+        }
+    }
+
+    struct Masker
+    {
+        int entry; // of the frequency grid
+        int32_t level; // cB
+        bool tonal;
+    };
+
+} // namespace
+
+// Psychoacoustic model 1 in integer form: a windowed 1024-point spectrum of the newest samples,
+// tonal and noise maskers, their spreading over the critical-band rate, and per subband the
+// signal-to-mask ratio in cB.
 void MPegEncoder::psychoModel(int ch)
 {
-    double level[32];
-    for (int sb = 0; sb < m_sblimit; ++sb) {
+    const PsyBands &bands = *m_bands;
+    int16_t *ring = w->ring[ch];
+    int &pos = w->ringPos[ch];
+    const int first = std::min(kFrameSamples, kRing - pos);
+    std::memcpy(ring + pos, mpegCVinBuffers[ch], sizeof(int16_t) * size_t(first));
+    std::memcpy(ring, mpegCVinBuffers[ch] + first, sizeof(int16_t) * size_t(kFrameSamples - first));
+    const int start = (pos + 1216) % kRing;
+    pos = (pos + kFrameSamples) % kRing;
+
+    int32_t h[kFft];
+    const int16_t *reversed = bitReversed();
+    const int head = std::min(kFft, kRing - start);
+    for (int i = 0; i < head; ++i)
+        h[reversed[i]] = (int32_t(window[i]) * ring[start + i]) >> 19;
+    for (int i = head; i < kFft; ++i)
+        h[reversed[i]] = (int32_t(window[i]) * ring[start + i - kRing]) >> 19;
+    hartley(h);
+    uint32_t power[513];
+    auto sq = [](int32_t v) { return uint32_t(int64_t(v >> 5) * int64_t(v >> 5)); };
+    power[0] = sq(h[0]);
+    for (int k = 1; k < 512; ++k)
+        power[k] = (sq(h[k]) + sq(h[kFft - k])) >> 1;
+    power[512] = sq(h[512]);
+    int32_t x[512];
+    for (int k = 0; k < 512; ++k)
+        x[k] = power[k] == 0 ? -110 : levelOf(power[k]);
+
+    int32_t bandLevel[32];
+    for (int sb = 0; sb < 32; ++sb) {
+        uint64_t sum = 1;
+        for (int k = 16 * sb; k < 16 * sb + 16; ++k)
+            sum += power[k];
+        bandLevel[sb] = levelOf(sum);
+    }
+
+    // Tonal components: local maxima standing 7 dB above their neighbourhood.
+    bool tonal[512] = {};
+    bool removed[512] = {};
+    Masker maskers[512];
+    int count = 0;
+    int32_t tonalLevel[512];
+    int16_t tonalLines[256];
+    int tonalFound = 0;
+    for (int k = 2; k < 500; ++k) {
+        if (!(x[k - 1] < x[k] && x[k] >= x[k + 1]))
+            continue;
+        const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
+        bool isTonal = true;
+        if (k > 2)
+            for (int j = 2; j <= reach && isTonal; ++j)
+                isTonal = x[k] - 700 >= x[k - j] && x[k] - 700 >= x[k + j];
+        if (!isTonal)
+            continue;
+        tonal[k] = true;
+        tonalLevel[k] = addLevels(addLevels(x[k - 1], x[k]), x[k + 1]);
+        tonalLines[tonalFound++] = static_cast<int16_t>(k); // maxima are at least 2 apart
+    }
+    for (int t = 0; t < tonalFound; ++t) {
+        const int k = tonalLines[t];
+        const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
+        for (int j = k - reach; j <= k + reach; ++j)
+            removed[j] = true;
+    }
+
+    // One noise component per critical band from the lines left, at their power centroid.
+    int32_t noiseLevel[PsyBands::kMaxBands];
+    int noiseLine[PsyBands::kMaxBands];
+    for (int b = 0; b < bands.bands; ++b) {
+        const int lo = bands.bandStart[b];
+        const int hi = bands.bandStart[b + 1];
+        int32_t level = kRemoved;
+        uint64_t weighted = 0;
+        // (A band one line wide gives 0 here, which its only term, 0 x P / 1, also is.)
+        const uint64_t width = UINT64_MAX / uint64_t(hi - lo) + 1;
+        for (int k = lo; k < hi; ++k) {
+            if (removed[k]) // a tonal line is within its own range
+                continue;
+            level = addLevels(level, x[k]);
+            weighted += divideBy(uint64_t(k - lo) * power[k], width);
+        }
+        int line;
+        if (level == kRemoved) {
+            line = (lo + hi) / 2;
+        } else {
+            const int e = std::clamp((level - levelOf(weighted)) / 10, 0, 99);
+            line = lo + (((hi - lo) * int(powtable[e])) >> 15);
+            if (tonal[line])
+                line = line + 1 < 512 && tonal[line + 1] ? line + 1 : line - 1;
+        }
+        noiseLevel[b] = level;
+        noiseLine[b] = std::clamp(line, 0, 511);
+    }
+
+    // Maskers in order of frequency; below the threshold in quiet they go, and of two tonal
+    // components closer than half a bark the weaker goes.
+    for (int t = 0; t < tonalFound; ++t) {
+        const int k = tonalLines[t];
+        const int e = bands.entryOfLine[k];
+        if (tonalLevel[k] < bands.quiet[e] + m_quietShift)
+            continue;
+        if (count > 0 && bands.bark[e] - bands.bark[maskers[count - 1].entry] < 50) {
+            if (tonalLevel[k] > maskers[count - 1].level)
+                maskers[count - 1] = Masker { e, tonalLevel[k], true };
+            continue;
+        }
+        maskers[count++] = Masker { e, tonalLevel[k], true };
+    }
+    for (int b = 0; b < bands.bands; ++b) {
+        const int e = bands.entryOfLine[noiseLine[b]];
+        if (noiseLevel[b] > kRemoved && noiseLevel[b] >= bands.quiet[e] + m_quietShift)
+            maskers[count++] = Masker { e, noiseLevel[b], false };
+    }
+
+    // Global threshold at each grid entry, and its minimum per subband. Each entry takes the
+    // maskers in list order (tonal ones first, each kind in rising rate); a masker reaches the
+    // entries with -300 <= dz < 800, which lie together on the grid, in four pieces of its
+    // spreading function.
+    int32_t global[PsyBands::kMaxEntries];
+    for (int i = 0; i < bands.count; ++i)
+        global[i] = bands.quiet[i] + m_quietShift;
+    const int32_t *gridBark = bands.bark;
+    // The first entries at z - 300, z - 100, z, z + 100 and z + 800; they only rise while the
+    // maskers of one kind rise.
+    int edge[5] = {};
+    const int32_t offsets[5] = { -300, -100, 0, 100, 800 };
+    for (int m = 0; m < count; ++m) {
+        if (m > 0 && maskers[m].tonal != maskers[m - 1].tonal)
+            std::fill(std::begin(edge), std::end(edge), 0);
+        const int32_t z = bands.bark[maskers[m].entry];
+        const int32_t X = maskers[m].level;
+        const int32_t base
+            = X + (maskers[m].tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203);
+        const int32_t low = (X * 13107) >> 15; // 0.4 X
+        const int32_t high = (X * 4915) >> 15; // 0.15 X
+        for (int e = 0; e < 5; ++e)
+            while (edge[e] < bands.count && gridBark[edge[e]] < z + offsets[e])
+                ++edge[e];
+        const int i0 = edge[0];
+        const int iA = edge[1];
+        const int iB = edge[2];
+        const int iC = edge[3];
+        const int i1 = edge[4];
+        for (int i = i0; i < iA; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + 17 * dz - low + 1100);
+        }
+        for (int i = iA; i < iB; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + (low + 600) * dz / 100);
+        }
+        for (int i = iB; i < iC; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base - 17 * dz);
+        }
+        for (int i = iC; i < i1; ++i) {
+            const int32_t dz = gridBark[i] - z;
+            global[i] = addLevels(global[i], base + (1700 - high) * (100 - dz) / 100 - 1700);
+        }
+    }
+    int32_t minThreshold[32];
+    for (int sb = 0; sb < 32; ++sb)
+        minThreshold[sb] = INT32_MAX;
+    for (int i = 0; i < bands.count; ++i) {
+        const int sb = bands.line[i] / 16;
+        minThreshold[sb] = std::min(minThreshold[sb], global[i]);
+    }
+    const int32_t lastQuiet = bands.quiet[bands.count - 1] + m_quietShift;
+    const int lastBand = bands.line[bands.count - 1] / 16;
+    for (int sb = lastBand + 1; sb < 32; ++sb)
+        minThreshold[sb] = lastQuiet;
+
+    for (int sb = 0; sb < 32; ++sb) {
+        if (sb >= m_sblimit) {
+            w->smr[ch][sb] = 0;
+            continue;
+        }
         const int idx = std::min({ w->scf[ch][0][sb], w->scf[ch][1][sb], w->scf[ch][2][sb] });
-        // The mean power of the band, as the level of a sine (dB re one 16-bit step, minus 10
-        // like the scale-factor levels).
-        double energy = 0;
-        for (int g = 0; g < kGranules; ++g) {
-            const double s = w->sb[ch][g][sb] / 256.0; // 2^23 -> 2^15 full scale
-            energy += s * s;
-        }
-        const double meanDb = 10.0 * std::log10(2.0 * energy / kGranules + 1e-3) - 10.0;
-        level[sb] = std::max(meanDb, multiplei[idx] / 100.0 - 6.0);
+        w->smr[ch][sb] = std::max<int32_t>(multiplei[idx], bandLevel[sb]) - minThreshold[sb];
     }
-    // The mask of a subband is the lowest of the thresholds at points spread over its width.
-    for (int sb = 0; sb < m_sblimit; ++sb) {
-        double threshold = 1e9;
-        for (int point = 0; point < kPointsPerBand; ++point) {
-            const BandInfo &at = w->points[sb][point];
-            double power = std::pow(10.0, at.quietDb / 10.0);
-            for (int j = 0; j < m_sblimit; ++j) {
-                const double dz = at.bark - w->band[j].bark;
-                const double t
-                    = level[j] - 0.275 * w->band[j].bark - kMaskerOffsetDb + spreadDb(dz, level[j]);
-                if (t > -200.0)
-                    power += std::pow(10.0, t / 10.0);
-            }
-            threshold = std::min(threshold, 10.0 * std::log10(power));
-        }
-        const double sig = std::max(
-            multiplei[std::min({ w->scf[ch][0][sb], w->scf[ch][1][sb], w->scf[ch][2][sb] })]
-                / 100.0,
-            level[sb]);
-        w->smr[ch][sb] = static_cast<int>(std::lround((sig - threshold) * 100.0));
-    }
-    for (int sb = m_sblimit; sb < 32; ++sb)
-        w->smr[ch][sb] = 0;
 }
 
 void MPegEncoder::selectScfsi(int ch)
@@ -340,28 +660,42 @@ void MPegEncoder::allocate()
     int available = framesize * 8 - 32;
     for (int sb = 0; sb < m_sblimit; ++sb)
         available -= t.nbal[sb] * m_channels;
-    int mnr[2][32];
-    bool open[2][32];
+    // The open subbands in a tournament tree over the 64 (channel, subband) slots, keyed by
+    // noise-to-mask value x 64 + slot: the smallest key is the smallest value, the lower slot on
+    // a tie, which is the scan order channel 0, then channel 1, subbands upward. Nodes 32..63
+    // each hold the smaller key of two neighbouring slots, node n < 32 that of nodes 2n and
+    // 2n + 1; node 1 holds the winner. Closed slots hold kClosed.
+    constexpr int32_t kClosed = INT32_MAX / 128;
+    int32_t value[64];
+    int64_t key[64];
+    int64_t tree[64];
+    const auto keyOf = [&value](int slot) { return int64_t(value[slot]) * 64 + slot; };
     for (int ch = 0; ch < 2; ++ch)
         for (int sb = 0; sb < 32; ++sb) {
             w->alloc[ch][sb] = 0;
-            open[ch][sb] = ch < m_channels && sb < m_sblimit;
-            mnr[ch][sb] = -w->smr[ch][sb];
+            const bool isOpen = ch < m_channels && sb < m_sblimit;
+            value[ch * 32 + sb] = isOpen ? -w->smr[ch][sb] : kClosed;
+            key[ch * 32 + sb] = keyOf(ch * 32 + sb);
         }
+    for (int node = 63; node >= 32; --node)
+        tree[node] = std::min(key[(node - 32) * 2], key[(node - 32) * 2 + 1]);
+    for (int node = 31; node >= 1; --node)
+        tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    const auto update = [&](int slot) {
+        key[slot] = keyOf(slot);
+        int node = 32 + slot / 2;
+        tree[node] = std::min(key[slot & ~1], key[slot | 1]);
+        for (node >>= 1; node >= 1; node >>= 1)
+            tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    };
     int used = 0;
     for (;;) {
-        int best = 999999;
-        int bc = -1;
-        int bs = -1;
-        for (int ch = 0; ch < m_channels; ++ch)
-            for (int sb = 0; sb < m_sblimit; ++sb)
-                if (open[ch][sb] && mnr[ch][sb] < best) {
-                    best = mnr[ch][sb];
-                    bc = ch;
-                    bs = sb;
-                }
-        if (bc < 0)
+        const int slot = int(tree[1] & 63);
+        // The scan starts from 999999 and takes strictly smaller values only.
+        if (value[slot] >= 999999)
             break;
+        const int bc = slot / 32;
+        const int bs = slot % 32;
         const int oldIndex = w->alloc[bc][bs];
         const QuantClass &oldC = kQuantClasses[t.cls[bs][oldIndex]];
         const QuantClass &newC = kQuantClasses[t.cls[bs][oldIndex + 1]];
@@ -370,28 +704,58 @@ void MPegEncoder::allocate()
         if (oldIndex == 0)
             cost += 2 + 6 * kScfCount[w->scfsi[bc][bs]];
         if (used + cost > available) {
-            open[bc][bs] = false;
-            continue;
+            value[slot] = kClosed;
+        } else {
+            used += cost;
+            w->alloc[bc][bs] = oldIndex + 1;
+            value[slot]
+                = w->alloc[bc][bs] >= (1 << t.nbal[bs]) - 1 ? kClosed : newC.snrCb - w->smr[bc][bs];
         }
-        used += cost;
-        w->alloc[bc][bs] = oldIndex + 1;
-        mnr[bc][bs] = newC.snrCb - w->smr[bc][bs];
-        if (w->alloc[bc][bs] >= (1 << t.nbal[bs]) - 1)
-            open[bc][bs] = false;
+        update(slot);
     }
     m_usedBits = framesize * 8 - available + used;
 }
 
 namespace {
 
-    unsigned quantise(int32_t s, int32_t t, const QuantClass &c)
+    // The quantiser's division by a scale factor, done as a multiplication: for n below 2^32,
+    // n / d == (n x (floor((2^64 - 1) / d) + 1)) >> 64 exactly.
+    struct Divisor
     {
-        int64_t u = t > 256 ? (int64_t(s) * 128) / ((t >> 8) + 1) : (int64_t(s) * 32768) / t;
-        u = std::clamp<int64_t>(u, -32768, 32767);
-        const int64_t v = ((u * c.a + 16384) >> 15) + c.b;
-        int64_t code = v < 0 ? (v + 32768) >> c.shift : ((v >> c.shift) | c.topBit);
+        uint64_t magic;
+        int shift; // of the sample before the division
+    };
+
+    const Divisor *divisors()
+    {
+        static const auto table = [] {
+            std::array<Divisor, 64> d {};
+            for (int j = 0; j < 64; ++j) {
+                const int32_t t = scalefactori[j];
+                const uint64_t div = t > 256 ? uint64_t(t >> 8) + 1 : uint64_t(t);
+                d[size_t(j)] = Divisor { UINT64_MAX / div + 1, t > 256 ? 7 : 15 };
+            }
+            return d;
+        }();
+        return table.data();
+    }
+
+    // u = (s x 128) / ((t >> 8) + 1) for a scale factor t above 256, else (s x 32768) / t,
+    // truncated toward zero; |s| stays below 2^25, so the scaled magnitude fits 32 bits.
+    inline int32_t scaledSample(int32_t s, const Divisor &d)
+    {
+        const uint32_t n = uint32_t(s < 0 ? -int64_t(s) : int64_t(s)) << d.shift;
+        const auto q = static_cast<int64_t>(divideBy(n, d.magic));
+        return static_cast<int32_t>(std::clamp<int64_t>(s < 0 ? -q : q, -32768, 32767));
+    }
+
+    inline unsigned quantise(int32_t s, const Divisor &d, const QuantClass &c)
+    {
+        const int32_t u = scaledSample(s, d);
+        const int32_t v = ((u * c.a + 16384) >> 15) + c.b;
+        const int32_t code = v < 0 ? (v + 32768) >> c.shift : ((v >> c.shift) | c.topBit);
         // The largest sample of a band can land one step past the top code: keep it in range.
-        return static_cast<unsigned>(std::clamp<int64_t>(code, 0, c.steps - 1));
+        return static_cast<unsigned>(std::clamp(code, 0, c.steps - 1));
     }
 
 } // namespace
@@ -399,8 +763,10 @@ namespace {
 void MPegEncoder::writeFrame()
 {
     const AllocTable &t = kAllocTables[m_table];
-    std::fill(w->frame.begin(), w->frame.end(), 0);
-    w->bitPos = 0;
+    const Divisor *divs = divisors();
+    w->bytePos = 0;
+    w->acc = 0;
+    w->accBits = 0;
     w->put(0xFFF, 12);
     w->put(unsigned(m_version), 1);
     w->put(2, 2); // layer II
@@ -445,28 +811,45 @@ void MPegEncoder::writeFrame()
                 break;
             }
         }
-    for (int part = 0; part < 3; ++part)
-        for (int triple = 0; triple < 4; ++triple) {
-            const int g0 = part * 12 + triple * 3;
-            for (int sb = 0; sb < m_sblimit; ++sb)
-                for (int ch = 0; ch < m_channels; ++ch) {
-                    const int a = w->alloc[ch][sb];
-                    if (!a)
-                        continue;
-                    const QuantClass &c = kQuantClasses[t.cls[sb][a]];
-                    const int32_t sf = scalefactori[w->scf[ch][part][sb]];
-                    unsigned q[3];
-                    for (int i = 0; i < 3; ++i)
-                        q[i] = quantise(w->sb[ch][g0 + i][sb], sf, c);
-                    if (c.grouped) {
-                        const unsigned n = unsigned(c.steps);
-                        w->put(q[0] + n * (q[1] + n * q[2]), c.bitsPerCode);
-                    } else {
-                        for (unsigned code : q)
-                            w->put(code, c.bitsPerCode);
-                    }
-                }
+    // The codes first, a subband at a time (one class, one divisor per part), then the bits:
+    // per part, per triple of granules, per subband and channel.
+    struct Band
+    {
+        int ch;
+        int sb;
+        int bits;
+        unsigned steps;
+        bool grouped;
+    };
+    Band order[64];
+    int bandsWithBits = 0;
+    for (int sb = 0; sb < m_sblimit; ++sb)
+        for (int ch = 0; ch < m_channels; ++ch) {
+            const int a = w->alloc[ch][sb];
+            if (!a)
+                continue;
+            const QuantClass &c = kQuantClasses[t.cls[sb][a]];
+            for (int part = 0; part < 3; ++part) {
+                const Divisor &d = divs[w->scf[ch][part][sb]];
+                for (int g = part * 12; g < part * 12 + 12; ++g)
+                    w->codes[ch][sb][g] = static_cast<uint16_t>(quantise(w->sb[ch][g][sb], d, c));
+            }
+            order[bandsWithBits++] = Band { ch, sb, c.bitsPerCode, unsigned(c.steps), c.grouped };
         }
+    for (int g0 = 0; g0 < kGranules; g0 += 3)
+        for (int b = 0; b < bandsWithBits; ++b) {
+            const Band &band = order[b];
+            const uint16_t *q = &w->codes[band.ch][band.sb][g0];
+            if (band.grouped) {
+                w->put(q[0] + band.steps * (q[1] + band.steps * q[2]), band.bits);
+            } else {
+                w->put(q[0], band.bits);
+                w->put(q[1], band.bits);
+                w->put(q[2], band.bits);
+            }
+        }
+    w->flush();
+    std::memset(w->frame.data() + w->bytePos, 0, size_t(framesize) - w->bytePos);
 }
 
 void MPegEncoder::MPegConvert()

@@ -1,11 +1,15 @@
 // Our MPEG-1 and MPEG-2 (lower sampling frequency) Layer II encoder: a fixed-point polyphase
-// filterbank and quantiser, a small psychoacoustic model of our own and a greedy constant-bit-rate
+// filterbank and quantiser, psychoacoustic model 1 in integer form and a greedy constant-bit-rate
 // allocation. Each encoder object has its own state: any number may run at once, one thread each.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+namespace tk::mpeg {
+struct PsyBands;
+}
 
 namespace tk {
 
@@ -45,6 +49,8 @@ public:
     // The allocation index and scale-factor indices of the last encoded frame (for tests).
     int lastAllocation(int ch, int sb) const;
     int lastScaleIndex(int ch, int part, int sb) const;
+    // The signal-to-mask ratio (cB) the masking model gave the last frame (for tests).
+    int lastSmr(int ch, int sb) const;
     // Bits of the last frame used by header, side information and samples (the rest is filling).
     int lastUsedBits() const { return m_usedBits; }
 
@@ -76,6 +82,8 @@ private:
     int m_bitRateIndex = 0;
     int m_headerMode = 0;
     int m_usedBits = 0;
+    int m_quietShift = 0; // cB added to the threshold in quiet
+    const mpeg::PsyBands *m_bands = nullptr;
     bool m_pending = false;
     std::unique_ptr<Work> w;
 };

@@ -2,6 +2,8 @@
 // header); the allocation and class tables are the standard's.
 #include "engine/codecs/mpegtables.h"
 
+#include <cmath>
+
 namespace tk::mpeg {
 
 const int kBitRateMpeg1[3][16] = {
@@ -779,6 +781,107 @@ const int16_t multiplei[64] = {
     -3809,
     -31969,
 };
+
+namespace {
+
+    constexpr double kTablePi = 3.14159265358979323846;
+
+    struct ModelTables
+    {
+        int16_t window[1024];
+        int32_t dbtablei[1000];
+        uint16_t powtable[100];
+        int16_t integertables[kTwiddleGroups][4];
+        PsyBands bands[6];
+    };
+
+    // Critical-band rate (bark) and threshold in quiet (dB) of a frequency in Hz.
+    double barkOf(double hz)
+    {
+        return 13.0 * std::atan(0.00076 * hz) + 3.5 * std::atan((hz / 7500.0) * (hz / 7500.0));
+    }
+    double quietDbOf(double hz)
+    {
+        const double f = hz / 1000.0;
+        return 3.64 * std::pow(f, -0.8) - 6.5 * std::exp(-0.6 * (f - 3.3) * (f - 3.3))
+            + 0.001 * f * f * f * f;
+    }
+
+    void makeBands(PsyBands &b, int rate)
+    {
+        // Every line up to 48, then every 2nd to 96, every 4th to 192 and every 8th above, up
+        // to 20.25 kHz and no further than line 480.
+        int top = 480;
+        while (top > 200 && double(top) * rate / 1024.0 > 20250.0)
+            top -= 8;
+        b.count = 0;
+        for (int line = 1; line <= top;) {
+            const double hz = double(line) * rate / 1024.0;
+            b.line[b.count] = static_cast<int16_t>(line);
+            b.bark[b.count] = static_cast<int32_t>(barkOf(hz) * 100.0);
+            b.quiet[b.count] = static_cast<int32_t>(quietDbOf(hz) * 100.0);
+            ++b.count;
+            line += line < 48 ? 1 : line < 96 ? 2 : line < 192 ? 4 : 8;
+        }
+        int entry = 0;
+        for (int k = 0; k < 512; ++k) {
+            while (entry + 1 < b.count && b.line[entry + 1] <= k)
+                ++entry;
+            b.entryOfLine[k] = static_cast<int16_t>(entry);
+        }
+        // Critical bands: the lines from 1 up whose rate has the same whole bark.
+        b.bands = 0;
+        int current = -1;
+        for (int k = 1; k < 512; ++k) {
+            const int band = static_cast<int>(barkOf(double(k) * rate / 1024.0) * 100.0) / 100;
+            if (band != current && b.bands < PsyBands::kMaxBands) {
+                b.bandStart[b.bands++] = static_cast<int16_t>(k);
+                current = band;
+            }
+        }
+        b.bandStart[b.bands] = 512;
+    }
+
+    const ModelTables &modelTables()
+    {
+        static const ModelTables t = [] {
+            ModelTables m {};
+            for (int i = 0; i < 1024; ++i)
+                m.window[i] = static_cast<int16_t>(16384.0 * std::sqrt(8.0 / 3.0) * 0.5
+                    * (1.0 - std::cos(2.0 * kTablePi * i / 1024.0)));
+            for (int i = 0; i < 1000; ++i)
+                m.dbtablei[i]
+                    = static_cast<int32_t>(1000.0 * std::log10(1.0 + std::pow(10.0, -i / 100.0)));
+            for (int i = 0; i < 100; ++i)
+                m.powtable[i] = static_cast<uint16_t>(32768.0 * std::pow(10.0, -i / 100.0));
+            int g = 0;
+            for (int stage = 4; stage <= 256; stage *= 4)
+                for (int i = 1; i < stage / 2; ++i, ++g) {
+                    const double th = i * kTablePi / (2.0 * stage);
+                    m.integertables[g][0] = static_cast<int16_t>(16384.0 * std::cos(th));
+                    m.integertables[g][1] = static_cast<int16_t>(16384.0 * std::sin(th));
+                    m.integertables[g][2] = static_cast<int16_t>(16384.0 * std::cos(2.0 * th));
+                    m.integertables[g][3] = static_cast<int16_t>(16384.0 * std::sin(2.0 * th));
+                }
+            const int rates[6] = { 44100, 48000, 32000, 22050, 24000, 16000 };
+            for (int r = 0; r < 6; ++r)
+                makeBands(m.bands[r], rates[r]);
+            return m;
+        }();
+        return t;
+    }
+
+} // namespace
+
+const int16_t (&window)[1024] = modelTables().window;
+const int32_t (&dbtablei)[1000] = modelTables().dbtablei;
+const uint16_t (&powtable)[100] = modelTables().powtable;
+const int16_t (&integertables)[kTwiddleGroups][4] = modelTables().integertables;
+
+const PsyBands &psyBands(int rateIndex)
+{
+    return modelTables().bands[rateIndex];
+}
 
 bool parseHeader(const unsigned char *b, HeaderInfo *info)
 {

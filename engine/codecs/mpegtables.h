@@ -50,6 +50,37 @@ extern const int32_t filteri[16][32];
 // (20 log10(scalefactor x 32768) - 10) x 100, truncated: the level of a scale factor in cB.
 extern const int16_t multiplei[64];
 
+// Tables of the masking model (psychoacoustic model 1 in integer form).
+// window[i] = 16384 sqrt(8/3) 0.5 (1 - cos(2 pi i / 1024)), truncated.
+extern const int16_t (&window)[1024];
+// dbtablei[i] = 1000 log10(1 + 10^(-i/100)), truncated: what to add to the larger of two levels
+// (cB) that differ by i tenths of a dB.
+extern const int32_t (&dbtablei)[1000];
+// powtable[i] = 32768 x 10^(-i/100), truncated.
+extern const uint16_t (&powtable)[100];
+// Hartley-transform twiddles, one group per butterfly: cos t, sin t, cos 2t, sin 2t x 16384,
+// truncated, for the stages of 4, 16, 64 and 256 (t = i pi / (2 x stage), i = 1 .. stage / 2 - 1).
+constexpr int kTwiddleGroups = 1 + 7 + 31 + 127;
+extern const int16_t (&integertables)[kTwiddleGroups][4];
+
+// The masking model's frequency grid for one sample rate: the analysed spectral lines (of 512),
+// their critical-band rate (centibark) and threshold in quiet (cB, full scale at 96 dB), and the
+// critical bands as ranges of lines.
+struct PsyBands
+{
+    static constexpr int kMaxEntries = 136;
+    static constexpr int kMaxBands = 28;
+    int count = 0;
+    int16_t line[kMaxEntries] = {};
+    int32_t bark[kMaxEntries] = {};
+    int32_t quiet[kMaxEntries] = {};
+    int16_t entryOfLine[512] = {}; // the last entry at or below each line
+    int bands = 0;
+    int16_t bandStart[kMaxBands + 1] = {}; // band b covers lines bandStart[b] .. bandStart[b+1]-1
+};
+// By sample-rate index (0 = 44100, 1 = 48000, 2 = 32000, 3 = 22050, 4 = 24000, 5 = 16000 Hz).
+const PsyBands &psyBands(int rateIndex);
+
 // The frame length in bytes of an MPEG audio header (b: its 4 bytes), 0 when the header is not
 // valid: no sync, reserved version, layer, bit-rate or sample-rate values, or free format.
 // samplesPerFrame, sampleRate, bitRate (bit/s), layer (1..3) and lsf are set when non-null.

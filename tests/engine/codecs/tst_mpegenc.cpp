@@ -2,8 +2,10 @@
 // and libmad take at every offered rate, quality beside twolame, and independent encoders.
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/codecs/mpegdec.h"
 #include "engine/codecs/mpegenc.h"
 #include "engine/codecs/mpegtables.h"
+#include "tests/engine/codecs/mpeg_smr_expected.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
 
@@ -219,6 +222,32 @@ private slots:
         QCOMPARE(multiplei[1], int16_t(8432));
         QCOMPARE(multiplei[2], int16_t(8231));
         QCOMPARE(multiplei[63], int16_t(-31969));
+        QCOMPARE(*std::max_element(std::begin(window), std::end(window)), int16_t(26754));
+        QCOMPARE(window[0], int16_t(0));
+        QCOMPARE(dbtablei[0], 301);
+        QCOMPARE(dbtablei[1], 296);
+        QCOMPARE(dbtablei[2], 291);
+        QCOMPARE(dbtablei[990], 0); // levels 99 dB apart add nothing
+        QCOMPARE(dbtablei[999], 0);
+        QCOMPARE(int(powtable[0]), 32768);
+        QCOMPARE(int(powtable[1]), 32022);
+        QCOMPARE(int(powtable[2]), 31293);
+        QCOMPARE(integertables[0][0], int16_t(15136));
+        QCOMPARE(integertables[0][1], int16_t(6269));
+        QCOMPARE(integertables[0][2], int16_t(11585));
+        QCOMPARE(integertables[0][3], int16_t(11585));
+        // The frequency grids rise in line and critical-band rate, and their bands tile the lines.
+        for (int r = 0; r < 6; ++r) {
+            const PsyBands &b = psyBands(r);
+            QVERIFY(b.count > 100 && b.count <= PsyBands::kMaxEntries);
+            for (int i = 1; i < b.count; ++i) {
+                QVERIFY(b.line[i] > b.line[i - 1]);
+                QVERIFY(b.bark[i] >= b.bark[i - 1]);
+            }
+            QCOMPARE(int(b.bandStart[0]), 1);
+            QCOMPARE(int(b.bandStart[b.bands]), 512);
+            QVERIFY(b.bands >= 20);
+        }
         QCOMPARE(filteri[0][0], 4096);
         QCOMPARE(filteri[15][16], int(4096 * std::cos(31 * 16 * kPi / 64)));
         // Every allocation row starts with "no bits" and climbs in classes.
@@ -310,6 +339,49 @@ private slots:
                     QCOMPARE(e.lastScaleIndex(ch, part, sb), 63);
         e.MPegExit();
         QCOMPARE(count, 3);
+    }
+
+    // The masking model's ratios for fixed frames, against mpeg_smr_reference.py, which works
+    // them out from the model's arithmetic on its own.
+    void maskingModelMatchesReference()
+    {
+        const double tones[2][3][2]
+            = { { { 440.0, 8000.0 }, { 3100.0, 3000.0 }, { 12000.0, 400.0 } },
+                  { { 1000.0, 12000.0 }, { 7000.0, 500.0 }, { 250.0, 2500.0 } } };
+        for (const mpegsmr::Case &c : mpegsmr::cases()) {
+            const int channels = c.mode == 0 ? 1 : 2;
+            MPegEncoder e;
+            QCOMPARE(
+                e.MPegInit([](const unsigned char *, int) {}, c.rateIndex, c.bitRateArg, c.mode),
+                0);
+            uint32_t seed = 12345;
+            for (size_t f = 0; f < c.smr.size(); ++f) {
+                for (int i = 0; i < 1152; ++i) {
+                    const double n = double(f * 1152 + size_t(i));
+                    for (int ch = 0; ch < channels; ++ch) {
+                        seed = (seed * 1103515245u + 12345u) & 0x7FFFFFFFu;
+                        double v = double(int((seed >> 16) % 1201) - 600);
+                        for (const auto &tone : tones[ch])
+                            v += tone[1] * std::sin(2 * kPi * tone[0] * n / c.rate);
+                        e.mpegCVinBuffers[ch][i] = static_cast<int16_t>(std::floor(v + 0.5));
+                    }
+                }
+                e.MPegConvert();
+                for (int ch = 0; ch < channels; ++ch) {
+                    const std::vector<int> &want = c.smr[f][size_t(ch)];
+                    QCOMPARE(int(want.size()), e.sbLimit());
+                    for (int sb = 0; sb < e.sbLimit(); ++sb)
+                        QVERIFY2(e.lastSmr(ch, sb) == want[size_t(sb)],
+                            qPrintable(QString("%1 Hz frame %2 channel %3 subband %4: %5, want %6")
+                                           .arg(c.rate)
+                                           .arg(f)
+                                           .arg(ch)
+                                           .arg(sb)
+                                           .arg(e.lastSmr(ch, sb))
+                                           .arg(want[size_t(sb)])));
+                }
+            }
+        }
     }
 
     void dualChannelSharesOneBudget()
@@ -438,7 +510,7 @@ private slots:
             const double twSnr = alignedSnr(in, channelOf(twDec, channels, ch));
             qInfo("%d Hz %d kbit/s channel %d: ours %.2f dB, twolame %.2f dB", rate, kbps, ch,
                 ourSnr, twSnr);
-            // Measured from 0.8 dB below to 1.2 dB above twolame on this signal.
+            // Measured from 0.5 dB below to 0.6 dB above twolame on this signal.
             QVERIFY2(ourSnr > twSnr - kMarginDb,
                 qPrintable(QString("ours %1 dB, twolame %2 dB").arg(ourSnr).arg(twSnr)));
         }
@@ -481,7 +553,7 @@ private slots:
     }
 
 private:
-    static constexpr double kMarginDb = 2.5;
+    static constexpr double kMarginDb = 1.0;
 };
 
 QTEST_GUILESS_MAIN(TestMpegEncoder)
