@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <memory>
@@ -60,6 +61,11 @@ public:
     // locale's short format of older stamps); 0 when text is empty or cannot be read.
     void setLastAccess(const QString &text, int index);
     void setLastAccess(const QString &text, qint64 ms, int index);
+
+    // Sets the presence mark of every SIP station whose address is destination (its Server
+    // text without port; "@" regServer added when it names no host) to status; their indices.
+    QList<int> setPresenceFromSIPDestination(
+        const QString &destination, const QString &regServer, int status);
 
     static void addIcon(const QString &path);
     static QIcon getIcon(const QString &name);

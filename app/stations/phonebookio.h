@@ -182,6 +182,19 @@ public:
     void writephonebookfromjson(QByteArray data, QString name, bool all, const QString &url);
     void setRoomsClock(std::function<QDateTime()> clock) { m_roomsClock = std::move(clock); }
 
+    // Presence (phonebookio_presence.cpp). Fills list with the SIP addresses to watch: those
+    // of the History book and of the current station, least recently used first, at most
+    // presenceMax (0: all); sets the presence marks of the stations looked at. Empty when no
+    // SIP server is registered.
+    void getSubscriptionsList(QList<QString> *list);
+    // The host of the SIP server the current station registers with (default: the
+    // controller's getCurrentRegSipServer); empty when it uses no SIP.
+    QString registeredServer() const;
+    void setRegisteredServerSource(std::function<QString()> source)
+    {
+        m_registeredServer = std::move(source);
+    }
+
 private:
     void freeBooks();
     void makePresetBook();
@@ -205,4 +218,5 @@ private:
     bool m_linkWaitingSet = false;
     bool m_linkWaitingConnect = false;
     std::function<QDateTime()> m_roomsClock;
+    std::function<QString()> m_registeredServer;
 };
