@@ -42,7 +42,12 @@ bool myTreeWidgetItem::operator<(const QTreeWidgetItem &other) const
                 return true;
             return t < u;
         }
-        // Descending order shows the greater times first; 0 is the smallest and comes last.
+        // Descending order shows the greater times first. Never used is the smallest, also
+        // below a stamp before 1970, so that it comes last here too.
+        if (u == 0)
+            return false;
+        if (t == 0)
+            return true;
         return t < u;
     }
     return false;
