@@ -45,7 +45,8 @@ struct Chooser
         p.sampleRate = 48000;
         for (int b = 0; b < books && store->bookCount < phonebookIO::kMaxBooks; ++b) {
             auto *book = new PhoneBook(QStringLiteral("big.csv"),
-                QStringLiteral("https://books.example/big.csv"), QStringLiteral("Region %1").arg(b));
+                QStringLiteral("https://books.example/big.csv"),
+                QStringLiteral("Region %1").arg(b));
             for (int i = 0; i < stations; ++i) {
                 setFieldText(p.stationName, QStringLiteral("Studio %1-%2").arg(b).arg(i));
                 book->AddProfile(&p);
@@ -69,7 +70,8 @@ void BM_TabChangeRebuild(benchmark::State &state)
     Chooser c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         c.chooser->InitStationList(true);
-    state.counters["rows"] = static_cast<double>(c.chooser->form()->StationList->topLevelItemCount());
+    state.counters["rows"]
+        = static_cast<double>(c.chooser->form()->StationList->topLevelItemCount());
 }
 
 void BM_FilterKeystroke(benchmark::State &state)
@@ -80,11 +82,18 @@ void BM_FilterKeystroke(benchmark::State &state)
         filter->setText(QStringLiteral("studio 4"));
         emit filter->textEdited(filter->text());
     }
-    state.counters["rows"] = static_cast<double>(c.chooser->form()->StationList->topLevelItemCount());
+    state.counters["rows"]
+        = static_cast<double>(c.chooser->form()->StationList->topLevelItemCount());
 }
 
-BENCHMARK(BM_TabChangeRebuild)->Args({ 10, 4096 })->Args({ 100, 4096 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterKeystroke)->Args({ 10, 4096 })->Args({ 100, 4096 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabChangeRebuild)
+    ->Args({ 10, 4096 })
+    ->Args({ 100, 4096 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)
+    ->Args({ 10, 4096 })
+    ->Args({ 100, 4096 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -428,8 +428,7 @@ void choosestation::on_StationList_itemActivated(QTreeWidgetItem *item, int colu
 
 void choosestation::on_StationList_itemDoubleClicked(QTreeWidgetItem *item, int column)
 {
-    if (!item || !(item->flags() & Qt::ItemIsEnabled) || item->childCount() > 0
-        || isBookRow(item))
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || item->childCount() > 0 || isBookRow(item))
         return;
     on_StationList_itemClicked(item, column);
     emit hideme();
@@ -486,9 +485,8 @@ void choosestation::on_Edit_clicked()
 
 int choosestation::askRemoval(const QString &title, const QString &name)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-        tr("Removing \"%1\",\nAre you sure ?").arg(name), QMessageBox::Yes | QMessageBox::No,
-        this);
+    QMessageBox box(QMessageBox::Warning, title, tr("Removing \"%1\",\nAre you sure ?").arg(name),
+        QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("removeBox"));
     CenterBox(&box);
     return box.exec();

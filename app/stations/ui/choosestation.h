@@ -133,8 +133,8 @@ private:
     void applyActionTexts();
     bool inCallNow() const;
     // The station of a station row; null for a book row or a stale row.
-    StationProfile *stationOf(const QTreeWidgetItem *item, int *book = nullptr,
-        int *index = nullptr) const;
+    StationProfile *stationOf(
+        const QTreeWidgetItem *item, int *book = nullptr, int *index = nullptr) const;
     static bool isBookRow(const QTreeWidgetItem *item) { return item && !item->parent(); }
     int askRemoval(const QString &title, const QString &name);
     void applyPlainState(bool inCall);

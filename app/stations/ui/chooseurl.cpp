@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include "foundation/ui/messagebox.h"
 #include "ui_chooseurl.h"
@@ -41,6 +42,9 @@ void ChooseURL::showEvent(QShowEvent *)
     AdjustWindowPosition(this, &savedGeometry);
     ui->lineEdit->setFocus();
     ui->lineEdit->deselect();
+    // Showing a window focuses its first control as if by the Tab key, which selects the
+    // whole text; take that back once the window is up.
+    QTimer::singleShot(0, this, [this] { ui->lineEdit->deselect(); });
     raise();
 }
 

@@ -182,8 +182,7 @@ private slots:
         QCOMPARE(f.visibleTopTexts(), (QStringList { "North", "South" }));
         QCOMPARE(f.childTexts(f.tree()->topLevelItem(0)), (QStringList { "s1", "s3" }));
         QCOMPARE(f.tree()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 4);
-        QCOMPARE(f.tree()->topLevelItem(0)->child(1)->data(0, Qt::UserRole).toInt(),
-            (4 << 16) | 1);
+        QCOMPARE(f.tree()->topLevelItem(0)->child(1)->data(0, Qt::UserRole).toInt(), (4 << 16) | 1);
         QVERIFY(!f.tree()->topLevelItem(0)->icon(0).isNull());
     }
 
@@ -206,8 +205,8 @@ private slots:
     {
         ChooserFixture f;
         f.writeBook(QStringLiteral("local.csv"), { named("Local") });
-        f.writeBook(
-            QStringLiteral("f.csv"), { named("Radio", "A"), named("BRA", "B"), named("Test", "C") });
+        f.writeBook(QStringLiteral("f.csv"),
+            { named("Radio", "A"), named("BRA", "B"), named("Test", "C") });
         f.registerBook(QStringLiteral("f.csv"), QStringLiteral("/lan/f.csv"));
         f.store->LoadAllPhonebooks();
         f.chooser->show();
@@ -230,10 +229,10 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("name") << 0 << 0 << QStringList { "abc", "ABD", "never", "t1", "t2" };
-        QTest::newRow("last used ascending") << 2 << 0 << QStringList { "t1", "t2", "abc", "ABD",
-            "never" };
-        QTest::newRow("last used descending") << 2 << 1 << QStringList { "t2", "t1", "abc",
-            "ABD", "never" };
+        QTest::newRow("last used ascending")
+            << 2 << 0 << QStringList { "t1", "t2", "abc", "ABD", "never" };
+        QTest::newRow("last used descending")
+            << 2 << 1 << QStringList { "t2", "t1", "abc", "ABD", "never" };
     }
     void sortRules()
     {
@@ -411,7 +410,8 @@ private slots:
             QCOMPARE(f.chooser->reloadAction()->isEnabled(), c.enabled);
             loaded.clear();
             f.chooser->on_Reload_clicked();
-            QCOMPARE(loaded, c.loads ? QStringList { QString::fromLatin1(c.loads) } : QStringList());
+            QCOMPARE(
+                loaded, c.loads ? QStringList { QString::fromLatin1(c.loads) } : QStringList());
         }
     }
 
@@ -550,13 +550,16 @@ int screenshot(const QString &file)
     room.protocol = 47;
     f.writeBook(QStringLiteral("local.csv"),
         { named("Radio One"), seeded, named("abc news"), broken, room, named("Zurich OB") });
-    f.writeBook(QStringLiteral("regional.csv"), { named("North 1", "North"), named("South 1", "South") });
+    f.writeBook(
+        QStringLiteral("regional.csv"), { named("North 1", "North"), named("South 1", "South") });
     f.registerBook(QStringLiteral("regional.csv"), QStringLiteral("https://books.example/r.csv"));
     f.store->LoadAllPhonebooks();
     PhoneBook *local = f.store->books[0];
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < 3; ++i)
-        local->setLastAccess(tk::stations::storedStamp(now.addDays(-i)), i);
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime when = now.addDays(-i);
+        local->setLastAccess(tk::stations::shownStamp(when), when.toMSecsSinceEpoch(), i);
+    }
     f.settings.setValue("Stations/Sort", 1);
     f.settings.setValue("Stations/SortColumn", 0);
     f.store->SetProfile(0, 1);
@@ -566,7 +569,8 @@ int screenshot(const QString &file)
     if (!QTest::qWaitForWindowExposed(f.chooser.get()))
         return 1;
     f.chooser->resize(420, 420);
-    QTest::qWait(200);
+    // Past the tree's opening animation.
+    QTest::qWait(800);
     return f.chooser->grab().save(file) ? 0 : 1;
 }
 

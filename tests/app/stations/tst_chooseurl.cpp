@@ -78,7 +78,8 @@ private slots:
                 });
             },
             Qt::QueuedConnection);
-        connect(d, &ChooseURL::hideme, this, [&] { delete d; }, Qt::QueuedConnection);
+        connect(
+            d, &ChooseURL::hideme, this, [&] { delete d; }, Qt::QueuedConnection);
 
         d->init(QStringLiteral("https://books.example/missing.csv"));
         d->form()->OK->click();
@@ -130,10 +131,13 @@ private slots:
         const QRect stored = m_settings->value("Geometry/ChooseURL").toRect();
         QCOMPARE(stored.size(), QSize(500, 140));
         ChooseURL again(*m_settings);
+        again.init(QStringLiteral("https://books.example/a.csv"));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QCOMPARE(again.geometry().size(), QSize(500, 140));
         QCOMPARE(again.geometry().topLeft(), stored.topLeft());
+        QTest::qWait(20);
+        QVERIFY(!again.form()->lineEdit->hasSelectedText());
 
         // A stored place above the screen's top edge comes down to 20.
         m_settings->setValue("Geometry/ChooseURL", QRect(10, 2, 500, 140));

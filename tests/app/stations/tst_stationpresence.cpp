@@ -67,7 +67,8 @@ private slots:
         f.writeBook(QStringLiteral("local.csv"), { station("Plain") });
         std::vector<StationProfile> history;
         for (int i = 0; i < 7; ++i)
-            history.push_back(sip(QStringLiteral("h%1").arg(i), QStringLiteral("p%1@%2:5060").arg(i).arg(kReg)));
+            history.push_back(
+                sip(QStringLiteral("h%1").arg(i), QStringLiteral("p%1@%2:5060").arg(i).arg(kReg)));
         f.writeBook(QStringLiteral("History.csv"), history);
         f.store->LoadAllPhonebooks();
         registered(f);
@@ -101,7 +102,8 @@ private slots:
         f.writeBook(QStringLiteral("local.csv"), { sip("Current", "me@" + kReg) });
         std::vector<StationProfile> history;
         for (int i = 0; i < 6; ++i)
-            history.push_back(sip(QStringLiteral("h%1").arg(i), QStringLiteral("p%1@%2").arg(i).arg(kReg)));
+            history.push_back(
+                sip(QStringLiteral("h%1").arg(i), QStringLiteral("p%1@%2").arg(i).arg(kReg)));
         f.writeBook(QStringLiteral("History.csv"), history);
         f.store->LoadAllPhonebooks();
         registered(f);
@@ -127,17 +129,19 @@ private slots:
         QTest::addColumn<QString>("watched");
         QTest::addColumn<int>("mark");
         QTest::newRow("default user, same server")
-            << "studio" << "Default user" << 34 << kReg << qint64(10) << "studio@" + kReg << -1;
+            << "studio"
+            << "Default user" << 34 << kReg << qint64(10) << "studio@" + kReg << -1;
         QTest::newRow("default user, other server")
-            << "studio" << "Default user" << 34 << "other.example" << qint64(10) << "" << -2;
+            << "studio"
+            << "Default user" << 34 << "other.example" << qint64(10) << "" << -2;
         QTest::newRow("user names the host")
-            << "bob:5060" << "bob@" + kReg + ":5060" << 39 << "" << qint64(10) << "bob@" + kReg << -1;
-        QTest::newRow("address on another host")
-            << "eve@elsewhere.example" << "" << 44 << kReg << qint64(10) << "" << -2;
+            << "bob:5060"
+            << "bob@" + kReg + ":5060" << 39 << "" << qint64(10) << "bob@" + kReg << -1;
+        QTest::newRow("address on another host") << "eve@elsewhere.example"
+                                                 << "" << 44 << kReg << qint64(10) << "" << -2;
         QTest::newRow("auto answer watched, not marked")
             << "autoanswer@" + kReg << "" << 34 << kReg << qint64(10) << "autoanswer@" + kReg << -2;
-        QTest::newRow("never used")
-            << "p@" + kReg << "" << 34 << kReg << qint64(0) << "" << -2;
+        QTest::newRow("never used") << "p@" + kReg << "" << 34 << kReg << qint64(0) << "" << -2;
         QTest::newRow("not SIP") << "p@" + kReg << "" << 32 << kReg << qint64(10) << "" << -2;
     }
     void watchAddressRules()
@@ -219,8 +223,8 @@ private slots:
     {
         ChooserFixture f;
         f.writeBook(QStringLiteral("local.csv"),
-            { sip("Current", "me@" + kReg), sip("Known", "k@" + kReg),
-                sip("Unknown", "u@" + kReg), station("Plain") });
+            { sip("Current", "me@" + kReg), sip("Known", "k@" + kReg), sip("Unknown", "u@" + kReg),
+                station("Plain") });
         f.store->LoadAllPhonebooks();
         registered(f);
         f.store->presenceOn = true;
