@@ -173,6 +173,8 @@ int prepare(srcconvinst *inst, int inRate, int outRate)
         if (!fillRow(inst->coefficients + r * taps, taps, frac, stretch, inRate == outRate))
             return -1;
     }
+    for (int i = 0; i < rows * taps; ++i)
+        inst->coefficientsD[i] = inst->coefficients[i];
     inst->phaseSteps = steps;
     inst->phaseAdvance = inRate / common;
     inst->taps = taps;
@@ -220,12 +222,12 @@ long long downOutputFrames(const srcconvinst &s, int inFrames)
 }
 
 // The coefficient row for a phase: stored, or blended from the two stored rows around it into
-// scratch (and its sum restored to 2^28, which the blend's rounding may miss by a few).
-const int *rowFor(const srcconvinst &s, int phase, int *scratch)
+// scratch (and its sum restored to 2^28, which the blend's rounding may miss by a few), as doubles.
+const double *rowFor(const srcconvinst &s, int phase, int *scratch, double *scratchD)
 {
     const int taps = s.taps;
     if (s.exactRows)
-        return s.coefficients + phase * taps;
+        return s.coefficientsD + phase * taps;
     const long long position
         = (static_cast<long long>(phase) * (s.rows - 1) << kBlendBits) / s.phaseSteps;
     const int *a = s.coefficients + (position >> kBlendBits) * taps;
@@ -237,22 +239,96 @@ const int *rowFor(const srcconvinst &s, int phase, int *scratch)
         total += scratch[i];
     }
     scratch[taps / 2] += kUnity - total;
-    return scratch;
+    for (int i = 0; i < taps; ++i)
+        scratchD[i] = scratch[i];
+    return scratchD;
 }
 
-// One output frame of C channels from taps input frames starting at frames.
-template <int C> inline void filterFrame(const int *coef, int taps, const int *frames, int *out)
+// Two doubles in one vector: SSE2 on x86-64, NEON on arm64, whatever the build's CPU flags.
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair loadPair(const double *p)
 {
-    long long acc[C] = {};
-    for (int i = 0; i < taps; ++i) {
-        const long long c = coef[i];
-        const int *frame = frames + i * C;
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// An accumulated sum (in units of 2^-28 of a sample) rounded half up to a sample, limited to
+// +-kSrcOutputLimit: the same as (sum + 2^27) >> 28 on the exact integer sum.
+inline int outputSample(double sum)
+{
+    const double y = sum * (1.0 / kUnity) + 0.5;
+    if (y >= kSrcOutputLimit + 1.0)
+        return kSrcOutputLimit;
+    if (y < -double(kSrcOutputLimit))
+        return -kSrcOutputLimit;
+    long long t = static_cast<long long>(y);
+    if (double(t) > y)
+        --t; // the cast truncates toward zero; the rounding wants the floor
+    return int(t);
+}
+
+// One output frame of C channels from taps input frames starting at frames. A product of a
+// 28-bit coefficient and a 32-bit sample rounds to 53 bits, and the partial sums stay below
+// 2^61, so the sum of the longest row misses the exact integer sum by less than 2^-12 of an
+// output step (a constant input keeps its exact value). Mono sums runs of taps in
+// separate lanes; more channels keep one lane per channel and interleave taps over several
+// accumulators, so the loop is bound by throughput, not by the latency of one add.
+template <int C>
+inline void filterFrame(const double *coef, int taps, const double *frames, int *out)
+{
+    if constexpr (C == 1) {
+        Pair a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        int i = 0;
+        for (; i + 8 <= taps; i += 8) {
+            a0 += loadPair(coef + i) * loadPair(frames + i);
+            a1 += loadPair(coef + i + 2) * loadPair(frames + i + 2);
+            a2 += loadPair(coef + i + 4) * loadPair(frames + i + 4);
+            a3 += loadPair(coef + i + 6) * loadPair(frames + i + 6);
+        }
+        for (; i + 2 <= taps; i += 2)
+            a0 += loadPair(coef + i) * loadPair(frames + i);
+        const Pair sum = (a0 + a1) + (a2 + a3);
+        double total = sum[0] + sum[1];
+        if (i < taps)
+            total += coef[i] * frames[i];
+        out[0] = outputSample(total);
+    } else if constexpr (C % 2 == 0) {
+        constexpr int kPairs = C / 2; // vectors per frame
+        constexpr int kSteps = kPairs >= 3 ? 2 : 4 / kPairs; // taps summed side by side
+        Pair acc[kSteps][kPairs] = {};
+        int i = 0;
+        for (; i + kSteps <= taps; i += kSteps) {
+            for (int u = 0; u < kSteps; ++u) {
+                const Pair c = { coef[i + u], coef[i + u] };
+                const double *frame = frames + (i + u) * C;
+                for (int v = 0; v < kPairs; ++v)
+                    acc[u][v] += c * loadPair(frame + 2 * v);
+            }
+        }
+        for (; i < taps; ++i) {
+            const Pair c = { coef[i], coef[i] };
+            const double *frame = frames + i * C;
+            for (int v = 0; v < kPairs; ++v)
+                acc[0][v] += c * loadPair(frame + 2 * v);
+        }
+        for (int v = 0; v < kPairs; ++v) {
+            Pair sum = acc[0][v];
+            for (int u = 1; u < kSteps; ++u)
+                sum += acc[u][v];
+            out[2 * v] = outputSample(sum[0]);
+            out[2 * v + 1] = outputSample(sum[1]);
+        }
+    } else {
+        double acc[C] = {};
+        for (int i = 0; i < taps; ++i) {
+            const double c = coef[i];
+            const double *frame = frames + i * C;
+            for (int ch = 0; ch < C; ++ch)
+                acc[ch] += c * frame[ch];
+        }
         for (int ch = 0; ch < C; ++ch)
-            acc[ch] += c * frame[ch];
-    }
-    for (int ch = 0; ch < C; ++ch) {
-        const long long v = (acc[ch] + (1LL << (kCoefBits - 1))) >> kCoefBits;
-        out[ch] = int(std::clamp<long long>(v, -kSrcOutputLimit, kSrcOutputLimit));
+            out[ch] = outputSample(acc[ch]);
     }
 }
 
@@ -278,25 +354,36 @@ int produce(srcconvinst &s, const int *in, int *out, int count, long long availa
     std::memcpy(window + past * C, in, size_t(copied) * C * sizeof(int));
 
     int scratch[kSrcMaxTaps];
+    double scratchD[kSrcMaxTaps];
     int phase = s.phase;
     long long x = 0; // current input frame, counted from in[0]
     int n = 0;
-    for (; n < count && x < past; ++n) {
-        filterFrame<C>(rowFor(s, phase, scratch), taps, window + x * C, out + size_t(n) * C);
-        phase += rest;
-        x += whole;
-        if (phase >= steps) {
-            phase -= steps;
-            ++x;
+    // Each input frame is read by many output frames: the frames are converted to doubles once,
+    // a run of them at a time into the instance's buffer, and the filter reads the run. Frame j
+    // of the run is frame first + j of the kept past (before in[0]) followed by the input.
+    double *run = s.runD;
+    constexpr int kRunFrames = kSrcRunSamples / C;
+    static_assert(kRunFrames >= kSrcMaxTaps, "a run holds the longest filter");
+    while (n < count) {
+        const long long first = x - past;
+        // The caller's input holds every frame the remaining outputs read, so the run holds at
+        // least the taps of the next output.
+        const int frames = int(std::min<long long>(kRunFrames, available - first));
+        for (int j = 0; j < frames; ++j) {
+            const long long f = first + j;
+            const int *frame = f < 0 ? window + (f + past) * C : in + f * C;
+            for (int ch = 0; ch < C; ++ch)
+                run[j * C + ch] = frame[ch];
         }
-    }
-    for (; n < count; ++n) {
-        filterFrame<C>(rowFor(s, phase, scratch), taps, in + (x - past) * C, out + size_t(n) * C);
-        phase += rest;
-        x += whole;
-        if (phase >= steps) {
-            phase -= steps;
-            ++x;
+        for (; n < count && x - past + taps <= first + frames; ++n) {
+            filterFrame<C>(rowFor(s, phase, scratch, scratchD), taps, run + (x - past - first) * C,
+                out + size_t(n) * C);
+            phase += rest;
+            x += whole;
+            if (phase >= steps) {
+                phase -= steps;
+                ++x;
+            }
         }
     }
     // Keep the past frames of the next call's first frame.
