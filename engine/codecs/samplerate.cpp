@@ -244,14 +244,19 @@ const double *rowFor(const srcconvinst &s, int phase, int *scratch, double *scra
     return scratchD;
 }
 
-// Two doubles in one vector: SSE2 on x86-64, NEON on arm64, whatever the build's CPU flags.
+// Vectors of two doubles (SSE2 on x86-64, NEON on arm64: every build has them) and of four
+// (AVX on x86-64, used only where the processor reports it, see produceChannels).
 typedef double Pair __attribute__((vector_size(16)));
-inline Pair loadPair(const double *p)
+typedef double Quad __attribute__((vector_size(32)));
+template <int W> struct Lanes;
+template <> struct Lanes<2>
 {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+    using type = Pair;
+};
+template <> struct Lanes<4>
+{
+    using type = Quad;
+};
 
 // An accumulated sum (in units of 2^-28 of a sample) rounded half up to a sample, limited to
 // +-kSrcOutputLimit: the same as (sum + 2^27) >> 28 on the exact integer sum.
@@ -268,56 +273,96 @@ inline int outputSample(double sum)
     return int(t);
 }
 
-// One output frame of C channels from taps input frames starting at frames. A product of a
-// 28-bit coefficient and a 32-bit sample rounds to 53 bits, and the partial sums stay below
-// 2^61, so the sum of the longest row misses the exact integer sum by less than 2^-12 of an
-// output step (a constant input keeps its exact value). Mono sums runs of taps in
-// separate lanes; more channels keep one lane per channel and interleave taps over several
-// accumulators, so the loop is bound by throughput, not by the latency of one add.
-template <int C>
-inline void filterFrame(const double *coef, int taps, const double *frames, int *out)
+// One output frame of C channels from taps input frames starting at frames, with vectors of W
+// doubles. A product of a 28-bit coefficient and a 32-bit sample rounds to 53 bits, and the
+// partial sums stay below 2^61, so the sum of the longest row misses the exact integer sum by
+// less than 2^-12 of an output step (a constant input keeps its exact value). Mono sums runs of
+// taps in separate lanes; two channels in four lanes take two taps per vector; more channels
+// keep one lane per channel. Several accumulators take turns, so the loop is bound by
+// throughput, not by the latency of one add. Vectors are only local values here, never passed.
+template <int C, int W>
+[[gnu::always_inline]] inline void filterFrame(
+    const double *coef, int taps, const double *frames, int *out)
 {
-    if constexpr (C == 1) {
-        Pair a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    using V = typename Lanes<W>::type;
+    if constexpr (C == 1 || W % C == 0) {
+        // Mono, or two channels in four lanes: each vector holds kPerVector taps.
+        constexpr int kPerVector = W / C;
+        const auto coefVector = [coef](int from, V &c) {
+            if constexpr (C == 1) {
+                std::memcpy(&c, coef + from, sizeof c);
+            } else {
+                for (int l = 0; l < W; ++l)
+                    c[l] = coef[from + l / C];
+            }
+        };
+        V a0 = {}, a1 = {}, a2 = {}, a3 = {};
         int i = 0;
-        for (; i + 8 <= taps; i += 8) {
-            a0 += loadPair(coef + i) * loadPair(frames + i);
-            a1 += loadPair(coef + i + 2) * loadPair(frames + i + 2);
-            a2 += loadPair(coef + i + 4) * loadPair(frames + i + 4);
-            a3 += loadPair(coef + i + 6) * loadPair(frames + i + 6);
+        for (; i + 4 * kPerVector <= taps; i += 4 * kPerVector) {
+            V c0, c1, c2, c3, x0, x1, x2, x3;
+            coefVector(i, c0);
+            coefVector(i + kPerVector, c1);
+            coefVector(i + 2 * kPerVector, c2);
+            coefVector(i + 3 * kPerVector, c3);
+            std::memcpy(&x0, frames + i * C, sizeof x0);
+            std::memcpy(&x1, frames + i * C + W, sizeof x1);
+            std::memcpy(&x2, frames + i * C + 2 * W, sizeof x2);
+            std::memcpy(&x3, frames + i * C + 3 * W, sizeof x3);
+            a0 += c0 * x0;
+            a1 += c1 * x1;
+            a2 += c2 * x2;
+            a3 += c3 * x3;
         }
-        for (; i + 2 <= taps; i += 2)
-            a0 += loadPair(coef + i) * loadPair(frames + i);
-        const Pair sum = (a0 + a1) + (a2 + a3);
-        double total = sum[0] + sum[1];
-        if (i < taps)
-            total += coef[i] * frames[i];
-        out[0] = outputSample(total);
-    } else if constexpr (C % 2 == 0) {
-        constexpr int kPairs = C / 2; // vectors per frame
-        constexpr int kSteps = kPairs >= 3 ? 2 : 4 / kPairs; // taps summed side by side
-        Pair acc[kSteps][kPairs] = {};
+        for (; i + kPerVector <= taps; i += kPerVector) {
+            V c0, x0;
+            coefVector(i, c0);
+            std::memcpy(&x0, frames + i * C, sizeof x0);
+            a0 += c0 * x0;
+        }
+        const V sum = (a0 + a1) + (a2 + a3);
+        double total[C] = {};
+        for (int l = 0; l < W; ++l)
+            total[l % C] += sum[l];
+        for (; i < taps; ++i)
+            for (int ch = 0; ch < C; ++ch)
+                total[ch] += coef[i] * frames[i * C + ch];
+        for (int ch = 0; ch < C; ++ch)
+            out[ch] = outputSample(total[ch]);
+    } else if constexpr (C % W == 0) {
+        constexpr int kVectors = C / W; // vectors per frame
+        constexpr int kSteps = kVectors >= 3 ? 2 : 4 / kVectors; // taps summed side by side
+        V acc[kSteps][kVectors] = {};
         int i = 0;
         for (; i + kSteps <= taps; i += kSteps) {
             for (int u = 0; u < kSteps; ++u) {
-                const Pair c = { coef[i + u], coef[i + u] };
+                V c;
+                for (int l = 0; l < W; ++l)
+                    c[l] = coef[i + u];
                 const double *frame = frames + (i + u) * C;
-                for (int v = 0; v < kPairs; ++v)
-                    acc[u][v] += c * loadPair(frame + 2 * v);
+                for (int v = 0; v < kVectors; ++v) {
+                    V x;
+                    std::memcpy(&x, frame + W * v, sizeof x);
+                    acc[u][v] += c * x;
+                }
             }
         }
         for (; i < taps; ++i) {
-            const Pair c = { coef[i], coef[i] };
+            V c;
+            for (int l = 0; l < W; ++l)
+                c[l] = coef[i];
             const double *frame = frames + i * C;
-            for (int v = 0; v < kPairs; ++v)
-                acc[0][v] += c * loadPair(frame + 2 * v);
+            for (int v = 0; v < kVectors; ++v) {
+                V x;
+                std::memcpy(&x, frame + W * v, sizeof x);
+                acc[0][v] += c * x;
+            }
         }
-        for (int v = 0; v < kPairs; ++v) {
-            Pair sum = acc[0][v];
+        for (int v = 0; v < kVectors; ++v) {
+            V sum = acc[0][v];
             for (int u = 1; u < kSteps; ++u)
                 sum += acc[u][v];
-            out[2 * v] = outputSample(sum[0]);
-            out[2 * v + 1] = outputSample(sum[1]);
+            for (int l = 0; l < W; ++l)
+                out[W * v + l] = outputSample(sum[l]);
         }
     } else {
         double acc[C] = {};
@@ -334,8 +379,9 @@ inline void filterFrame(const double *coef, int taps, const double *frames, int 
 
 // Produces count frames (the caller checked that in holds every frame they read and that
 // available, the frames of in, covers them) and returns the input frames consumed.
-template <int C>
-int produce(srcconvinst &s, const int *in, int *out, int count, long long available)
+template <int C, int W>
+[[gnu::always_inline]] inline int produce(
+    srcconvinst &s, const int *in, int *out, int count, long long available)
 {
     const int taps = s.taps;
     const int ahead = s.ahead;
@@ -376,8 +422,8 @@ int produce(srcconvinst &s, const int *in, int *out, int count, long long availa
                 run[j * C + ch] = frame[ch];
         }
         for (; n < count && x - past + taps <= first + frames; ++n) {
-            filterFrame<C>(rowFor(s, phase, scratch, scratchD), taps, run + (x - past - first) * C,
-                out + size_t(n) * C);
+            filterFrame<C, W>(rowFor(s, phase, scratch, scratchD), taps,
+                run + (x - past - first) * C, out + size_t(n) * C);
             phase += rest;
             x += whole;
             if (phase >= steps) {
@@ -400,25 +446,66 @@ int produceChannels(
 {
     switch (channels) {
     case 1:
-        return produce<1>(s, in, out, count, available);
+        return produce<1, 2>(s, in, out, count, available);
     case 2:
-        return produce<2>(s, in, out, count, available);
+        return produce<2, 2>(s, in, out, count, available);
     case 3:
-        return produce<3>(s, in, out, count, available);
+        return produce<3, 2>(s, in, out, count, available);
     case 4:
-        return produce<4>(s, in, out, count, available);
+        return produce<4, 2>(s, in, out, count, available);
     case 5:
-        return produce<5>(s, in, out, count, available);
+        return produce<5, 2>(s, in, out, count, available);
     case 6:
-        return produce<6>(s, in, out, count, available);
+        return produce<6, 2>(s, in, out, count, available);
     case 7:
-        return produce<7>(s, in, out, count, available);
+        return produce<7, 2>(s, in, out, count, available);
     case 8:
-        return produce<8>(s, in, out, count, available);
+        return produce<8, 2>(s, in, out, count, available);
     default:
         return 0;
     }
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with four doubles per vector and fused multiply-adds, for processors that have them;
+// the build itself assumes only the x86-64 baseline.
+__attribute__((target("avx2,fma"))) int produceChannelsWide(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    switch (channels) {
+    case 1:
+        return produce<1, 4>(s, in, out, count, available);
+    case 2:
+        return produce<2, 4>(s, in, out, count, available);
+    case 4:
+        return produce<4, 4>(s, in, out, count, available);
+    case 8:
+        return produce<8, 4>(s, in, out, count, available);
+    default:
+        return produceChannels(s, in, out, count, available, channels);
+    }
+}
+
+// Asked once while the program loads (the processor's features are read first, as this may run
+// before any other initialiser).
+const bool g_wideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
+
+int produceAny(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    return g_wideVectors ? produceChannelsWide(s, in, out, count, available, channels)
+                         : produceChannels(s, in, out, count, available, channels);
+}
+#else
+int produceAny(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    return produceChannels(s, in, out, count, available, channels);
+}
+#endif
 
 int convertUni(const int *in, int *out, int outFrames, srcconvinst *inst, int channels)
 {
@@ -432,7 +519,7 @@ int convertUni(const int *in, int *out, int outFrames, srcconvinst *inst, int ch
     const long long needed = uniInputFrames(*inst, outFrames);
     if (needed * channels > INT_MAX)
         return 0;
-    return produceChannels(*inst, in, out, outFrames, needed, channels);
+    return produceAny(*inst, in, out, outFrames, needed, channels);
 }
 
 int convertDown(
@@ -446,7 +533,7 @@ int convertDown(
     const long long count = downOutputFrames(*inst, inFrames);
     if (count <= 0 || count * channels > INT_MAX || 1LL * inFrames * channels > INT_MAX)
         return 0;
-    const int consumed = produceChannels(*inst, in, out, int(count), inFrames, channels);
+    const int consumed = produceAny(*inst, in, out, int(count), inFrames, channels);
     *outFrames = int(count);
     return consumed;
 }
