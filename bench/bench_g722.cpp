@@ -169,7 +169,7 @@ double threadSeconds()
 // 32-bit output). Both sides code the same second of audio per round.
 static void BM_G722VersusSpandsp(benchmark::State &state)
 {
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 31;
     const bool decode = state.range(0) == 1;
     const std::vector<int16_t> pcm = signal16k();
     const std::vector<uint8_t> codes = codes16k();

@@ -195,25 +195,26 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
     band.a[2] = a2;
 
     // Prediction for the next sample.
-    const int sp
-        = sat16(mult(band.a[1], sat16(band.r[1] * 2)) + mult(band.a[2], sat16(band.r[2] * 2)));
+    // |a1| <= 15360 + 12288 and |a2| <= 12288: these products never need mult's saturation.
+    const int sp = sat16(
+        ((band.a[1] * sat16(band.r[1] * 2)) >> 15) + ((band.a[2] * sat16(band.r[2] * 2)) >> 15));
     // The six products are independent; only their running sum saturates at each step. When
     // no partial sum leaves 16 bits (nearly always) that is the plain sum, without the chain of
     // saturations.
+    // The one product mult would saturate (both factors -32768) is caught the same way.
     int product[6];
-    for (int i = 0; i < 6; ++i)
-        product[i] = mult(sat16(band.d[6 - i] * 2), band.b[6 - i]);
     int partial = 0;
     int outside = 0;
     for (int i = 0; i < 6; ++i) {
+        product[i] = (sat16(band.d[6 - i] * 2) * band.b[6 - i]) >> 15;
         partial += product[i];
-        outside |= partial + 32768;
+        outside |= (product[i] + 32768) | (partial + 32768);
     }
     int sz = partial;
     if (outside >> 16) {
         sz = 0;
         for (int i = 0; i < 6; ++i)
-            sz = sat16(sz + product[i]);
+            sz = sat16(sz + sat16(product[i]));
     }
     band.sz = sz;
     band.s = sat16(sp + sz);
@@ -354,12 +355,15 @@ void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
     --m_qmfAt;
     const int16_t *xd = m_xd + m_qmfAt;
     const int16_t *xs = m_xs + m_qmfAt;
-    m_xd[m_qmfAt] = static_cast<int16_t>(rl - rh);
-    m_xs[m_qmfAt] = static_cast<int16_t>(rl + rh);
+    const int newD = rl - rh;
+    const int newS = rl + rh;
+    m_xd[m_qmfAt] = static_cast<int16_t>(newD);
+    m_xs[m_qmfAt] = static_cast<int16_t>(newS);
     // |sum| <= 6482 x 32767 < 2^31: 16-bit products summed in 32 bits, as the vector units do.
-    int sumD = 0;
-    int sumS = 0;
-    for (int i = 0; i < 12; ++i) {
+    // The newest values are taken as computed, not read back from where they were just stored.
+    int sumD = int(kQmfEven[0]) * newD;
+    int sumS = int(kQmfOdd[0]) * newS;
+    for (int i = 1; i < 12; ++i) {
         sumD += int(kQmfEven[size_t(i)]) * xd[i];
         sumS += int(kQmfOdd[size_t(i)]) * xs[i];
     }
