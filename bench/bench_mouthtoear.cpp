@@ -138,7 +138,7 @@ int runReceiver(int codec)
             const int bytes = b->AudioOutputBuffer(out.data(), int(out.size() * 4));
             bool loud = false;
             for (int i = 0; i < bytes / 4 && i < int(out.size()); ++i)
-                loud = loud || std::abs(out[size_t(i)] / 4) > (1 << 26);
+                loud = loud || std::abs(out[size_t(i)] / 4) > (1 << 23);
             if (loud && !inClick)
                 heard.push_back(t);
             inClick = loud;
@@ -242,6 +242,7 @@ void BM_MouthToEar(benchmark::State &state)
     state.counters["p95_ms"] = delays[std::min(delays.size() - 1, delays.size() * 95 / 100)];
     state.counters["clicks"] = double(delays.size());
     state.counters["sent"] = double(sent.size());
+    state.counters["onsets"] = double(heard.size());
     state.counters["packet_ms"] = packetMs;
     state.counters["target_ms"] = targetMs;
     state.counters["algo_ms"] = nominalAlgorithmicMs(codec);
