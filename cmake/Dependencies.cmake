@@ -45,3 +45,5 @@ pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
 pkg_check_modules(SHOUT REQUIRED IMPORTED_TARGET shout)
 # libjack-jackd2-dev: the audio device layer
 pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)
+# libcurl4-openssl-dev: HTTP(S), FTP/FTPS and SFTP (through libssh2) transfers
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
