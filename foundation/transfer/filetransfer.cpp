@@ -462,4 +462,11 @@ QString FileTransfer::displayUrl(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo);
 }
 
+QString FileTransfer::tlsLibraryVersion()
+{
+    initCurlOnce();
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    return info && info->ssl_version ? QString::fromLatin1(info->ssl_version) : QString();
+}
+
 } // namespace tk

@@ -97,6 +97,8 @@ public:
 
     // The request with user information removed, for logs and messages.
     static QString displayUrl(const QUrl &url);
+    // The TLS library the transfers use, with its version ("OpenSSL/3.0.x").
+    static QString tlsLibraryVersion();
 
 signals:
     // Bytes moved so far and the total when known (0 when not).
