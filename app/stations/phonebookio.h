@@ -148,7 +148,8 @@ public:
     };
     void setDownloadOptions(const DownloadOptions &options) { m_download = options; }
     // Shows a critical message box (title, text), modally; the main window sets it to its
-    // CenterBox form. Without one, the box's texts are logged as a warning.
+    // CenterBox form. The texts are plain (they may hold names and replies from servers), never
+    // rich text. Without a presenter, the box's texts are logged as a warning.
     using BoxPresenter = std::function<void(const QString &title, const QString &text)>;
     void setBoxPresenter(BoxPresenter presenter) { m_boxPresenter = std::move(presenter); }
 

@@ -253,9 +253,7 @@ void phonebookIO::downloadEnded(quint64 id)
     if (d->kind == Kind::Web) {
         // After redirects the book's source is where it was found.
         const QString source
-            = r.finalUrl.isValid() && r.finalUrl != QUrl(d->location) && !r.finalUrl.isEmpty()
-            ? r.finalUrl.toString()
-            : d->location;
+            = r.redirects > 0 && r.finalUrl.isValid() ? r.finalUrl.toString() : d->location;
         if (!r.ok()) {
             QString text = r.message;
             if (r.failure == TransferResult::Failure::Tls) {

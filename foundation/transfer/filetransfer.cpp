@@ -295,6 +295,7 @@ void FileTransfer::Job::run()
         result.finalUrl = QUrl::fromEncoded(effective);
     long redirects = 0;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    result.redirects = int(redirects);
     double connectTime = 0;
     curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME, &connectTime);
     curl_easy_cleanup(curl);

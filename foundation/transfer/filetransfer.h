@@ -71,6 +71,7 @@ struct TransferResult
     QByteArray data; // downloads: the body
     int responseCode = 0; // HTTP status or the last FTP reply code
     QUrl finalUrl; // web: the URL after redirects
+    int redirects = 0; // web: how many were followed
     // Web: the header lines of the final response, names in lower case.
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray header(const QByteArray &lowerName) const;

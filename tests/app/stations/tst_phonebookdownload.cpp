@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("no station")
             << m_http.url(QStringLiteral("/files/empty.csv")) << "Download error"
             << "no valid station";
+        QTest::newRow("redirect loop") << m_http.url(QStringLiteral("/loop")) << "Download error"
+                                       << "redirects";
         QTest::newRow("untrusted certificate")
             << m_https.url(QStringLiteral("/files/a.csv")) << "Download error"
             << "Check SSL libs";
@@ -180,6 +182,20 @@ private slots:
         QVERIFY2(f.boxes[0].text.contains(textPart), qPrintable(f.boxes[0].text));
         QCOMPARE(f.namesOf(1), QStringList()); // the web-links book stays empty
         QVERIFY(!QFileInfo::exists(m_root.filePath(QStringLiteral("evil.csv"))));
+    }
+
+    // After a redirect the book is named after, and registered with, where it was found.
+    void redirectedBookTakesItsTarget()
+    {
+        DownloadFixture f;
+        const QString target = m_http.url(QStringLiteral("/files/a2.csv"));
+        QCOMPARE(
+            f.store->AddPhonebookFrom(m_http.url(QStringLiteral("/redirect?to=/files/a2.csv&end"))),
+            false);
+        const int b = f.bookNamed(QStringLiteral("a2.csv"));
+        QVERIFY(b >= 3);
+        QCOMPARE(f.store->books[b]->url, target);
+        QCOMPARE(f.registered(QStringLiteral("a2.csv")), target);
     }
 
     void hostInErrorTextsIsCalledPhonebookUrl()
