@@ -11,7 +11,7 @@
 
 namespace tk {
 
-QByteArray WebUserAgent = QByteArrayLiteral("TeskStudio(_0.1.0_)MAC");
+QByteArray WebUserAgent = QByteArrayLiteral("TeskStudio(_" TK_PROGRAM_VERSION "_)MAC");
 
 QByteArray TransferResult::header(const QByteArray &lowerName) const
 {
@@ -266,6 +266,11 @@ void FileTransfer::Job::run()
         if (explicitTls) {
             curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
             curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+            // vsftpd 3.0.x often loses the end of an upload over a TLS 1.3 data connection
+            // ("426 Failure reading network stream"); uploads stay on TLS 1.2.
+            if (upload)
+                curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                    long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
         }
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.isEmpty() ? "anonymous" : user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());

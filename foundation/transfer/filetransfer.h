@@ -14,7 +14,8 @@
 
 namespace tk {
 
-// The global HTTP user-agent text, sent with every web request; set at start-up.
+// The global HTTP user-agent text, sent with every web request: "TeskStudio(_<version>_)MAC"
+// with the program's version; the main window may set it again at start-up.
 extern QByteArray WebUserAgent;
 
 struct TransferRequest

@@ -94,6 +94,8 @@ private slots:
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last().at(0).toLongLong(), 200000);
 
+        QVERIFY(tk::WebUserAgent.startsWith("TeskStudio(_"));
+        QVERIFY(tk::WebUserAgent.endsWith("_)MAC"));
         tk::WebUserAgent = "TeskStudio(_9.9_)MAC";
         const TransferResult h = fetch(get(m_http.url(QStringLiteral("/headers"))));
         QVERIFY(h.ok());
