@@ -188,6 +188,9 @@ quint64 phonebookIO::startLocation(const QString &location, const std::shared_pt
             QString asked = location;
             emit GetPhonebookCredentials(asked, &user, &pw);
         }
+        if (!user.isEmpty() && url.scheme() != QLatin1String("https"))
+            qWarning().noquote() << "Phonebook credentials are sent over https only, not to"
+                                 << shown(location);
         request.url = url;
     } else {
         if (!url.isValid() || url.host().isEmpty()) {
@@ -260,7 +263,9 @@ void phonebookIO::downloadEnded(quint64 id)
                 qWarning().noquote() << "SSLError:" << r.message;
                 sslErrorText = r.message + QLatin1Char('\n');
                 text += QStringLiteral("\nCheck SSL libs") + QStringLiteral("\nSupport SSL:  true")
-                    + QStringLiteral("\nLib Version: ") + FileTransfer::tlsLibraryVersion();
+                    + QStringLiteral("\nLib Version: ") + FileTransfer::tlsLibraryVersion()
+                    + QStringLiteral("\nLib Build Version: ")
+                    + FileTransfer::tlsLibraryBuildVersion();
             }
             text.replace(QLatin1String("Host"), tr("Phonebook URL"), Qt::CaseInsensitive);
             showBox(tr("Download error"), text);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <curl/curl.h>
+#include <openssl/opensslv.h>
 
 namespace tk {
 
@@ -473,6 +474,11 @@ QString FileTransfer::tlsLibraryVersion()
     initCurlOnce();
     const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
     return info && info->ssl_version ? QString::fromLatin1(info->ssl_version) : QString();
+}
+
+QString FileTransfer::tlsLibraryBuildVersion()
+{
+    return QStringLiteral(OPENSSL_VERSION_TEXT);
 }
 
 } // namespace tk

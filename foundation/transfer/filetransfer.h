@@ -101,6 +101,8 @@ public:
     static QString displayUrl(const QUrl &url);
     // The TLS library the transfers use, with its version ("OpenSSL/3.0.x").
     static QString tlsLibraryVersion();
+    // The version of the TLS library headers the program was built with.
+    static QString tlsLibraryBuildVersion();
 
 signals:
     // Bytes moved so far and the total when known (0 when not).

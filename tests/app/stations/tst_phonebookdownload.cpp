@@ -355,6 +355,34 @@ private slots:
         QCOMPARE(ok.count(), 3);
     }
 
+    void waitForResponseEndsWithTheState()
+    {
+        DownloadFixture f;
+        f.store->downloadState = 0;
+        QCOMPARE(f.store->waitForResponse(5000), false);
+        f.store->downloadState = 1;
+        QTimer::singleShot(100, [&] { f.store->downloadState = -1; });
+        QCOMPARE(f.store->waitForResponse(5000), false);
+        f.store->downloadState = 1;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(f.store->waitForResponse(200), true);
+        QVERIFY(t.elapsed() >= 200);
+    }
+
+    // The two-argument form stores under the location being fetched.
+    void writeFromUrlUsesTheDownloadLocation()
+    {
+        DownloadFixture f;
+        f.store->downloadUrl = QStringLiteral("https://books.example/x/s.csv");
+        QVERIFY(f.store->writephonebookfromurl(csvOf({ station("S") }), QStringLiteral("s.csv")));
+        const int b = f.bookNamed(QStringLiteral("s.csv"));
+        QVERIFY(b >= 3);
+        QCOMPARE(f.store->books[b]->url, QStringLiteral("https://books.example/x/s.csv"));
+        QCOMPARE(
+            f.registered(QStringLiteral("s.csv")), QStringLiteral("https://books.example/x/s.csv"));
+    }
+
     void bookNames_data()
     {
         QTest::addColumn<QString>("location");
