@@ -226,10 +226,10 @@ bool BaresipPeer::startOnce(const QString &baresip, const QString &user, QString
     QByteArray accounts = "<sip:" + user.toUtf8() + "@127.0.0.1";
     if (options_.registrarPort > 0)
         accounts += ":" + QByteArray::number(options_.registrarPort) + ">;regint=60";
-    if (!options_.password.isEmpty())
-        accounts += ";auth_pass=" + options_.password;
     else
         accounts += ">;regint=0";
+    if (!options_.password.isEmpty())
+        accounts += ";auth_pass=" + options_.password;
     accounts += ";answermode=auto;audio_codecs=" + options_.codecs + "\n";
     if (!writeFile(dir_->filePath(QStringLiteral("config")), config)
         || !writeFile(dir_->filePath(QStringLiteral("accounts")), accounts)) {
