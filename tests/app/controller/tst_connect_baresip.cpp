@@ -2,7 +2,8 @@
 // calls us and we call it) and in both answer modes (0 forces our format, 255 follows the
 // caller's): our 1 kHz tone must be in what baresip decodes (its sndfile recording) and its
 // 440 Hz tone in our play-out, and every SDP we send must read as RFC 4566 (baresip's SIP trace
-// shows them).
+// shows them). One PCMA call each way runs through kamailio, where both register and every
+// REGISTER and INVITE must answer a digest challenge (401, 407).
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -372,9 +373,10 @@ private slots:
         // An answer in another format of our offer is what we send in then.
         QVERIFY2(theirs.share > 0.8 && theirs.gaps == 0, qPrintable(figures));
         CHECK(ours.rms > 0.02);
-        // Our play-out never falls silent and carries baresip's tone throughout.
+        // Our play-out never falls silent and baresip's tone fills its 10 ms blocks (a
+        // concealed packet may spoil the one or two blocks it falls in).
         QVERIFY2(ours.gaps == 0 && ours.toneBlocks > 0.8, qPrintable(figures));
-        // baresip sends its L16 stereo in 4 ms packets (whatever ptime the SDP says) and falls
+        // baresip sends its L16 stereo in 4 ms packets (its SDP says ptime 20) and falls
         // behind its clock there, by about 3 % (46,500 frames a second on the wire, timestamps
         // without a hole): the receiver conceals what never came, which keeps the play-out
         // whole but breaks the tone's phase over the whole stretch. Every other format keeps
