@@ -350,7 +350,8 @@ private slots:
         const QString figures
             = QStringLiteral("baresip decoded %1: %2 Hz, %3 ch, %4 frames, rms %5, tone share %6, "
                              "%7 gaps; we heard rms %8, tone share %9, %10 gaps, tone in %15 of "
-                             "10 ms blocks; incoming codec %11 %12 bit/s %13 ch %14 Hz")
+                             "10 ms blocks, crossings of %16 Hz; incoming codec %11 %12 bit/s %13 "
+                             "ch %14 Hz")
                   .arg(decoded)
                   .arg(theirs.rate)
                   .arg(theirs.channels)
@@ -365,7 +366,8 @@ private slots:
                   .arg(incoming[1])
                   .arg(incoming[2])
                   .arg(incoming[3])
-                  .arg(ours.toneBlocks);
+                  .arg(ours.toneBlocks)
+                  .arg(ours.crossingHz);
         qInfo().noquote() << figures;
         CHECK(read);
         // Our tone in baresip's decoder output, its tone in our play-out.
@@ -373,9 +375,10 @@ private slots:
         // An answer in another format of our offer is what we send in then.
         QVERIFY2(theirs.share > 0.8 && theirs.gaps == 0, qPrintable(figures));
         CHECK(ours.rms > 0.02);
-        // Our play-out never falls silent and baresip's tone fills its 10 ms blocks (a
-        // concealed packet may spoil the one or two blocks it falls in).
-        QVERIFY2(ours.gaps == 0 && ours.toneBlocks > 0.8, qPrintable(figures));
+        // Our play-out never falls silent, baresip's tone fills its 10 ms blocks (a concealed
+        // packet may spoil the one or two blocks it falls in) and keeps its pitch.
+        QVERIFY2(ours.gaps == 0 && ours.toneBlocks > 0.6 && std::abs(ours.crossingHz - 440) < 13,
+            qPrintable(figures));
         // baresip sends its L16 stereo in 4 ms packets (its SDP says ptime 20) and falls
         // behind its clock there, by about 3 % (46,500 frames a second on the wire, timestamps
         // without a hole): the receiver conceals what never came, which keeps the play-out

@@ -402,6 +402,15 @@ namespace {
                 ++toneful;
         }
         r.toneBlocks = blocks > 0 ? double(toneful) / blocks : 0;
+        int crossings = 0, sign = 0;
+        for (double v : part) {
+            const int now = v > 0 ? 1 : (v < 0 ? -1 : 0);
+            if (now != 0 && sign != 0 && now != sign)
+                ++crossings;
+            if (now != 0)
+                sign = now;
+        }
+        r.crossingHz = crossings / 2.0 / (double(part.size()) / rate);
         return r;
     }
 

@@ -69,6 +69,9 @@ struct ToneCheck
     // for each block alone) holds at least 90 % of the block's energy: a stream that a
     // receiver conceals now and then keeps it near 1 where a phase jump lowers `share`.
     double toneBlocks = 0;
+    // Half the zero crossings a second in that part: the tone's frequency even where its phase
+    // jumps (each jump moves the count by one at most).
+    double crossingHz = 0;
 };
 
 // Reads a 16-bit PCM WAV file and measures the tone in its first channel from `skipSeconds`
