@@ -1,8 +1,12 @@
 // Throughput of the G.722 codec (48 kHz engine encoder, 16 kHz coder, decoder) beside spandsp's,
-// and of the G.711 encoder and decoder, in 20 ms frames per second.
+// and of the G.711 encoder and decoder, in 20 ms frames per second. BM_G722VersusSpandsp runs
+// ours and spandsp's in turn (rounds of one second of audio each, thread CPU time, median of
+// the rounds) and prints ratio = spandsp time / our time (above 1: ours is faster).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -149,6 +153,72 @@ static void BM_SpandspG722Decode(benchmark::State &state)
     countFrames(state);
 }
 BENCHMARK(BM_SpandspG722Decode);
+
+namespace {
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+// Arg 0: the 16 kHz encoder on 16-bit samples; 1: the decoder (ours as the engine calls it,
+// 32-bit output). Both sides code the same second of audio per round.
+static void BM_G722VersusSpandsp(benchmark::State &state)
+{
+    constexpr int kRounds = 31;
+    const bool decode = state.range(0) == 1;
+    const std::vector<int16_t> pcm = signal16k();
+    const std::vector<uint8_t> codes = codes16k();
+    std::vector<uint8_t> codeOut(kFrameBytes);
+    std::vector<int16_t> pcmOut(kFrame16k);
+    std::vector<int> engineOut(kFrame16k);
+    tk::G722Encoder ours;
+    G722DecInit();
+    g722_encode_state_t *theirEncoder = g722_encode_init(nullptr, 64000, 0);
+    g722_decode_state_t *theirDecoder = g722_decode_init(nullptr, 64000, 0);
+    std::vector<double> oursTimes;
+    std::vector<double> theirTimes;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            double t0 = threadSeconds();
+            for (int f = 0; f < kFrames; ++f) {
+                if (decode)
+                    DoG722Dec(engineOut.data(), kFrameBytes,
+                        const_cast<uint8_t *>(codes.data()) + f * kFrameBytes);
+                else
+                    ours.encode(pcm.data() + f * kFrame16k, kFrame16k, codeOut.data());
+                benchmark::ClobberMemory();
+            }
+            oursTimes.push_back(threadSeconds() - t0);
+            t0 = threadSeconds();
+            for (int f = 0; f < kFrames; ++f) {
+                if (decode)
+                    g722_decode(
+                        theirDecoder, pcmOut.data(), codes.data() + f * kFrameBytes, kFrameBytes);
+                else
+                    g722_encode(
+                        theirEncoder, codeOut.data(), pcm.data() + f * kFrame16k, kFrame16k);
+                benchmark::ClobberMemory();
+            }
+            theirTimes.push_back(threadSeconds() - t0);
+        }
+    }
+    g722_encode_free(theirEncoder);
+    g722_decode_free(theirDecoder);
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(theirTimes.begin(), theirTimes.end());
+    const double oursMedian = oursTimes[oursTimes.size() / 2];
+    const double theirMedian = theirTimes[theirTimes.size() / 2];
+    state.counters["ours_us_per_s"] = oursMedian * 1e6;
+    state.counters["spandsp_us_per_s"] = theirMedian * 1e6;
+    state.counters["ratio"] = theirMedian / oursMedian;
+    state.SetLabel(decode ? "decode" : "encode");
+}
+BENCHMARK(BM_G722VersusSpandsp)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // G.711 for comparison: 960 samples at 48 kHz into 160 bytes (argument: 0 A-law, 1 µ-law).
 static void BM_G711Encode48k(benchmark::State &state)

@@ -3,9 +3,13 @@
 // reaches, beside the latency its targets account for and the lower bound any buffer needs to
 // lose no more than 5 %: the trace's 95th-percentile delay spread plus one packet (the packet
 // being played). over_target_ms and over_bound_ms are what the buffer adds beyond each.
-// Simulated time: 30 s of stream per run.
+// Simulated time: 30 s of stream per run. BM_ReceiveCpu: the CPU the receiver (datagram path,
+// packet store, play-out pulls in 256-frame blocks) costs per second of a steady stream, with the
+// simulation's own bookkeeping included. BM_PacketStore: one datagram stored and one packet taken
+// out in order, with the given number of packets held in the store.
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -105,7 +109,57 @@ void runTrace(benchmark::State &state, const NetTrace *trace, const Setting *set
     state.SetLabel(std::string(trace->name) + ", " + setting->name);
 }
 
+// Arg: frames per packet at 48 kHz stereo (256: L16's 5.3 ms packets, 960: 20 ms).
+void BM_ReceiveCpu(benchmark::State &state)
+{
+    const int frames = int(state.range(0));
+    const double packetMs = 1000.0 * frames / 48000.0;
+    const int packets = int(30000 / packetMs);
+    for (auto _ : state) {
+        StreamSim s(32, 40, frames);
+        s.schedule(packets, packetMs * 1000, {});
+        s.run(200);
+        benchmark::DoNotOptimize(s.outputFrames);
+    }
+    state.counters["stream_s"]
+        = benchmark::Counter(30.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("cpu time / 30 = CPU per second of stream");
+}
+
+void BM_PacketStore(benchmark::State &state)
+{
+    const int held = int(state.range(0));
+    auto record = receiveRecord(32, 48000, 2, 40);
+    liveudp rx(record.get());
+    ManualClock clock;
+    rx.setClock(&ManualClock::read, &clock);
+    const std::vector<uint8_t> payload(1024, 0x11);
+    std::vector<std::vector<uint8_t>> datagrams;
+    for (int seq = 0; seq < 65536; ++seq)
+        datagrams.push_back(rtpPacket(seq, uint32_t(seq) * 256, 0x11223344, 96, payload));
+    std::vector<unsigned char> out(16384);
+    int next = 0;
+    for (; next < held; ++next)
+        rx.ReceiveUDP(datagrams[size_t(next)].data(), int(datagrams[size_t(next)].size()));
+    for (auto _ : state) {
+        auto &d = datagrams[size_t(next)];
+        next = (next + 1) & 0xFFFF;
+        clock.us += 5333;
+        rx.ReceiveUDP(d.data(), int(d.size()));
+        std::lock_guard<std::mutex> lock(rx.storeLock());
+        benchmark::DoNotOptimize(rx.RecMsg(out.data()));
+    }
+    state.counters["stored"] = rx.storedPackets();
+}
+
 } // namespace
+
+BENCHMARK(BM_PacketStore)->Arg(4)->Arg(64)->Arg(400);
+BENCHMARK(BM_ReceiveCpu)
+    ->Arg(256)
+    ->Arg(960)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

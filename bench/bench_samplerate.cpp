@@ -1,6 +1,9 @@
 // Output frames per second of our sample-rate converter (Uni and Down) and of libsoxr at its HQ
-// setting, streaming interleaved 32-bit audio in blocks of 1024 output frames.
+// setting, streaming interleaved 32-bit audio in blocks of 1024 output frames; and, per case, the
+// two side by side (BM_VersusSoxr): rounds of blocks through each in turn, thread CPU time, the
+// median of the rounds, ratio = soxr time / our time (above 1: ours is faster).
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -129,6 +132,91 @@ void BM_SoxrHQ(benchmark::State &state)
     state.counters["frames/s"] = benchmark::Counter(double(produced), benchmark::Counter::kIsRate);
 }
 
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Args: input rate, output rate, channels. Each round streams kRoundBlocks blocks of
+// kBlockFrames output frames through our Uni conversion, then as many through libsoxr.
+void BM_VersusSoxr(benchmark::State &state)
+{
+    constexpr int kRounds = 9;
+    constexpr int kRoundBlocks = 100;
+    const int inRate = int(state.range(0));
+    const int outRate = int(state.range(1));
+    const int channels = int(state.range(2));
+    auto ours = std::make_unique<srcconvinst>();
+    if (InitSRCUni(ours.get(), inRate, outRate) != 0) {
+        state.SkipWithError("rates refused");
+        return;
+    }
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT32_I, SOXR_INT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    soxr_t soxr = soxr_create(
+        double(inRate), double(outRate), unsigned(channels), &error, &io, &quality, &runtime);
+    if (!soxr || error) {
+        state.SkipWithError("soxr_create failed");
+        return;
+    }
+    const std::vector<int> in = noise(inRate * kSourceSeconds, channels);
+    const long long inFrames = static_cast<long long>(in.size()) / channels;
+    const int packet = int(1LL * kBlockFrames * inRate / outRate);
+    std::vector<int> out(size_t(kBlockFrames + 256) * channels);
+    long long oursPos = 0;
+    long long soxrPos = 0;
+    long long soxrFrames = 0;
+    std::vector<double> oursTimes;
+    std::vector<double> soxrTimes;
+    for (auto _ : state) {
+        oursTimes.clear();
+        soxrTimes.clear();
+        soxrFrames = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            double t0 = threadSeconds();
+            for (int b = 0; b < kRoundBlocks; ++b) {
+                if (oursPos + srcUniInputFrames(ours.get(), kBlockFrames) > inFrames)
+                    oursPos = 0;
+                oursPos += DoSRCUniMChn(const_cast<int *>(in.data()) + oursPos * channels,
+                    out.data(), kBlockFrames, ours.get(), channels);
+                benchmark::DoNotOptimize(out.data());
+                benchmark::ClobberMemory();
+            }
+            oursTimes.push_back(threadSeconds() - t0);
+            t0 = threadSeconds();
+            for (int b = 0; b < kRoundBlocks; ++b) {
+                if (soxrPos + packet > inFrames)
+                    soxrPos = 0;
+                size_t used = 0;
+                size_t frames = 0;
+                soxr_process(soxr, in.data() + soxrPos * channels, size_t(packet), &used,
+                    out.data(), size_t(kBlockFrames + 256), &frames);
+                soxrPos += packet;
+                soxrFrames += static_cast<long long>(frames);
+                benchmark::DoNotOptimize(out.data());
+                benchmark::ClobberMemory();
+            }
+            soxrTimes.push_back(threadSeconds() - t0);
+        }
+    }
+    soxr_delete(soxr);
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(soxrTimes.begin(), soxrTimes.end());
+    const double oursMedian = oursTimes[kRounds / 2];
+    // soxr may hand out a little less than it was given per call while it fills its pipeline:
+    // its time is scaled to the same output.
+    const double soxrPerFrame
+        = soxrTimes[kRounds / 2] * kRounds / double(std::max(soxrFrames, 1LL));
+    const double soxrMedian = soxrPerFrame * kRoundBlocks * kBlockFrames;
+    state.counters["ours_Mframes/s"] = kRoundBlocks * kBlockFrames / oursMedian * 1e-6;
+    state.counters["soxr_Mframes/s"] = kRoundBlocks * kBlockFrames / soxrMedian * 1e-6;
+    state.counters["ratio"] = soxrMedian / oursMedian;
+}
+
 void conversions(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({ "in", "out", "ch" });
@@ -143,5 +231,6 @@ void conversions(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_OursUni)->Apply(conversions);
 BENCHMARK(BM_OursDown)->Apply(conversions);
 BENCHMARK(BM_SoxrHQ)->Apply(conversions);
+BENCHMARK(BM_VersusSoxr)->Apply(conversions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -112,15 +112,28 @@ void BM_HandOverLatency(benchmark::State &state)
     const int frame = e.record.frameSamples;
     const std::vector<int32_t> audio = programme(frame);
     std::vector<int32_t> block(audio);
+    // Codecs with a look-ahead send nothing for their first frames: once they are past it,
+    // every frame captured makes one datagram.
+    for (int i = 0; i < 8; ++i) {
+        std::memcpy(block.data(), audio.data(), sizeof(int32_t) * audio.size());
+        e.engine.ASIOAudioIn(block.data(), frame, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     for (auto _ : state) {
         const long before = g_datagrams.load(std::memory_order_acquire);
         std::memcpy(block.data(), audio.data(), sizeof(int32_t) * audio.size());
         const long long start = nowNs();
         e.engine.ASIOAudioIn(block.data(), frame, true);
-        while (g_datagrams.load(std::memory_order_acquire) == before)
+        const long long deadline = start + 1000000000LL;
+        while (g_datagrams.load(std::memory_order_acquire) == before && nowNs() < deadline)
             std::this_thread::yield();
+        if (g_datagrams.load(std::memory_order_acquire) == before) {
+            state.SkipWithError("no datagram within a second of the frame");
+            break;
+        }
         state.SetIterationTime(static_cast<double>(g_lastSendNs.load() - start) * 1e-9);
     }
+    state.counters["frame_ms"] = 1000.0 * frame / 48000.0;
 }
 
 } // namespace
@@ -133,7 +146,11 @@ BENCHMARK(BM_SendPath)
     ->Args({ Codec::G711A, 48000, 1 })
     ->Args({ Codec::G711U, 48000, 1 })
     ->Args({ Codec::G722, 48000, 1 })
-    // Later codec rows (MP2, AAC, Opus, XLDC) go here.
+    ->Args({ Codec::MP2, 48000, 2 })
+    ->Args({ Codec::AacLd, 48000, 2 })
+    ->Args({ Codec::AacEld, 48000, 2 })
+    ->Args({ Codec::OpusLowDelay, 48000, 2 })
+    ->Args({ Codec::Xldc, 48000, 2 })
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -143,6 +160,10 @@ BENCHMARK(BM_HandOverLatency)
     ->Arg(Codec::L24)
     ->Arg(Codec::G711A)
     ->Arg(Codec::G722)
+    ->Arg(Codec::MP2)
+    ->Arg(Codec::AacLd)
+    ->Arg(Codec::OpusLowDelay)
+    ->Arg(Codec::Xldc)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -55,3 +55,5 @@ pkg_check_modules(SHOUT REQUIRED IMPORTED_TARGET shout)
 pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)
 # libzip-dev: zip archives (phonebook icons, backups)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# libcurl4-openssl-dev: HTTP(S), FTP/FTPS and SFTP (through libssh2) transfers
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

@@ -466,6 +466,7 @@ void CLiveLib::Startlivelib(int type)
         if (stationRedialOn && redialDialog)
             e->setOption(LIBOPT_CALLBACK_LAST, redialDialog->running() ? 1 : 0);
         e->restartEncoder();
+        encoderStartedWith = encoderFormat();
         applyAudioSettings();
     } else if (e && type == 1) {
         quiesceEngine();
@@ -485,6 +486,7 @@ void CLiveLib::Startlivelib(int type)
                 quiesceEngine();
                 qInfo() << "restart livelib";
                 e->reInit();
+                encoderStartedWith = encoderFormat();
                 applyAudioSettings();
             }
         } else {
@@ -559,6 +561,7 @@ void CLiveLib::freshStart()
     if (!created)
         return;
     created->init(&engineRecord);
+    encoderStartedWith = encoderFormat();
     created->setOption(LIBOPT_SIP_IPV6, useIPv6 ? 1 : 0);
     created->setOption(LIBOPT_SIP_RESERVED, 1);
     created->setOption(LIBOPT_CLEARMODE, stationProfile.clearMode ? 1 : 0);

@@ -484,6 +484,9 @@ public:
     std::atomic<bool> engineBusy { false };
     std::atomic<bool> audioIsOn { false };
     bool incomingFormatSeen = false;
+    // The format (codec, channels, sample rate, bit rate) the running encoder was started with:
+    // an answer that moved the engine record off it restarts the encoder.
+    std::array<int, 4> encoderStartedWith {};
     bool directSipCall = false;
     bool stationRedialOn = false;
 
@@ -619,6 +622,11 @@ private:
     // Marks the engine busy and waits until no receive tick and no audio call is inside it.
     void quiesceEngine();
     void freshStart();
+    std::array<int, 4> encoderFormat() const
+    {
+        return { engineRecord.codec, engineRecord.channels, engineRecord.sampleRate,
+            engineRecord.bitRate };
+    }
     void adoptSender(const ReceiveSlot &slot);
     // The datagram comes from the host of its socket's peer (any port: a NAT may change it).
     bool fromPeerHost(const ReceiveSlot &slot) const;

@@ -385,6 +385,9 @@ void CLiveLib::NACIPTimer()
                 remotePartyText = user;
                 callCountdownMs = 0;
                 emit UpdateCall(name, 5);
+                // An answer in another format of our offer: we send in the answered one.
+                if (encoderFormat() != encoderStartedWith)
+                    Startlivelib(2);
                 StartSendingUDP();
             }
             break;

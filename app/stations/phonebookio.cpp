@@ -10,8 +10,10 @@
 #include <QSettings>
 
 #include "app/controller/clivelib.h"
+#include "app/stations/phonebookdownload.h"
 #include "app/stations/stationtext.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "foundation/transfer/filetransfer.h"
 
 using tk::stations::fieldText;
 using tk::stations::setFieldText;
@@ -58,6 +60,10 @@ phonebookIO::phonebookIO(
 
 phonebookIO::~phonebookIO()
 {
+    // Pending downloads end first (each transfer is cancelled and waited for).
+    for (auto &d : m_downloads)
+        delete d.second->transfer;
+    m_downloads.clear();
     freeBooks();
 }
 

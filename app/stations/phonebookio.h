@@ -4,10 +4,14 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "app/stations/phonebook.h"
 #include "engine/codecs/stationprofile.h"
@@ -17,6 +21,9 @@ class MultiCastSocketServer;
 class QNetworkAccessManager;
 class QSettings;
 struct initlive;
+namespace tk {
+class FileTransfer;
+}
 
 // Book 0 is "local.csv" (the user's own), book 1 "URI.csv" (web links), book 2 "History.csv"
 // (call history); the following slots hold books from other places and the sub-books formed
@@ -106,6 +113,47 @@ public:
     void updatePhoneBookFromLastAccess();
     static constexpr int kMaxHistory = 100;
 
+    // Downloads of phonebooks from the web, SFTP, FTP (with or without TLS) and files.
+    //
+    // Where a request comes from: the user (URL and file dialogs, drops, command line, the
+    // settings' default location) may name file paths; the remote configuration may not.
+    enum class LocationSource { User, Remote };
+    // The location being fetched or fetched last; it becomes the url of the book stored.
+    QString downloadUrl;
+    // 1 while a location is fetched, 0 when the last one was stored, -1 when it failed.
+    int downloadState = -1;
+    // The TLS failure text of the last web download that had one.
+    QString sslErrorText;
+    QElapsedTimer downloadTimer;
+
+    // Fetches each ";"-separated location in turn and stores each book. Each transfer runs
+    // off the GUI thread; the call waits for each, processing events, up to the download wait
+    // (5000 ms). True when the last location attempted failed or is still pending: a pending
+    // one is stored when it ends, and the locations after it are fetched then.
+    bool AddPhonebookFrom(const QString &locations, LocationSource source = LocationSource::User);
+    // Processes events while downloadState is above 0, up to ms; true on time-out.
+    bool waitForResponse(int ms);
+    // Stores and loads one fetched book under name with url as its source (default: downloadUrl).
+    // False, with a box, when the name is not allowed; false when the text holds no station (an
+    // older book of that name then stays as it was).
+    bool writephonebookfromurl(const QByteArray &data, const QString &name);
+    bool writephonebookfromurl(const QByteArray &data, const QString &name, const QString &url);
+
+    struct DownloadOptions
+    {
+        QString caFile; // trusted besides the system's certificate store
+        QString knownHostsFile; // SFTP host keys (empty: ~/.ssh/known_hosts)
+        int waitMs = 5000;
+        int connectTimeoutMs = 15000;
+        int idleTimeoutMs = 15000;
+    };
+    void setDownloadOptions(const DownloadOptions &options) { m_download = options; }
+    // Shows a critical message box (title, text), modally; the main window sets it to its
+    // CenterBox form. The texts are plain (they may hold names and replies from servers), never
+    // rich text. Without a presenter, the box's texts are logged as a warning.
+    using BoxPresenter = std::function<void(const QString &title, const QString &text)>;
+    void setBoxPresenter(BoxPresenter presenter) { m_boxPresenter = std::move(presenter); }
+
     // Where the party of the last connection comes from (default: the controller's
     // getLastConnected).
     void setLastConnectedSource(std::function<QString()> source)
@@ -159,6 +207,8 @@ public slots:
     }
     int selectProfilebyName(const QString &name) { return selectProfilebyName(name, -1, true); }
     void SetCallHistory(initlive *il);
+    void updateWithJSON(const QJsonObject &config);
+    void reloadDefaultUrl();
 
     // Station and room links (phonebookio_links.cpp). AddStationFromURI stores the link's
     // station in book 1 and makes it current; true when it was stored and the link asked for
@@ -196,6 +246,17 @@ public:
     }
 
 private:
+    struct Download;
+    struct Batch;
+    // Works through the locations; with wait, waits for each transfer up to the download wait.
+    // Returns the state of the last location attempted.
+    int runLocations(std::shared_ptr<Batch> batch, bool wait);
+    // Starts one location; its outcome is stored in the returned download's state (1: pending).
+    quint64 startLocation(const QString &location, const std::shared_ptr<Batch> &batch);
+    void downloadEnded(quint64 id);
+    void showBox(const QString &title, const QString &text);
+    int endDownload(quint64 id, int state);
+
     void freeBooks();
     void makePresetBook();
     // Moves an unreadable local.csv aside so the presets do not overwrite it.
@@ -218,5 +279,9 @@ private:
     bool m_linkWaitingSet = false;
     bool m_linkWaitingConnect = false;
     std::function<QDateTime()> m_roomsClock;
+    DownloadOptions m_download;
+    BoxPresenter m_boxPresenter;
+    std::map<quint64, std::unique_ptr<Download>> m_downloads;
+    quint64 m_nextDownload = 1;
     std::function<QString()> m_registeredServer;
 };

@@ -2,6 +2,7 @@
 #include "engine/codecs/g722.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -30,6 +31,17 @@ constexpr std::array<int, kRingSize> kFilter = makeFilter();
 // Quadrature mirror filter coefficients h(0) to h(23).
 constexpr int kQmf[24] = { 3, -11, -11, 53, 12, -156, 32, 362, -210, -805, 951, 3876, 3876, 951,
     -805, -210, 362, 32, -156, 12, 53, -11, -11, 3 };
+
+// The same split into the taps of the two receive delay lines.
+constexpr std::array<int16_t, 12> qmfTaps(int parity)
+{
+    std::array<int16_t, 12> t {};
+    for (int i = 0; i < 12; ++i)
+        t[size_t(i)] = static_cast<int16_t>(kQmf[2 * i + parity]);
+    return t;
+}
+constexpr std::array<int16_t, 12> kQmfEven = qmfTaps(0);
+constexpr std::array<int16_t, 12> kQmfOdd = qmfTaps(1);
 
 // Lower-band 6-bit quantiser decision levels Q6(0) to Q6(29); interval m (1 to 30) is
 // Q6(m - 1) <= |e| < Q6(m) in units of the step / 4096, Q6(30) being infinite.
@@ -92,6 +104,18 @@ inline int mult(int a, int b)
     return sat16((a * b) >> 15);
 }
 
+// mult(x, 32640) and mult(x, 32512) for any 16-bit x, without the multiply: the predictor
+// coefficients' leakage of 1/256 and 1/128 (x + floor(-x / 256) is exactly (x x 32640) >> 15).
+inline int leak256(int x)
+{
+    return x + ((-x) >> 8);
+}
+
+inline int leak128(int x)
+{
+    return x + ((-x) >> 7);
+}
+
 inline int clamp15(int x)
 {
     return x > 16383 ? 16383 : (x < -16384 ? -16384 : x);
@@ -130,7 +154,7 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 
 // Reconstruction, pole and zero predictor adaptation and the next prediction, from the band's
 // quantised difference d.
-void adaptPredictor(tk::G722Band &band, int d)
+[[gnu::always_inline]] inline void adaptPredictor(tk::G722Band &band, int d)
 {
     band.d[0] = d;
     band.r[0] = sat16(band.s + d);
@@ -144,11 +168,11 @@ void adaptPredictor(tk::G722Band &band, int d)
     int wd2 = sg0 == sg1 ? sat16(-a1x4) : a1x4;
     wd2 >>= 7;
     const int wd3 = sg0 == sg2 ? 128 : -128;
-    int a2 = sat16(sat16(wd2 + wd3) + mult(band.a[2], 32512));
+    int a2 = sat16(sat16(wd2 + wd3) + leak128(band.a[2]));
     a2 = a2 > 12288 ? 12288 : (a2 < -12288 ? -12288 : a2);
 
     // First pole coefficient, bounded by the second.
-    int a1 = sat16((sg0 == sg1 ? 192 : -192) + mult(band.a[1], 32640));
+    int a1 = sat16((sg0 == sg1 ? 192 : -192) + leak256(band.a[1]));
     const int bound = sat16(15360 - a2);
     a1 = a1 > bound ? bound : (a1 < -bound ? -bound : a1);
 
@@ -157,7 +181,7 @@ void adaptPredictor(tk::G722Band &band, int d)
     const int sgd = d >> 15;
     for (int i = 1; i <= 6; ++i) {
         const int sgi = band.d[i] >> 15;
-        band.b[i] = sat16((sgi == sgd ? step : -step) + mult(band.b[i], 32640));
+        band.b[i] = sat16((sgi == sgd ? step : -step) + leak256(band.b[i]));
     }
 
     // Delays.
@@ -171,11 +195,27 @@ void adaptPredictor(tk::G722Band &band, int d)
     band.a[2] = a2;
 
     // Prediction for the next sample.
-    const int sp
-        = sat16(mult(band.a[1], sat16(band.r[1] * 2)) + mult(band.a[2], sat16(band.r[2] * 2)));
-    int sz = 0;
-    for (int i = 6; i > 0; --i)
-        sz = sat16(sz + mult(sat16(band.d[i] * 2), band.b[i]));
+    // |a1| <= 15360 + 12288 and |a2| <= 12288: these products never need mult's saturation.
+    const int sp = sat16(
+        ((band.a[1] * sat16(band.r[1] * 2)) >> 15) + ((band.a[2] * sat16(band.r[2] * 2)) >> 15));
+    // The six products are independent; only their running sum saturates at each step. When
+    // no partial sum leaves 16 bits (nearly always) that is the plain sum, without the chain of
+    // saturations.
+    // The one product mult would saturate (both factors -32768) is caught the same way.
+    int product[6];
+    int partial = 0;
+    int outside = 0;
+    for (int i = 0; i < 6; ++i) {
+        product[i] = (sat16(band.d[6 - i] * 2) * band.b[6 - i]) >> 15;
+        partial += product[i];
+        outside |= (product[i] + 32768) | (partial + 32768);
+    }
+    int sz = partial;
+    if (outside >> 16) {
+        sz = 0;
+        for (int i = 0; i < 6; ++i)
+            sz = sat16(sz + sat16(product[i]));
+    }
     band.sz = sz;
     band.s = sat16(sp + sz);
 }
@@ -279,10 +319,11 @@ int G722Encoder::encode(const int16_t *pcm, int count, uint8_t *codes)
 
 void G722Decoder::reset()
 {
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < kQmfBuffer; ++i) {
         m_xd[i] = 0;
         m_xs[i] = 0;
     }
+    m_qmfAt = kQmfBuffer - 12;
     resetBand(m_low, 32);
     resetBand(m_high, 8);
 }
@@ -303,17 +344,28 @@ void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
     adaptPredictor(m_high, dh);
 
     // Receive QMF: two 16 kHz samples from the two bands.
-    for (int i = 11; i > 0; --i) {
-        m_xd[i] = m_xd[i - 1];
-        m_xs[i] = m_xs[i - 1];
+    if (m_qmfAt == 0) {
+        // The 11 values still needed move to the end of the buffer.
+        for (int i = 0; i < 11; ++i) {
+            m_xd[kQmfBuffer - 11 + i] = m_xd[i];
+            m_xs[kQmfBuffer - 11 + i] = m_xs[i];
+        }
+        m_qmfAt = kQmfBuffer - 11;
     }
-    m_xd[0] = rl - rh;
-    m_xs[0] = rl + rh;
-    int sumD = 0;
-    int sumS = 0;
-    for (int i = 0; i < 12; ++i) {
-        sumD += kQmf[2 * i] * m_xd[i];
-        sumS += kQmf[2 * i + 1] * m_xs[i];
+    --m_qmfAt;
+    const int16_t *xd = m_xd + m_qmfAt;
+    const int16_t *xs = m_xs + m_qmfAt;
+    const int newD = rl - rh;
+    const int newS = rl + rh;
+    m_xd[m_qmfAt] = static_cast<int16_t>(newD);
+    m_xs[m_qmfAt] = static_cast<int16_t>(newS);
+    // |sum| <= 6482 x 32767 < 2^31: 16-bit products summed in 32 bits, as the vector units do.
+    // The newest values are taken as computed, not read back from where they were just stored.
+    int sumD = int(kQmfEven[0]) * newD;
+    int sumS = int(kQmfOdd[0]) * newS;
+    for (int i = 1; i < 12; ++i) {
+        sumD += int(kQmfEven[size_t(i)]) * xd[i];
+        sumS += int(kQmfOdd[size_t(i)]) * xs[i];
     }
     // The output is 16-bit, as the peers' decoders give it: a peer's encoder codes 16-bit
     // input at its own level, and limiting here to the bands' 15-bit range would clip every

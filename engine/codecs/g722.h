@@ -80,8 +80,13 @@ public:
     int decode(const uint8_t *codes, int count, int16_t *pcm);
 
 private:
-    int m_xd[12] = {}; // receive QMF delay lines (lower minus higher band), [0] the newest
-    int m_xs[12] = {}; // (lower plus higher band)
+    // Receive QMF delay lines (lower minus and lower plus higher band): the 12 values from
+    // m_qmfAt on, the newest first, in a longer buffer so that a new value is written, not
+    // shifted in. The bands stay within 15 bits, so their sum and difference fit 16.
+    static constexpr int kQmfBuffer = 64;
+    int16_t m_xd[kQmfBuffer] = {};
+    int16_t m_xs[kQmfBuffer] = {};
+    int m_qmfAt = kQmfBuffer - 12;
     G722Band m_low;
     G722Band m_high;
 };

@@ -173,6 +173,8 @@ int prepare(srcconvinst *inst, int inRate, int outRate)
         if (!fillRow(inst->coefficients + r * taps, taps, frac, stretch, inRate == outRate))
             return -1;
     }
+    for (int i = 0; i < rows * taps; ++i)
+        inst->coefficientsD[i] = inst->coefficients[i];
     inst->phaseSteps = steps;
     inst->phaseAdvance = inRate / common;
     inst->taps = taps;
@@ -220,12 +222,12 @@ long long downOutputFrames(const srcconvinst &s, int inFrames)
 }
 
 // The coefficient row for a phase: stored, or blended from the two stored rows around it into
-// scratch (and its sum restored to 2^28, which the blend's rounding may miss by a few).
-const int *rowFor(const srcconvinst &s, int phase, int *scratch)
+// scratch (and its sum restored to 2^28, which the blend's rounding may miss by a few), as doubles.
+const double *rowFor(const srcconvinst &s, int phase, int *scratch, double *scratchD)
 {
     const int taps = s.taps;
     if (s.exactRows)
-        return s.coefficients + phase * taps;
+        return s.coefficientsD + phase * taps;
     const long long position
         = (static_cast<long long>(phase) * (s.rows - 1) << kBlendBits) / s.phaseSteps;
     const int *a = s.coefficients + (position >> kBlendBits) * taps;
@@ -237,29 +239,149 @@ const int *rowFor(const srcconvinst &s, int phase, int *scratch)
         total += scratch[i];
     }
     scratch[taps / 2] += kUnity - total;
-    return scratch;
+    for (int i = 0; i < taps; ++i)
+        scratchD[i] = scratch[i];
+    return scratchD;
 }
 
-// One output frame of C channels from taps input frames starting at frames.
-template <int C> inline void filterFrame(const int *coef, int taps, const int *frames, int *out)
+// Vectors of two doubles (SSE2 on x86-64, NEON on arm64: every build has them) and of four
+// (AVX on x86-64, used only where the processor reports it, see produceChannels).
+typedef double Pair __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
+template <int W> struct Lanes;
+template <> struct Lanes<2>
 {
-    long long acc[C] = {};
-    for (int i = 0; i < taps; ++i) {
-        const long long c = coef[i];
-        const int *frame = frames + i * C;
+    using type = Pair;
+};
+template <> struct Lanes<4>
+{
+    using type = Quad;
+};
+
+// An accumulated sum (in units of 2^-28 of a sample) rounded half up to a sample, limited to
+// +-kSrcOutputLimit: the same as (sum + 2^27) >> 28 on the exact integer sum.
+inline int outputSample(double sum)
+{
+    const double y = sum * (1.0 / kUnity) + 0.5;
+    if (y >= kSrcOutputLimit + 1.0)
+        return kSrcOutputLimit;
+    if (y < -double(kSrcOutputLimit))
+        return -kSrcOutputLimit;
+    long long t = static_cast<long long>(y);
+    if (double(t) > y)
+        --t; // the cast truncates toward zero; the rounding wants the floor
+    return int(t);
+}
+
+// One output frame of C channels from taps input frames starting at frames, with vectors of W
+// doubles. A product of a 28-bit coefficient and a 32-bit sample rounds to 53 bits, and the
+// partial sums stay below 2^61, so the sum of the longest row misses the exact integer sum by
+// less than 2^-12 of an output step (a constant input keeps its exact value). Mono sums runs of
+// taps in separate lanes; two channels in four lanes take two taps per vector; more channels
+// keep one lane per channel. Several accumulators take turns, so the loop is bound by
+// throughput, not by the latency of one add. Vectors are only local values here, never passed.
+template <int C, int W>
+[[gnu::always_inline]] inline void filterFrame(
+    const double *coef, int taps, const double *frames, int *out)
+{
+    using V = typename Lanes<W>::type;
+    if constexpr (C == 1 || W % C == 0) {
+        // Mono, or two channels in four lanes: each vector holds kPerVector taps.
+        constexpr int kPerVector = W / C;
+        const auto coefVector = [coef](int from, V &c) {
+            if constexpr (C == 1) {
+                std::memcpy(&c, coef + from, sizeof c);
+            } else {
+                for (int l = 0; l < W; ++l)
+                    c[l] = coef[from + l / C];
+            }
+        };
+        V a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        int i = 0;
+        for (; i + 4 * kPerVector <= taps; i += 4 * kPerVector) {
+            V c0, c1, c2, c3, x0, x1, x2, x3;
+            coefVector(i, c0);
+            coefVector(i + kPerVector, c1);
+            coefVector(i + 2 * kPerVector, c2);
+            coefVector(i + 3 * kPerVector, c3);
+            std::memcpy(&x0, frames + i * C, sizeof x0);
+            std::memcpy(&x1, frames + i * C + W, sizeof x1);
+            std::memcpy(&x2, frames + i * C + 2 * W, sizeof x2);
+            std::memcpy(&x3, frames + i * C + 3 * W, sizeof x3);
+            a0 += c0 * x0;
+            a1 += c1 * x1;
+            a2 += c2 * x2;
+            a3 += c3 * x3;
+        }
+        for (; i + kPerVector <= taps; i += kPerVector) {
+            V c0, x0;
+            coefVector(i, c0);
+            std::memcpy(&x0, frames + i * C, sizeof x0);
+            a0 += c0 * x0;
+        }
+        const V sum = (a0 + a1) + (a2 + a3);
+        double total[C] = {};
+        for (int l = 0; l < W; ++l)
+            total[l % C] += sum[l];
+        for (; i < taps; ++i)
+            for (int ch = 0; ch < C; ++ch)
+                total[ch] += coef[i] * frames[i * C + ch];
         for (int ch = 0; ch < C; ++ch)
-            acc[ch] += c * frame[ch];
-    }
-    for (int ch = 0; ch < C; ++ch) {
-        const long long v = (acc[ch] + (1LL << (kCoefBits - 1))) >> kCoefBits;
-        out[ch] = int(std::clamp<long long>(v, -kSrcOutputLimit, kSrcOutputLimit));
+            out[ch] = outputSample(total[ch]);
+    } else if constexpr (C % W == 0) {
+        constexpr int kVectors = C / W; // vectors per frame
+        constexpr int kSteps = kVectors >= 3 ? 2 : 4 / kVectors; // taps summed side by side
+        V acc[kSteps][kVectors] = {};
+        int i = 0;
+        for (; i + kSteps <= taps; i += kSteps) {
+            for (int u = 0; u < kSteps; ++u) {
+                V c;
+                for (int l = 0; l < W; ++l)
+                    c[l] = coef[i + u];
+                const double *frame = frames + (i + u) * C;
+                for (int v = 0; v < kVectors; ++v) {
+                    V x;
+                    std::memcpy(&x, frame + W * v, sizeof x);
+                    acc[u][v] += c * x;
+                }
+            }
+        }
+        for (; i < taps; ++i) {
+            V c;
+            for (int l = 0; l < W; ++l)
+                c[l] = coef[i];
+            const double *frame = frames + i * C;
+            for (int v = 0; v < kVectors; ++v) {
+                V x;
+                std::memcpy(&x, frame + W * v, sizeof x);
+                acc[0][v] += c * x;
+            }
+        }
+        for (int v = 0; v < kVectors; ++v) {
+            V sum = acc[0][v];
+            for (int u = 1; u < kSteps; ++u)
+                sum += acc[u][v];
+            for (int l = 0; l < W; ++l)
+                out[W * v + l] = outputSample(sum[l]);
+        }
+    } else {
+        double acc[C] = {};
+        for (int i = 0; i < taps; ++i) {
+            const double c = coef[i];
+            const double *frame = frames + i * C;
+            for (int ch = 0; ch < C; ++ch)
+                acc[ch] += c * frame[ch];
+        }
+        for (int ch = 0; ch < C; ++ch)
+            out[ch] = outputSample(acc[ch]);
     }
 }
 
 // Produces count frames (the caller checked that in holds every frame they read and that
 // available, the frames of in, covers them) and returns the input frames consumed.
-template <int C>
-int produce(srcconvinst &s, const int *in, int *out, int count, long long available)
+template <int C, int W>
+[[gnu::always_inline]] inline int produce(
+    srcconvinst &s, const int *in, int *out, int count, long long available)
 {
     const int taps = s.taps;
     const int ahead = s.ahead;
@@ -278,25 +400,36 @@ int produce(srcconvinst &s, const int *in, int *out, int count, long long availa
     std::memcpy(window + past * C, in, size_t(copied) * C * sizeof(int));
 
     int scratch[kSrcMaxTaps];
+    double scratchD[kSrcMaxTaps];
     int phase = s.phase;
     long long x = 0; // current input frame, counted from in[0]
     int n = 0;
-    for (; n < count && x < past; ++n) {
-        filterFrame<C>(rowFor(s, phase, scratch), taps, window + x * C, out + size_t(n) * C);
-        phase += rest;
-        x += whole;
-        if (phase >= steps) {
-            phase -= steps;
-            ++x;
+    // Each input frame is read by many output frames: the frames are converted to doubles once,
+    // a run of them at a time into the instance's buffer, and the filter reads the run. Frame j
+    // of the run is frame first + j of the kept past (before in[0]) followed by the input.
+    double *run = s.runD;
+    constexpr int kRunFrames = kSrcRunSamples / C;
+    static_assert(kRunFrames >= kSrcMaxTaps, "a run holds the longest filter");
+    while (n < count) {
+        const long long first = x - past;
+        // The caller's input holds every frame the remaining outputs read, so the run holds at
+        // least the taps of the next output.
+        const int frames = int(std::min<long long>(kRunFrames, available - first));
+        for (int j = 0; j < frames; ++j) {
+            const long long f = first + j;
+            const int *frame = f < 0 ? window + (f + past) * C : in + f * C;
+            for (int ch = 0; ch < C; ++ch)
+                run[j * C + ch] = frame[ch];
         }
-    }
-    for (; n < count; ++n) {
-        filterFrame<C>(rowFor(s, phase, scratch), taps, in + (x - past) * C, out + size_t(n) * C);
-        phase += rest;
-        x += whole;
-        if (phase >= steps) {
-            phase -= steps;
-            ++x;
+        for (; n < count && x - past + taps <= first + frames; ++n) {
+            filterFrame<C, W>(rowFor(s, phase, scratch, scratchD), taps,
+                run + (x - past - first) * C, out + size_t(n) * C);
+            phase += rest;
+            x += whole;
+            if (phase >= steps) {
+                phase -= steps;
+                ++x;
+            }
         }
     }
     // Keep the past frames of the next call's first frame.
@@ -313,25 +446,66 @@ int produceChannels(
 {
     switch (channels) {
     case 1:
-        return produce<1>(s, in, out, count, available);
+        return produce<1, 2>(s, in, out, count, available);
     case 2:
-        return produce<2>(s, in, out, count, available);
+        return produce<2, 2>(s, in, out, count, available);
     case 3:
-        return produce<3>(s, in, out, count, available);
+        return produce<3, 2>(s, in, out, count, available);
     case 4:
-        return produce<4>(s, in, out, count, available);
+        return produce<4, 2>(s, in, out, count, available);
     case 5:
-        return produce<5>(s, in, out, count, available);
+        return produce<5, 2>(s, in, out, count, available);
     case 6:
-        return produce<6>(s, in, out, count, available);
+        return produce<6, 2>(s, in, out, count, available);
     case 7:
-        return produce<7>(s, in, out, count, available);
+        return produce<7, 2>(s, in, out, count, available);
     case 8:
-        return produce<8>(s, in, out, count, available);
+        return produce<8, 2>(s, in, out, count, available);
     default:
         return 0;
     }
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with four doubles per vector and fused multiply-adds, for processors that have them;
+// the build itself assumes only the x86-64 baseline.
+__attribute__((target("avx2,fma"))) int produceChannelsWide(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    switch (channels) {
+    case 1:
+        return produce<1, 4>(s, in, out, count, available);
+    case 2:
+        return produce<2, 4>(s, in, out, count, available);
+    case 4:
+        return produce<4, 4>(s, in, out, count, available);
+    case 8:
+        return produce<8, 4>(s, in, out, count, available);
+    default:
+        return produceChannels(s, in, out, count, available, channels);
+    }
+}
+
+// Asked once while the program loads (the processor's features are read first, as this may run
+// before any other initialiser).
+const bool g_wideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
+
+int produceAny(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    return g_wideVectors ? produceChannelsWide(s, in, out, count, available, channels)
+                         : produceChannels(s, in, out, count, available, channels);
+}
+#else
+int produceAny(
+    srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
+{
+    return produceChannels(s, in, out, count, available, channels);
+}
+#endif
 
 int convertUni(const int *in, int *out, int outFrames, srcconvinst *inst, int channels)
 {
@@ -345,7 +519,7 @@ int convertUni(const int *in, int *out, int outFrames, srcconvinst *inst, int ch
     const long long needed = uniInputFrames(*inst, outFrames);
     if (needed * channels > INT_MAX)
         return 0;
-    return produceChannels(*inst, in, out, outFrames, needed, channels);
+    return produceAny(*inst, in, out, outFrames, needed, channels);
 }
 
 int convertDown(
@@ -359,7 +533,7 @@ int convertDown(
     const long long count = downOutputFrames(*inst, inFrames);
     if (count <= 0 || count * channels > INT_MAX || 1LL * inFrames * channels > INT_MAX)
         return 0;
-    const int consumed = produceChannels(*inst, in, out, int(count), inFrames, channels);
+    const int consumed = produceAny(*inst, in, out, int(count), inFrames, channels);
     *outFrames = int(count);
     return consumed;
 }

@@ -7,7 +7,8 @@
 // 0.004 dB up to 0.84 of the band, -0.66 dB at 0.9, half amplitude at 0.96; about 100 dB of
 // rejection from 1.16 of the band on. Unity gain at DC (a constant stays exactly that constant).
 // The output lags the newest input frame it read by 24 periods of the lower rate (0.5 ms at
-// 48 kHz). Samples are full scale at 2^31; all arithmetic on audio is integer.
+// 48 kHz). Samples are full scale at 2^31; the filter sums in double precision, within 2^-12
+// of an output step of the exact sum at worst, so it rounds as the exact sum nearly always.
 
 // Rates the converter takes, in Hz (any whole number in the range, both directions).
 constexpr int kSrcMinRate = 8000;
@@ -26,8 +27,10 @@ constexpr int kSrcMaxTaps = 48 * (kSrcMaxRate / kSrcMinRate);
 constexpr int kSrcCoefCapacity = 32768;
 constexpr int kSrcWindowCapacity = 2 * kSrcMaxTaps * kSrcMaxChannels;
 constexpr int kSrcStagingSamples = 16384;
+// The filter's buffer of input converted to doubles, in samples (frames x channels).
+constexpr int kSrcRunSamples = 16384;
 
-// One converter. A plain record owned by its user (about 265 KB: keep it off small stacks);
+// One converter. A plain record owned by its user (about 650 KB: keep it off small stacks);
 // nothing inside allocates. Every field is set by InitSRCUni or InitSRCDown; a record that was
 // never prepared, or whose preparation failed, converts nothing (see the functions).
 // One thread at a time uses an instance; different instances are independent.
@@ -56,6 +59,11 @@ struct srcconvinst
     // Channel count of the frames held in window[] (0: none held yet, the past counts as silence).
     int windowChannels;
     int coefficients[kSrcCoefCapacity];
+    // The same rows as doubles, which the filter multiplies with (every coefficient and sample
+    // is exact in a double).
+    double coefficientsD[kSrcCoefCapacity];
+    // Scratch of the conversion calls (nothing is kept in it between calls).
+    double runD[kSrcRunSamples];
     int window[kSrcWindowCapacity];
     // Where a caller may accumulate the interleaved input frames not yet consumed; the converter
     // never touches these two fields.

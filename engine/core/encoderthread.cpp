@@ -1,8 +1,8 @@
 #include "engine/core/encoderthread.h"
 
+#include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
+#include <ctime>
 
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/initlive.h"
@@ -12,11 +12,13 @@ Threads::Threads()
 {
     for (auto &slot : m_slots)
         slot.reset(new int32_t[kSlotSamples]());
+    sem_init(&m_wake, 0, 0);
 }
 
 Threads::~Threads()
 {
     stop();
+    sem_destroy(&m_wake);
 }
 
 bool Threads::init(livemic *sender, const initlive *record)
@@ -78,6 +80,7 @@ void Threads::stop()
 {
     m_sender.store(nullptr, std::memory_order_release);
     m_running.store(false, std::memory_order_release);
+    wake();
     // Join rather than wait a bounded time: the sender is rebuilt right after this returns, so
     // the thread must be gone, not merely asked to go.
     if (m_joinable) {
@@ -103,7 +106,29 @@ bool Threads::push(const int32_t *samples, int count)
     std::memcpy(m_slots[w].get(), samples, sizeof(int32_t) * static_cast<size_t>(count));
     m_counts[w] = count;
     m_write.store(next, std::memory_order_release);
+    wake();
     return true;
+}
+
+void Threads::wake()
+{
+    // sem_post does not block and makes a system call only when the thread is waiting.
+    int value = 0;
+    if (sem_getvalue(&m_wake, &value) == 0 && value > 0)
+        return; // a wake-up is already pending
+    sem_post(&m_wake);
+}
+
+void Threads::waitForWork()
+{
+    timespec deadline {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_nsec += static_cast<long>(m_pollMs) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += deadline.tv_nsec / 1000000000L;
+        deadline.tv_nsec %= 1000000000L;
+    }
+    while (sem_clockwait(&m_wake, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
 }
 
 int Threads::waiting() const
@@ -124,7 +149,8 @@ void Threads::run()
     // The running flag was set by createThread before the thread began: setting it here could
     // undo a stop that came first.
     while (m_running.load(std::memory_order_acquire)) {
-        usleep(static_cast<useconds_t>(m_pollMs) * 1000U);
+        if (m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire))
+            waitForWork();
         int r = m_read.load(std::memory_order_relaxed);
         while (r != m_write.load(std::memory_order_acquire)) {
             livemic *sender = m_sender.load(std::memory_order_acquire);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <pthread.h>
+#include <semaphore.h>
 
 class livemic;
 struct initlive;
@@ -46,6 +47,9 @@ public:
 private:
     static void *threadsfunc(void *self);
     void run();
+    // Waits until a frame is pushed, the thread is told to stop, or the polling period is over.
+    void waitForWork();
+    void wake();
     bool createThread();
 
     std::unique_ptr<int32_t[]> m_slots[kSlots];
@@ -58,5 +62,8 @@ private:
     std::atomic<bool> m_alive { false };
     bool m_joinable = false;
     pthread_t m_thread {};
+    // Posted by the capture side after each frame and by stop(): the thread sleeps on it, so
+    // a frame is encoded as soon as it is queued; the polling period bounds every wait.
+    sem_t m_wake {};
     std::atomic<uint64_t> m_dropped { 0 };
 };

@@ -44,6 +44,7 @@ int be16(const unsigned char *p)
 
 liveudp::liveudp(initlive *record)
     : m_slots(new Slot[kSlots])
+    , m_tagSlots(new uint16_t[65537]())
     , m_record(record)
     , m_packet(new unsigned char[kSlotBytes + 16])
     , m_src(new srcconvinst)
@@ -149,10 +150,34 @@ int liveudp::slotTag(int slot) const
 
 int liveudp::storedPackets() const
 {
-    int n = 0;
-    for (int i = 0; i < kSlots; ++i)
-        n += m_slots[i].tag != 0 ? 1 : 0;
-    return n;
+    return m_usedSlots;
+}
+
+void liveudp::setTag(int n, int32_t tag)
+{
+    Slot &slot = m_slots[n];
+    const int32_t old = slot.tag;
+    if (old == tag)
+        return;
+    const uint64_t bit = uint64_t(1) << (n % 64);
+    uint64_t &used = m_usedBits[n / 64];
+    uint64_t &placeholder = m_placeholderBits[n / 64];
+    if (old > 0 && old <= 65536)
+        --m_tagSlots[old];
+    if (old != 0) {
+        used &= ~bit;
+        placeholder &= ~bit;
+        --m_usedSlots;
+    }
+    if (tag > 0 && tag <= 65536)
+        ++m_tagSlots[tag];
+    if (tag != 0) {
+        used |= bit;
+        if (tag < 0)
+            placeholder |= bit;
+        ++m_usedSlots;
+    }
+    slot.tag = tag;
 }
 
 bool liveudp::SourceAddress::operator==(const SourceAddress &o) const
@@ -442,17 +467,12 @@ int liveudp::receiveLocked(const unsigned char *data, int length)
     }
 
     int n = freeSlot();
-    if (n < 0) {
-        for (int i = 0; i < kSlots && n < 0; ++i)
-            if (m_slots[i].tag < 0)
-                n = i;
-    }
     if (n < 0)
-        n = oldestSlot();
+        n = chooseSlotForTake(); // the first placeholder, else the oldest packet
     if (n < 0)
         n = 0;
     Slot &slot = m_slots[n];
-    slot.tag = 0;
+    setTag(n, 0);
     slot.size = length;
     if (length <= kMaxDatagram)
         std::memcpy(slot.data, data, size_t(length));
@@ -535,18 +555,13 @@ int liveudp::CheckNewRTP(int n)
         std::memmove(p, p + header, size_t(payload));
         slot.size = payload;
         m_lastSequence = sequence;
-        bool duplicate = false;
-        for (int i = 0; i < kSlots; ++i) {
-            if (i != n && m_slots[i].tag == sequence + 1) {
-                duplicate = true;
-                break;
-            }
-        }
+        // The slot being parsed is free here, so any slot carrying the tag is another one.
+        const bool duplicate = m_tagSlots[sequence + 1] > 0;
         if (duplicate) {
             if (sequence + 1 == m_sampledTag)
                 ++m_duplicates;
             m_lastSequence = -1;
-            slot.tag = 0;
+            setTag(n, 0);
         } else {
             const int before = m_repeatCountdown--;
             if (before <= 1) {
@@ -556,14 +571,14 @@ int liveudp::CheckNewRTP(int n)
                 m_duplicates = 0;
                 m_repeatCountdown = previous * m_pps * 2;
             }
-            slot.tag = sequence + 1;
+            setTag(n, sequence + 1);
         }
     } else {
         if (slot.size > kMaxDatagram) {
             TraceL(3, "Error, recsize=%d,n=%d", slot.size, n);
             return kTooLong;
         }
-        slot.tag = m_rawCounter + 1;
+        setTag(n, m_rawCounter + 1);
         m_rawCounter = (m_rawCounter + 1) % 65535;
     }
     return 0;
@@ -571,37 +586,39 @@ int liveudp::CheckNewRTP(int n)
 
 int liveudp::freeSlot() const
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (m_slots[i].tag == 0)
-            return i;
+    for (int w = 0; w < kSlotWords; ++w)
+        if (~m_usedBits[w] != 0)
+            return w * 64 + __builtin_ctzll(~m_usedBits[w]);
     return -1;
 }
 
 int liveudp::oldestSlot() const
 {
+    // Only the occupied packet slots are visited, in slot order, so that between equally old
+    // tags the lower slot still wins.
     int best = -1;
-    for (int i = 0; i < kSlots; ++i) {
-        const int tag = m_slots[i].tag;
-        if (tag <= 0)
-            continue;
-        if (best < 0 || olderTag(tag, m_slots[best].tag))
-            best = i;
+    for (int w = 0; w < kSlotWords; ++w) {
+        for (uint64_t bits = m_usedBits[w] & ~m_placeholderBits[w]; bits != 0; bits &= bits - 1) {
+            const int i = w * 64 + __builtin_ctzll(bits);
+            if (best < 0 || olderTag(m_slots[i].tag, m_slots[best].tag))
+                best = i;
+        }
     }
     return best;
 }
 
 int liveudp::chooseSlotForTake() const
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (m_slots[i].tag < 0)
-            return i;
+    for (int w = 0; w < kSlotWords; ++w)
+        if (m_placeholderBits[w] != 0)
+            return w * 64 + __builtin_ctzll(m_placeholderBits[w]);
     return oldestSlot();
 }
 
 void liveudp::clearStore()
 {
     for (int i = 0; i < kSlots; ++i) {
-        m_slots[i].tag = 0;
+        setTag(i, 0);
         m_slots[i].size = 0;
     }
     std::fill(std::begin(m_playHistory), std::end(m_playHistory), 0);
@@ -627,7 +644,7 @@ int liveudp::takeSlot(int n, unsigned char *destination)
     if (destination)
         std::memcpy(destination, slot.data, size_t(size));
     CheckJitterOnly(n);
-    slot.tag = 0;
+    setTag(n, 0);
     slot.size = 0;
     return size;
 }
@@ -638,7 +655,7 @@ int liveudp::RecMsg(unsigned char *destination)
     if (n < 0)
         return 0;
     if (m_slots[n].tag < 0) {
-        m_slots[n].tag = 0;
+        setTag(n, 0);
         m_slots[n].size = 0;
         return -2;
     }
@@ -660,7 +677,7 @@ int liveudp::RecMsg(unsigned char *destination)
             if ((d >= 0 && d <= 32768) || d <= -32768)
                 return -1; // the expected packet is missing
             // Late: it was played around already.
-            m_slots[candidate].tag = 0;
+            setTag(candidate, 0);
             m_slots[candidate].size = 0;
             ++m_lateDropped;
             candidate = chooseSlotForTake();
@@ -821,7 +838,7 @@ int liveudp::addPlaceholders(int count)
         const int n = freeSlot();
         if (n < 0)
             break;
-        m_slots[n].tag = kPlaceholderTag;
+        setTag(n, kPlaceholderTag);
         m_slots[n].size = 0;
     }
     m_placeholders += added;

@@ -195,6 +195,8 @@ private:
     int oldestSlot() const;
     int freeSlot() const;
     int takeSlot(int n, unsigned char *destination);
+    // Every change of a slot's tag goes through here, which keeps the store's index current.
+    void setTag(int n, int32_t tag);
     int addPlaceholders(int count);
     void dropPackets(int count);
     void setState(int value);
@@ -218,6 +220,14 @@ private:
     std::mutex m_storeLock;
     std::mutex m_decoderLock;
     std::unique_ptr<Slot[]> m_slots;
+    // Index of the store, so that no search walks all slots: a bit per occupied slot (tag not
+    // 0), a bit per placeholder slot (negative tag), how many slots carry each packet tag
+    // (1 to 65536) and the number of occupied slots.
+    static constexpr int kSlotWords = kSlots / 64;
+    uint64_t m_usedBits[kSlotWords] = {};
+    uint64_t m_placeholderBits[kSlotWords] = {};
+    std::unique_ptr<uint16_t[]> m_tagSlots;
+    int m_usedSlots = 0;
     initlive *m_record;
     int m_protocol = 32;
     uint32_t m_lastSsrc = 0;

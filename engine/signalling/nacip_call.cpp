@@ -543,6 +543,14 @@ int NACIP::handleAnswered(Event &ev, int *status)
         FillNetInputWithCodec();
     else
         media.FillNetInputWithNegotiated();
+    // The offerer sends in a format the answer lists (RFC 3264): when another product's answer
+    // left out our own format, the encoder moves to the one answered on its first line (the
+    // controller restarts the encoder on event 7).
+    if (!info.fromThisProduct && !clearMode && media.OfferedOwnFormat() < 0) {
+        FillInitWithCodec();
+        TraceL(kTrace, "answered in another format, sending %s,payload=%d",
+            media.negotiatedMedia.encoding, media.negotiatedMedia.payload);
+    }
 
     copyText(remoteAddress, sizeof remoteAddress, info.connection);
     if (strcmp(remoteAddress, "0.0.0.0") == 0)

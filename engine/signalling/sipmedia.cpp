@@ -1099,11 +1099,17 @@ void SipMediaNegotiation::FillInitWithCodec()
     if (!c.known)
         return;
     initlive &in = m_init;
+    // An Opus offer that states no bit rate leaves an Opus encoder at the station's own one.
+    int stated = 0;
+    const bool opusBefore = in.codec == Codec::OpusAudio || in.codec == Codec::OpusLowDelay
+        || in.codec == Codec::OpusVoice;
+    const bool keepBitrate
+        = c.codec == Codec::OpusAudio && opusBefore && !bitrateValue(m.bitrate, &stated);
     in.codec = c.codec;
     if (c.setRate)
         in.sampleRate = m.rate;
     in.channels = c.channels;
-    if (c.setBitrate)
+    if (c.setBitrate && !keepBitrate)
         in.bitRate = c.bitrate;
     if (c.frameSamples)
         in.frameSamples = c.frameSamples;

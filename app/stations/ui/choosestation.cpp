@@ -66,6 +66,7 @@ choosestation::choosestation(
     connect(store, &phonebookIO::InitPhoneBookList, this, &choosestation::InitPhoneBookList);
     connect(store, &phonebookIO::EditPhonebookEntry, this, &choosestation::EditPhonebookEntry);
     connect(store, &phonebookIO::UpdateLastUsed, this, &choosestation::UpdateLastUsed);
+    m_loader = [this](const QString &url) { return store->AddPhonebookFrom(url) ? 1 : 0; };
     m_hasEngine = [this] {
         const CLiveLib *c = store->controller();
         return c && c->currentEngine() != nullptr;

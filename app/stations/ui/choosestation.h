@@ -59,8 +59,7 @@ public:
     void setPbChooserToSelected(bool block);
     void SetSelection(int book, int index);
 
-    // Loads a phonebook address again for Reload (the store's download entry point; set by the
-    // owner). Without it Reload does nothing.
+    // Loads a phonebook address again for Reload; by default the store's AddPhonebookFrom.
     void setPhonebookLoader(std::function<int(const QString &)> loader)
     {
         m_loader = std::move(loader);

@@ -298,6 +298,35 @@ private slots:
         QVERIFY(ctl->socketDestinations().isEmpty());
     }
 
+    // The engine writes the answered format into the record when the answer left out ours:
+    // the encoder restarts with it before the stream starts, and only then.
+    void answerInAnotherFormatRestartsEncoder_data()
+    {
+        QTest::addColumn<bool>("otherFormat");
+        QTest::newRow("answered in another format") << true;
+        QTest::newRow("answered in ours") << false;
+    }
+    void answerInAnotherFormatRestartsEncoder()
+    {
+        QFETCH(bool, otherFormat);
+        registered();
+        panel->setMic(true);
+        settle();
+        QCOMPARE(ctl->connectState.load(), 5);
+        log.take();
+        if (otherFormat) {
+            ctl->engineRecord.codec = 7;
+            ctl->engineRecord.sampleRate = 8000;
+        }
+        log.push(7, 200, "Bob", "bob", { { "127.0.0.1", 41234 } });
+        poll();
+        QCOMPARE(ctl->connectState.load(), 10);
+        QCOMPARE(log.take().contains(QStringLiteral("restartEncoder")), otherFormat);
+        // Once restarted, a later answer in the same format restarts nothing.
+        log.push(3, 200, "Bob", "bob", { { "127.0.0.1", 41234 } });
+        poll();
+        QVERIFY(!log.take().contains(QStringLiteral("restartEncoder")));
+    }
     void hangUpFromThisSide()
     {
         streaming();

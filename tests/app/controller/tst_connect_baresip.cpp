@@ -2,7 +2,8 @@
 // calls us and we call it) and in both answer modes (0 forces our format, 255 follows the
 // caller's): our 1 kHz tone must be in what baresip decodes (its sndfile recording) and its
 // 440 Hz tone in our play-out, and every SDP we send must read as RFC 4566 (baresip's SIP trace
-// shows them).
+// shows them). One PCMA call each way runs through kamailio, where both register and every
+// REGISTER and INVITE must answer a digest challenge (401, 407).
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -75,7 +76,8 @@ private:
     std::mutex heardLock;
     std::vector<int> heard;
 
-    void make(int codec, int channels, int answerMode, const char *dest)
+    void make(int codec, int channels, int answerMode, const char *dest,
+        const QString &registrar = QString(), const QString &password = QString())
     {
         panel.reset();
         ctl.reset();
@@ -84,11 +86,17 @@ private:
             [] { return QStringLiteral("127.0.0.1"); });
         ctl->setAudioBackend(std::make_unique<PassiveBackend>());
         const int rtp = tk::test::freeLoopbackPort();
-        ctl->SetSIPDefaults(QString::number(rtp), QString(), 0, 0, 0, 0, {}, 3, 20, false);
+        ctl->SetSIPDefaults(QString::number(rtp), registrar, 0, 0, 0, 0, {}, 3, 20, false);
+        // Registered as alice with the registrar, when there is one.
+        if (!registrar.isEmpty())
+            ctl->SetDefaultUser(
+                QStringLiteral("alice@") + registrar, password, QStringLiteral("Alice"));
         panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
         std::memset(&profile, 0, sizeof(profile));
         std::strcpy(profile.stationName, "Studio B");
         std::strncpy(profile.server, dest, sizeof(profile.server) - 1);
+        if (!registrar.isEmpty())
+            std::strcpy(profile.user, "Default user"); // the account set above
         profile.protocol = 34;
         profile.encoder = static_cast<uint8_t>(codec);
         profile.mode = static_cast<uint8_t>(channels);
@@ -96,6 +104,10 @@ private:
         int rates[kMaxEncoderBitrates] = {};
         GetEncoderBitrates(rates, codec, channels, 48000);
         profile.bitRate = rates[0] > 0 ? rates[0] : 64000;
+        // Opus at a rate of its table other than the first, so that the fmtp shows it follows
+        // the profile.
+        if (codec == 22 && rates[1] > 0)
+            profile.bitRate = rates[1];
         profile.answerMode = static_cast<uint8_t>(answerMode);
         ctl->NewProfile(&profile);
     }
@@ -162,6 +174,7 @@ private slots:
         QTest::addColumn<QByteArray>("baresipCodecs");
         QTest::addColumn<bool>("baresipCalls");
         QTest::addColumn<int>("answerMode");
+        QTest::addColumn<bool>("throughKamailio");
         // baresip offers another format first: the forcing mode answers in ours, the following
         // mode in its first one.
         const struct
@@ -181,14 +194,20 @@ private slots:
                 for (const int mode : { 0, 255 }) {
                     QTest::addRow(
                         "%s, %s, answer mode %d", f.name, calls ? "baresip calls" : "we call", mode)
-                        << f.codec << f.channels << QByteArray(f.codecs) << calls << mode;
+                        << f.codec << f.channels << QByteArray(f.codecs) << calls << mode << false;
                 }
             }
         }
         // Our G.722 offer also lists PCMA and PCMU; an answer that takes PCMA must get PCMA.
         for (const int mode : { 0, 255 })
             QTest::addRow("G.722 offer answered in PCMA, we call, answer mode %d", mode)
-                << 9 << 1 << QByteArray("PCMA/8000/1") << false << mode;
+                << 9 << 1 << QByteArray("PCMA/8000/1") << false << mode << false;
+        // Both register with kamailio, which asks for digest authentication on registration
+        // (401) and on the INVITE (407), and the call goes through it.
+        for (const bool calls : { true, false })
+            QTest::addRow("PCMA through kamailio with digest, %s, answer mode 0",
+                calls ? "baresip calls" : "we call")
+                << 7 << 1 << QByteArray("PCMU/8000/1,PCMA/8000/1") << calls << 0 << true;
     }
 
     void toneBothWays()
@@ -198,11 +217,30 @@ private slots:
         QFETCH(QByteArray, baresipCodecs);
         QFETCH(bool, baresipCalls);
         QFETCH(int, answerMode);
+        QFETCH(bool, throughKamailio);
+
+        tk::test::KamailioProxy proxy;
+        const QByteArray password = "k4m-pass";
+        if (throughKamailio) {
+            proxy.requireDigest("kam.test", password);
+            QString why;
+            if (!proxy.start(&why)) {
+                if (!tk::test::inCi() && why.contains(QLatin1String("missing")))
+                    QSKIP(qPrintable(why));
+                QFAIL(qPrintable(why));
+            }
+        }
+        const QByteArray registrar
+            = throughKamailio ? "127.0.0.1:" + QByteArray::number(proxy.port()) : QByteArray();
 
         BaresipOptions options;
         options.codecs = baresipCodecs;
         options.record = true;
         options.sipTrace = true;
+        if (throughKamailio) {
+            options.registrarPort = proxy.port();
+            options.password = password;
+        }
         BaresipPeer bob;
         QString why;
         if (!bob.start(QStringLiteral("bob"), options, &why)) {
@@ -210,7 +248,8 @@ private slots:
                 QSKIP(qPrintable(why));
             QFAIL(qPrintable(why));
         }
-        const auto diag = [&] { return bob.output().right(12000); };
+        const auto diag
+            = [&] { return bob.output().right(12000) + "\n--- kamailio\n" + proxy.diagnostics(); };
 #define CHECK(cond)                                                                                \
     do {                                                                                           \
         if (!(cond)) {                                                                             \
@@ -219,10 +258,27 @@ private slots:
         }                                                                                          \
     } while (0)
 
-        const QByteArray callee = "bob@127.0.0.1:" + QByteArray::number(bob.sipPort());
-        make(codec, channels, answerMode, baresipCalls ? "waitforcall" : callee.constData());
+        if (throughKamailio)
+            CHECK(bob.waitForOutput("200 OK", 20000)); // registered
+        const QByteArray callee = throughKamailio
+            ? QByteArray("bob")
+            : "bob@127.0.0.1:" + QByteArray::number(bob.sipPort());
+        make(codec, channels, answerMode, baresipCalls ? "waitforcall" : callee.constData(),
+            QString::fromLatin1(registrar), QString::fromLatin1(password));
         startPump();
-        if (baresipCalls) {
+        if (throughKamailio) {
+            if (baresipCalls) {
+                ctl->autoAnswer = true;
+                ctl->autoAnswerFrom = QStringList { QStringLiteral("*") };
+            }
+            panel->setConnect(true);
+            QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000); // registered
+            QCOMPARE(ctl->getConnectionInfo(), QStringLiteral("SIP: registered Ok"));
+            if (baresipCalls)
+                CHECK(bob.dial("sip:alice@" + registrar));
+            else
+                panel->setMic(true);
+        } else if (baresipCalls) {
             ctl->autoAnswer = true;
             ctl->autoAnswerFrom = QStringList { QStringLiteral("*") };
             const QList<int> before = ownUdpPorts();
@@ -266,6 +322,26 @@ private slots:
         stopPump();
         panel->setConnect(false);
         const QByteArray trace = bob.output();
+        if (throughKamailio) {
+            // Each registration and the INVITE were challenged and then taken with the
+            // password.
+            const QByteArray kam = proxy.output();
+            const QByteArray caller = baresipCalls ? "bob" : "alice";
+            for (const QByteArray &line : { QByteArray("challenged REGISTER from alice"),
+                     QByteArray("authenticated REGISTER from alice"),
+                     QByteArray("challenged REGISTER from bob"),
+                     QByteArray("authenticated REGISTER from bob"),
+                     "challenged INVITE from " + caller, "authenticated INVITE from " + caller }) {
+                if (!kam.contains(line)) {
+                    qInfo().noquote() << kam.right(6000);
+                    QFAIL(qPrintable(QStringLiteral("kamailio did not log: ") + line));
+                }
+            }
+            // baresip got the challenges as answers: 401 to its REGISTER, 407 to its INVITE.
+            CHECK(trace.contains("SIP/2.0 401 "));
+            if (baresipCalls)
+                CHECK(trace.contains("SIP/2.0 407 "));
+        }
         bob.stop(); // closes its recordings
 
         const QString decoded = bob.decodedRecording();
@@ -273,8 +349,9 @@ private slots:
         const bool read = tk::test::checkToneInWav(decoded, 1000, 1.0, &theirs);
         const QString figures
             = QStringLiteral("baresip decoded %1: %2 Hz, %3 ch, %4 frames, rms %5, tone share %6, "
-                             "%7 gaps; we heard rms %8, tone share %9, %10 gaps; incoming codec "
-                             "%11 %12 bit/s %13 ch %14 Hz")
+                             "%7 gaps; we heard rms %8, tone share %9, %10 gaps, tone in %15 of "
+                             "10 ms blocks, crossings of %16 Hz; incoming codec %11 %12 bit/s %13 "
+                             "ch %14 Hz")
                   .arg(decoded)
                   .arg(theirs.rate)
                   .arg(theirs.channels)
@@ -288,22 +365,27 @@ private slots:
                   .arg(incoming[0])
                   .arg(incoming[1])
                   .arg(incoming[2])
-                  .arg(incoming[3]);
+                  .arg(incoming[3])
+                  .arg(ours.toneBlocks)
+                  .arg(ours.crossingHz);
         qInfo().noquote() << figures;
         CHECK(read);
         // Our tone in baresip's decoder output, its tone in our play-out.
         CHECK(theirs.rms > 0.02);
-        // The encoder keeps the own format when the answer takes another one of our offer: a
-        // known fault of the call set-up (the encoder is not restarted on the answer).
-        if (codec == 9 && !baresipCodecs.contains("G722"))
-            QEXPECT_FAIL("", "our encoder does not follow the answer's format", Continue);
+        // An answer in another format of our offer is what we send in then.
         QVERIFY2(theirs.share > 0.8 && theirs.gaps == 0, qPrintable(figures));
         CHECK(ours.rms > 0.02);
-        // baresip's 20 ms L16 packets still play with gaps of one play-out block here (which
-        // also break the tone's phase): a known fault of the receive side, to be mended there.
-        if (codec == 10)
-            QEXPECT_FAIL("", "baresip's L16 stereo plays with gaps", Continue);
-        QVERIFY2(ours.share > 0.8 && ours.gaps == 0, qPrintable(figures));
+        // Our play-out never falls silent, baresip's tone fills its 10 ms blocks (a concealed
+        // packet may spoil the one or two blocks it falls in) and keeps its pitch.
+        QVERIFY2(ours.gaps == 0 && ours.toneBlocks > 0.6 && std::abs(ours.crossingHz - 440) < 13,
+            qPrintable(figures));
+        // baresip sends its L16 stereo in 4 ms packets (its SDP says ptime 20) and falls
+        // behind its clock there, by about 3 % (46,500 frames a second on the wire, timestamps
+        // without a hole): the receiver conceals what never came, which keeps the play-out
+        // whole but breaks the tone's phase over the whole stretch. Every other format keeps
+        // pace and plays as one unbroken sine.
+        if (codec != 10)
+            QVERIFY2(ours.share > 0.8, qPrintable(figures));
         CHECK(incoming[0] >= 0 && incoming[1] > 0 && incoming[2] > 0 && incoming[3] > 0);
 
         // Every SDP we sent is sound, and so is the stream it describes for baresip: one
@@ -313,6 +395,7 @@ private slots:
         CHECK(trace.contains("\r\nUser-Agent: TeskLive/"));
         const QList<QByteArray> bodies = sdpBodiesSentToBaresip(trace);
         CHECK(!bodies.isEmpty());
+        int opusFormats = 0;
         for (const QByteArray &body : bodies) {
             const tk::test::SdpParsed p = tk::test::parseSdpStrictly(body);
             if (!p.problems.isEmpty()) {
@@ -339,12 +422,16 @@ private slots:
             // The opus fmtp states the profile's bit rate.
             for (const tk::test::SdpMediaLine &m : p.media) {
                 for (const QByteArray &fmt : m.formats) {
-                    if (m.encodingOf(fmt).toUpper().startsWith("OPUS/"))
+                    if (m.encodingOf(fmt).toUpper().startsWith("OPUS/")) {
+                        ++opusFormats;
                         CHECK(m.fmtpOf(fmt).contains(
                             "maxaveragebitrate=" + QByteArray::number(profile.bitRate)));
+                    }
                 }
             }
         }
+        if (codec == 22)
+            CHECK(opusFormats > 0);
 #undef CHECK
     }
 };

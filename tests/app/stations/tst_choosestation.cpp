@@ -415,6 +415,33 @@ private slots:
         }
     }
 
+    void reloadThroughTheStore()
+    {
+        ChooserFixture f;
+        QStringList boxes;
+        f.store->setBoxPresenter([&](const QString &title, const QString &) { boxes << title; });
+        f.writeBook(QStringLiteral("local.csv"), { named("Local A") });
+        f.store->LoadAllPhonebooks();
+        QTemporaryDir source;
+        const QString path = source.filePath(QStringLiteral("lan.csv"));
+        const auto writeSource = [&](const std::vector<StationProfile> &stations) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(csvOf(stations));
+        };
+        writeSource({ named("Old one") });
+        QVERIFY(!f.store->AddPhonebookFrom(path));
+        f.chooser->show();
+        f.chooser->tabs()->setCurrentIndex(f.tabOf("lan.csv"));
+        QCOMPARE(f.visibleTopTexts(), QStringList { "Old one" });
+
+        writeSource({ named("New one"), named("New two") });
+        f.chooser->reloadAction()->trigger();
+        f.chooser->tabs()->setCurrentIndex(f.tabOf("lan.csv"));
+        QCOMPARE(f.visibleTopTexts(), (QStringList { "New one", "New two" }));
+        QVERIFY(boxes.isEmpty());
+    }
+
     void inCallState()
     {
         ChooserFixture f;

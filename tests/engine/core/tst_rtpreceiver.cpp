@@ -90,6 +90,7 @@ private slots:
     void remoteFlagsExtension();
     void duplicatesAndRepeatResult();
     void fullStoreReplacesOldestAcrossWrap();
+    void storeBookkeepingMatchesTheSlots();
     void takeOutFollowsHistory();
     void lateAndPlaceholderTakeOut();
     void ssrcFilterRefusesOthers();
@@ -296,6 +297,74 @@ void TstRtpReceiver::fullStoreReplacesOldestAcrossWrap()
     QCOMPARE(order[order.size() - 3], 65535);
     QCOMPARE(order[order.size() - 2], 0);
     QCOMPARE(order.back(), 1);
+}
+
+// A long mixed run of new packets, duplicates, take-outs, latency increases and resets: after
+// every step the count of stored packets is the count of occupied slots, a new packet lands in
+// the lowest free slot, a copy of a stored packet is dropped without taking a slot, and the
+// placeholders come out first.
+void TstRtpReceiver::storeBookkeepingMatchesTheSlots()
+{
+    Primed p;
+    uint32_t random = 12345;
+    const auto next = [&random](uint32_t below) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % below;
+    };
+    const auto occupied = [&p] {
+        int n = 0;
+        for (int i = 0; i < liveudp::kSlots; ++i)
+            n += p.rx->slotTag(i) != 0 ? 1 : 0;
+        return n;
+    };
+    const auto slotOf = [&p](int seq) {
+        for (int i = 0; i < liveudp::kSlots; ++i)
+            if (p.rx->slotTag(i) == seq + 1)
+                return i;
+        return -1;
+    };
+    int base = 65000; // the window of sequence numbers crosses the wrap
+    int latency = 100;
+    int placeholders = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t what = next(100);
+        if (what < 60) {
+            const int seq = (base + int(next(700))) & 0xFFFF;
+            const int before = p.rx->storedPackets();
+            const bool stored = slotOf(seq) >= 0;
+            int lowestFree = -1;
+            for (int i = 0; i < liveudp::kSlots && lowestFree < 0; ++i)
+                if (p.rx->slotTag(i) == 0)
+                    lowestFree = i;
+            QCOMPARE(p.send(seq), 0);
+            if (stored) {
+                QCOMPARE(p.rx->storedPackets(), before);
+            } else if (lowestFree >= 0) {
+                QCOMPARE(slotOf(seq), lowestFree);
+                QCOMPARE(p.rx->storedPackets(), before + 1);
+            }
+        } else if (what < 96) {
+            const int result = p.take();
+            if (placeholders > 0) {
+                QCOMPARE(result, -2);
+                --placeholders;
+            } else {
+                QVERIFY(result != -2);
+            }
+            base = (base + 1) & 0xFFFF;
+        } else if (what < 98) {
+            // A longer latency adds placeholder slots, which come out before any packet.
+            const int before = p.rx->placeholdersAdded();
+            latency += 40;
+            p.rx->setOption(LIBOPT_JITTER, latency);
+            placeholders += p.rx->placeholdersAdded() - before;
+        } else {
+            p.rx->ResetReceiver(1);
+            placeholders = 0;
+            QCOMPARE(p.rx->storedPackets(), 0);
+        }
+        QCOMPARE(p.rx->storedPackets(), occupied());
+    }
 }
 
 void TstRtpReceiver::takeOutFollowsHistory()

@@ -50,6 +50,12 @@ KamailioProxy::~KamailioProxy()
     stop();
 }
 
+void KamailioProxy::requireDigest(const QByteArray &realm, const QByteArray &password)
+{
+    realm_ = realm;
+    password_ = password;
+}
+
 bool KamailioProxy::start(QString *error)
 {
     const QString kamailio = findProgram(QStringLiteral("kamailio"));
@@ -71,33 +77,52 @@ bool KamailioProxy::startOnce(const QString &kamailio, QString *error)
     output_.clear();
     dir_ = std::make_unique<QTemporaryDir>();
     port_ = freeLoopbackPort(false, false);
-    const QByteArray cfg = "#!KAMAILIO\n"
-                           "debug=2\nlog_stderror=yes\nfork=yes\nchildren=2\ndisable_tcp=yes\n"
-                           "auto_aliases=no\nlisten=udp:127.0.0.1:"
+    const bool digest = !password_.isEmpty();
+    // With a password: the digest checks (qop auth) of the REGISTER (www) and of a new INVITE
+    // (proxy), each logged.
+    const auto check = [&](const char *kind, const char *method) {
+        if (!digest)
+            return QByteArray();
+        const QByteArray k(kind);
+        return "  if (is_method(\"" + QByteArray(method) + "\")) {\n    if (!pv_" + k
+            + "_authenticate(\"" + realm_ + "\", \"" + password_ + "\", \"0\")) {\n"
+            + "      xlog(\"L_ERR\", \"challenged $rm from $fU\\n\");\n      " + k + "_challenge(\""
+            + realm_ + "\", \"1\");\n      exit;\n    }\n"
+            + "    xlog(\"L_ERR\", \"authenticated $rm from $fU\\n\");\n"
+            + "    consume_credentials();\n  }\n";
+    };
+    QByteArray cfg = "#!KAMAILIO\n"
+                     "debug=2\nlog_stderror=yes\nfork=yes\nchildren=2\ndisable_tcp=yes\n"
+                     "auto_aliases=no\nlisten=udp:127.0.0.1:"
         + QByteArray::number(port_) + "\nalias=127.0.0.1:" + QByteArray::number(port_)
         + "\n"
           "loadmodule \"tm.so\"\nloadmodule \"sl.so\"\nloadmodule \"rr.so\"\n"
           "loadmodule \"pv.so\"\nloadmodule \"maxfwd.so\"\nloadmodule \"usrloc.so\"\n"
-          "loadmodule \"registrar.so\"\nloadmodule \"textops.so\"\nloadmodule \"siputils.so\"\n"
-          "modparam(\"usrloc\", \"db_mode\", 0)\n"
-          "request_route {\n"
-          "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); "
-          "exit; }\n"
-          "  if (is_method(\"REGISTER\")) { if (!save(\"location\")) { sl_reply_error(); } exit; "
-          "}\n"
-          "  if (has_totag()) {\n"
-          "    if (loose_route()) { t_relay(); exit; }\n"
-          "    if (is_method(\"ACK\")) { if (t_check_trans()) { t_relay(); } exit; }\n"
-          "    sl_send_reply(\"404\", \"Not Here\"); exit;\n"
-          "  }\n"
-          "  if (is_method(\"CANCEL\")) { if (t_check_trans()) { t_relay(); } exit; }\n"
-          "  if (is_method(\"OPTIONS\") && uri==myself && $rU==$null) { sl_send_reply(\"200\", "
-          "\"OK\"); exit; }\n"
-          "  remove_hf(\"Route\");\n"
-          "  if (is_method(\"INVITE\")) { record_route(); }\n"
-          "  if (!lookup(\"location\")) { sl_send_reply(\"404\", \"Not Found\"); exit; }\n"
-          "  t_relay();\n"
-          "}\n";
+          "loadmodule \"registrar.so\"\nloadmodule \"textops.so\"\nloadmodule \"siputils.so\"\n";
+    if (digest)
+        cfg += "loadmodule \"auth.so\"\nloadmodule \"xlog.so\"\n"
+               "modparam(\"auth\", \"nonce_expire\", 60)\n";
+    cfg += "modparam(\"usrloc\", \"db_mode\", 0)\n"
+           "request_route {\n"
+           "  if (!mf_process_maxfwd_header(\"10\")) { sl_send_reply(\"483\", \"Too Many Hops\"); "
+           "exit; }\n";
+    cfg += check("www", "REGISTER");
+    cfg += "  if (is_method(\"REGISTER\")) { if (!save(\"location\")) { sl_reply_error(); } exit; "
+           "}\n"
+           "  if (has_totag()) {\n"
+           "    if (loose_route()) { t_relay(); exit; }\n"
+           "    if (is_method(\"ACK\")) { if (t_check_trans()) { t_relay(); } exit; }\n"
+           "    sl_send_reply(\"404\", \"Not Here\"); exit;\n"
+           "  }\n"
+           "  if (is_method(\"CANCEL\")) { if (t_check_trans()) { t_relay(); } exit; }\n"
+           "  if (is_method(\"OPTIONS\") && uri==myself && $rU==$null) { sl_send_reply(\"200\", "
+           "\"OK\"); exit; }\n";
+    cfg += check("proxy", "INVITE");
+    cfg += "  remove_hf(\"Route\");\n"
+           "  if (is_method(\"INVITE\")) { record_route(); }\n"
+           "  if (!lookup(\"location\")) { sl_send_reply(\"404\", \"Not Found\"); exit; }\n"
+           "  t_relay();\n"
+           "}\n";
     const QString cfgPath = dir_->filePath(QStringLiteral("kamailio.cfg"));
     if (!writeFile(cfgPath, cfg)) {
         *error = QStringLiteral("cannot write the kamailio config");
@@ -127,9 +152,14 @@ bool KamailioProxy::startOnce(const QString &kamailio, QString *error)
 
 QByteArray KamailioProxy::diagnostics() const
 {
+    return output().right(6000);
+}
+
+QByteArray KamailioProxy::output() const
+{
     if (process_)
         output_ += process_->readAll();
-    return output_.right(6000);
+    return output_;
 }
 
 void KamailioProxy::stop()
@@ -198,6 +228,8 @@ bool BaresipPeer::startOnce(const QString &baresip, const QString &user, QString
         accounts += ":" + QByteArray::number(options_.registrarPort) + ">;regint=60";
     else
         accounts += ">;regint=0";
+    if (!options_.password.isEmpty())
+        accounts += ";auth_pass=" + options_.password;
     accounts += ";answermode=auto;audio_codecs=" + options_.codecs + "\n";
     if (!writeFile(dir_->filePath(QStringLiteral("config")), config)
         || !writeFile(dir_->filePath(QStringLiteral("accounts")), accounts)) {
@@ -345,6 +377,40 @@ namespace {
         for (double hz = toneHz * 0.99; hz <= toneHz * 1.01; hz += toneHz / 1000)
             best = std::max(best, goertzel(part, hz, rate));
         r.share = meanSquare > 0 ? std::min(1.0, 2 * best / meanSquare) : 0;
+        // Block by block: the least-squares fit of a sine and a cosine of the tone.
+        const size_t block = size_t(rate / 100);
+        const double w = 2 * M_PI * toneHz / rate;
+        int blocks = 0, toneful = 0;
+        for (size_t at = 0; block > 0 && at + block <= part.size(); at += block, ++blocks) {
+            double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0, xx = 0;
+            for (size_t i = 0; i < block; ++i) {
+                const double sn = std::sin(w * double(i)), cs = std::cos(w * double(i));
+                const double v = part[at + i];
+                ss += sn * sn;
+                cc += cs * cs;
+                sc += sn * cs;
+                xs += v * sn;
+                xc += v * cs;
+                xx += v * v;
+            }
+            const double det = ss * cc - sc * sc;
+            if (det <= 0 || xx <= 0)
+                continue;
+            const double a = (xs * cc - xc * sc) / det;
+            const double b = (xc * ss - xs * sc) / det;
+            if (a * xs + b * xc >= 0.9 * xx)
+                ++toneful;
+        }
+        r.toneBlocks = blocks > 0 ? double(toneful) / blocks : 0;
+        int crossings = 0, sign = 0;
+        for (double v : part) {
+            const int now = v > 0 ? 1 : (v < 0 ? -1 : 0);
+            if (now != 0 && sign != 0 && now != sign)
+                ++crossings;
+            if (now != 0)
+                sign = now;
+        }
+        r.crossingHz = crossings / 2.0 / (double(part.size()) / rate);
         return r;
     }
 

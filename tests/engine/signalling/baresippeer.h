@@ -18,16 +18,24 @@ class KamailioProxy
 public:
     KamailioProxy();
     ~KamailioProxy();
-    // Registrar without authentication; calls to a registered user are relayed to it with
-    // record-routing. False with a reason.
+    // Registrar and proxy; calls to a registered user are relayed to it with record-routing.
+    // Without a password nothing is authenticated; with one (set before start), every REGISTER
+    // must answer a digest challenge (401) and every new INVITE a proxy challenge (407), both
+    // for realm with that password whatever the user. False with a reason.
+    void requireDigest(const QByteArray &realm, const QByteArray &password);
     bool start(QString *error);
     int port() const { return port_; }
     QByteArray diagnostics() const;
+    // All it has logged; with a password it logs "challenged <method> from <user>" for each
+    // challenge it sends and "authenticated <method> from <user>" for each request it takes.
+    QByteArray output() const;
     void stop();
 
 private:
     bool startOnce(const QString &kamailio, QString *error);
 
+    QByteArray realm_;
+    QByteArray password_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
@@ -42,6 +50,7 @@ struct BaresipOptions
     // The registrar's port on 127.0.0.1; 0: no registration, calls go directly to its port.
     int registrarPort = 0;
     int toneHz = 440; // the sine tone it sends
+    QByteArray password; // answers the registrar's digest challenges with it
     // Its sndfile module keeps what it decodes (and what it encodes) as WAV files.
     bool record = false;
     bool sipTrace = false; // its output shows every SIP message it sends and receives
@@ -56,6 +65,13 @@ struct ToneCheck
     double rms = 0; // of the first channel, over the steady part (0..1 of full scale)
     double share = 0; // the share of that part's energy in the expected tone (0..1)
     int gaps = 0; // silent stretches of 2 ms or more in that part
+    // The share of that part's 10 ms blocks in which the tone (fitted in phase and amplitude
+    // for each block alone) holds at least 90 % of the block's energy: a stream that a
+    // receiver conceals now and then keeps it near 1 where a phase jump lowers `share`.
+    double toneBlocks = 0;
+    // Half the zero crossings a second in that part: the tone's frequency even where its phase
+    // jumps (each jump moves the count by one at most).
+    double crossingHz = 0;
 };
 
 // Reads a 16-bit PCM WAV file and measures the tone in its first channel from `skipSeconds`

@@ -44,6 +44,18 @@ const char kAnswer[] = XML_HEAD
     "<send><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS "Content-Length: 0\n\n]]></send>\n"
     "</scenario>\n";
 
+// An answer with the given formats and rtpmap lines.
+#define ANSWER_IN(fmt, map)                                                                        \
+    XML_HEAD "<recv request=\"INVITE\" crlf=\"true\"/>\n"                                          \
+             "<send retrans=\"500\"><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS                     \
+             "Content-Type: application/sdp\nContent-Length: [len]\n\n" SDP_WITH(                  \
+                 "[media_port]", fmt, map) "]]></send>\n"                                          \
+                                           "<recv request=\"ACK\" crlf=\"true\"/>\n"               \
+                                           "<recv request=\"BYE\"/>\n"                             \
+                                           "<send><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS       \
+                                           "Content-Length: 0\n\n]]></send>\n"                     \
+                                           "</scenario>\n"
+
 // The INVITE must carry our session-timer interval; the 200 says it supports timers too.
 const char kAnswerTimer[] = XML_HEAD
     "<recv request=\"INVITE\" crlf=\"true\"><action>"
@@ -429,6 +441,8 @@ private slots:
     void twoAccountsUnregisterOnConnectOff();
     void callOutAnsweredAndHungUp();
     void callOutWithSessionTimer();
+    void callOutAnsweredInAnotherFormat_data();
+    void callOutAnsweredInAnotherFormat();
     void callOutRefused_data();
     void callOutRefused();
     void callOutCancelled();
@@ -536,6 +550,48 @@ void TestNacipSipp::callOutAnsweredAndHungUp()
     QVERIFY(QByteArray(a.n->lastSdp()).contains("c=IN IP4 127.0.0.1\r\n"));
     a.n->CallOff();
     QVERIFY(!a.n->isInCall());
+    CHECK_PEER(callee.waitSucceeded(), callee, a);
+    QCOMPARE(a.n->ConnectOff(), 0);
+}
+
+void TestNacipSipp::callOutAnsweredInAnotherFormat_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("sentCodec");
+    QTest::addColumn<QByteArray>("received");
+    // Our G.722 offer also lists PCMA and PCMU.
+    QTest::newRow("answered in PCMA") << QByteArray(ANSWER_IN("8", "a=rtpmap:8 PCMA/8000\n"))
+                                      << int(Codec::G711A) << QByteArray("PCMA");
+    QTest::newRow("answered in PCMU, then PCMA")
+        << QByteArray(ANSWER_IN("0 8", "a=rtpmap:0 PCMU/8000\na=rtpmap:8 PCMA/8000\n"))
+        << int(Codec::G711U) << QByteArray("PCMU");
+    // An answer that keeps our format, in any place of its list, leaves the encoder as it is.
+    QTest::newRow("answered in PCMA, then G.722")
+        << QByteArray(ANSWER_IN("8 9", "a=rtpmap:8 PCMA/8000\na=rtpmap:9 G722/8000\n"))
+        << int(Codec::G722) << QByteArray("PCMA");
+}
+
+// The offerer sends in a format the answer carries (RFC 3264 6.1): an answer without our own
+// format moves the encoder to the one it answered on; the controller restarts it on event 7.
+void TestNacipSipp::callOutAnsweredInAnotherFormat()
+{
+    QFETCH(QByteArray, scenario);
+    QFETCH(int, sentCodec);
+    QFETCH(QByteArray, received);
+    SippPeer callee;
+    START_SIPP(callee, scenario.constData(), QString());
+    Agent a(at(callee).toUtf8());
+    a.rec.codec = Codec::G722;
+    a.rec.sampleRate = 48000;
+    QCOMPARE(a.n->Connect(), 0);
+    QVERIFY(QByteArray(a.n->lastSdp()).contains("m=audio 5004 RTP/AVP 9 8 0"));
+    int status = 0;
+    CHECK_PEER(a.waitFor(7, &status), callee, a);
+    QCOMPARE(status, 200);
+    QCOMPARE(QByteArray(a.n->negotiated().encoding), received);
+    QCOMPARE(int(a.rec.codec), sentCodec);
+    QCOMPARE(int(a.rec.channels), 1);
+    a.n->CallOff();
     CHECK_PEER(callee.waitSucceeded(), callee, a);
     QCOMPARE(a.n->ConnectOff(), 0);
 }

@@ -79,6 +79,7 @@ private slots:
     void codecChoice();
     void rtpmapAndFmtp();
     void opusChannels();
+    void followedOpusBitrate();
     void jitterProfiles_data();
     void jitterProfiles();
     void ptimeAndDirection_data();
@@ -696,6 +697,36 @@ void TestSipMedia::rtpmapAndFmtp()
     QCOMPARE(a.init.sampleRate, 48000);
     QCOMPARE(a.init.channels, 2);
     QCOMPARE(a.init.bitRate, 256000);
+}
+
+// Following an Opus caller: a bit rate its fmtp states is taken; without one an Opus encoder
+// keeps the station's, and any other encoder gets Opus's default.
+void TestSipMedia::followedOpusBitrate()
+{
+    const QByteArray base = "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n";
+    struct Case
+    {
+        int codec;
+        int bitrate;
+        QByteArray fmtp;
+        int followed;
+    } cases[] = {
+        { Codec::OpusAudio, 96000, "a=fmtp:96 stereo=1;sprop-stereo=1\r\n", 96000 },
+        { Codec::OpusVoice, 24000, "", 24000 },
+        { Codec::OpusAudio, 96000, "a=fmtp:96 maxaveragebitrate=32000\r\n", 32000 },
+        { Codec::L16, 1536000, "a=fmtp:96 stereo=1\r\n", 64000 },
+        { Codec::G711A, 64000, "", 64000 },
+    };
+    for (const Case &c : cases) {
+        Agent a;
+        a.init.codec = int8_t(c.codec);
+        a.init.bitRate = c.bitrate;
+        QCOMPARE(a.read(offerWith(base + c.fmtp), true), 0);
+        a.sdp->negotiatedMedia = a.sdp->offeredMedia[0];
+        a.sdp->FillInitWithCodec();
+        QCOMPARE(a.init.codec, Codec::OpusAudio);
+        QCOMPARE(a.init.bitRate, c.followed);
+    }
 }
 
 void TestSipMedia::opusChannels()
