@@ -549,6 +549,37 @@ private slots:
         QVERIFY(!f.tree()->topLevelItem(0)->isExpanded());
     }
 
+    void storeRequestsAndRowLookup()
+    {
+        ChooserFixture f;
+        StationProfile locked = named("Locked");
+        locked.locked = 1;
+        f.writeBook(QStringLiteral("local.csv"), { named("Free"), locked });
+        f.store->LoadAllPhonebooks();
+        f.chooser->show();
+        QSignalSpy edit(f.chooser.get(), &choosestation::EditStation);
+        emit f.store->EditPhonebookEntry(0, 0);
+        emit f.store->EditPhonebookEntry(0, 1);
+        emit f.store->EditPhonebookEntry(0, 7);
+        QCOMPARE(edit.size(), 1);
+        QCOMPARE(edit[0][0].value<StationProfile *>(), f.store->books[0]->profile(0));
+
+        QCOMPARE(f.chooser->getItem(0, 1), f.rowNamed("Locked"));
+        QVERIFY(!f.chooser->getItem(0, 5));
+        QVERIFY(!f.chooser->getItem(3, 0));
+        f.chooser->SetSelection(0, 1);
+        QVERIFY(f.rowNamed("Locked")->isSelected());
+
+        // A store request rebuilds; a language change while shown clears the filter.
+        QTest::keyClicks(f.ui()->editFilter, "Fr");
+        QCOMPARE(f.visibleTopTexts(), QStringList { "Free" });
+        emit f.store->InitStationList();
+        QCOMPARE(f.visibleTopTexts(), QStringList { "Free" });
+        f.chooser->retranslate();
+        QVERIFY(f.ui()->editFilter->text().isEmpty());
+        QCOMPARE(f.visibleTopTexts(), (QStringList { "Free", "Locked" }));
+    }
+
     void lastUsedShownAtOnce()
     {
         ChooserFixture f;
