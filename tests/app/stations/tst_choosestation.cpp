@@ -527,6 +527,30 @@ private slots:
         QVERIFY(internet[1][0].toString().isEmpty());
     }
 
+    void mouseDoubleClickChoosesAndHides()
+    {
+        ChooserFixture f;
+        f.writeBook(QStringLiteral("local.csv"), { named("First"), named("Second") });
+        f.store->LoadAllPhonebooks();
+        f.store->SetProfile(0, 0);
+        f.chooser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.chooser.get()));
+        QSignalSpy hide(f.chooser.get(), &choosestation::hideme);
+        QSignalSpy clicks(f.tree(), &QTreeWidget::itemClicked);
+        QWidget *viewport = f.tree()->viewport();
+        const QPoint first = f.tree()->visualItemRect(f.rowNamed("First")).center();
+        const QPoint second = f.tree()->visualItemRect(f.rowNamed("Second")).center();
+        // The tree takes no clicks while its opening animation runs.
+        QTRY_VERIFY((QTest::mouseClick(viewport, Qt::LeftButton, {}, first), clicks.size() > 0));
+        QCOMPARE(f.store->currentIndex, 0);
+        QCOMPARE(hide.size(), 0);
+        // A double-click as the system delivers it: a click, then the second press.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, second);
+        QCOMPARE(f.store->currentIndex, 1);
+        QCOMPARE(hide.size(), 1);
+    }
+
     void bookRowsKeepOpenState()
     {
         ChooserFixture f;
