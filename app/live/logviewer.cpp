@@ -30,7 +30,7 @@ QMap<QDate, QString> LogViewer::CallLogDays;
 QMap<QTime, QString> LogViewer::CallLogEntries;
 qint64 LogViewer::g_maxMS = kDayMs;
 qint64 paintLogGraph::viewStartX = 0;
-CLiveLib *paintLogGraph::s_controller = nullptr;
+std::function<int(int)> paintLogGraph::s_range;
 
 namespace {
 
@@ -232,11 +232,6 @@ paintLogGraph::paintLogGraph(QWidget *parent)
 
 paintLogGraph::~paintLogGraph() = default;
 
-int paintLogGraph::rangeOf(int id)
-{
-    return s_controller ? s_controller->getInfoRange(id) : 0;
-}
-
 void paintLogGraph::init(
     int id, const QString &title, const QDate &date, qint64 msPerPixelValue, bool force)
 {
@@ -430,7 +425,8 @@ LogViewer::LogViewer(QWidget *parent, CLiveLib *lib)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    paintLogGraph::setController(lib);
+    if (lib)
+        paintLogGraph::setRangeSource([lib](int id) { return lib->getInfoRange(id); });
 
     for (QCheckBox *box : { ui->checkCallLog, ui->checkSIP, ui->checkDropped, ui->checkSequence,
              ui->checkUnderrun, ui->checkBuffer, ui->checkPeak })
@@ -460,6 +456,10 @@ LogViewer::LogViewer(QWidget *parent, CLiveLib *lib)
 LogViewer::~LogViewer()
 {
     saveSettings();
+    // The widgets still signal while the dialog's base destroys them (scroll bar, calendar);
+    // this part of the object is gone by then.
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
 }
 
 QList<int> LogViewer::rowIds() const
@@ -490,8 +490,7 @@ void LogViewer::readSettings()
         const QSignalBlocker block(ui->calendarWidget);
         ui->calendarWidget->setSelectedDate(QDate::currentDate());
     }
-    xplatform platformObject;
-    setLogDir(platformObject.WritableLocation(8, QString()));
+    setLogDir(platform.WritableLocation(8, QString()));
 }
 
 void LogViewer::saveSettings()
@@ -720,9 +719,13 @@ void LogViewer::autoSizeGraphs()
     QTableWidget *table = ui->logTable;
     const int n = table->rowCount();
     if (n > 1) {
-        const int h = (table->height() - table->horizontalScrollBar()->height() - 30) / (n - 1);
+        // The rows share the visible height; the pixels left over by the division go to the
+        // first rows, so that the stretched last section, the time axis, stays 30 high.
+        const int avail = qMax(n - 1, table->viewport()->height() - 30);
+        const int h = avail / (n - 1);
+        const int extra = avail % (n - 1);
         for (int r = 0; r < n - 1; ++r)
-            table->setRowHeight(r, qMax(1, h));
+            table->setRowHeight(r, h + (r < extra ? 1 : 0));
         table->setRowHeight(n - 1, 30);
     }
     const int width = int(g_maxMS / msPerPixel());

@@ -12,7 +12,9 @@
 #include <QTableWidgetItem>
 #include <QTime>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/live/logfiles.h"
 
@@ -68,9 +70,10 @@ public:
     explicit paintLogGraph(QWidget *parent = nullptr);
     ~paintLogGraph() override;
 
-    // The controller asked for the statistics' ranges; null gives every statistic range 0.
-    static void setController(CLiveLib *lib) { s_controller = lib; }
-    static int rangeOf(int id);
+    // Where the statistics' ranges come from (the controller's getInfoRange); without a
+    // source every statistic counts (range 0).
+    static void setRangeSource(std::function<int(int)> source) { s_range = std::move(source); }
+    static int rangeOf(int id) { return s_range ? s_range(id) : 0; }
 
     void init(int id, const QString &title, const QDate &date, qint64 msPerPixelValue, bool force);
     void restart();
@@ -93,7 +96,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    static CLiveLib *s_controller;
+    static std::function<int(int)> s_range;
 
     int rowId = 0;
     int xOrigin = 0;
