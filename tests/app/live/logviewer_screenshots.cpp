@@ -24,16 +24,16 @@ bool addCall(const QString &folder)
                jitter = "\"Time\",\"Maximum\"\n";
     for (int s = 0; s < 1800; ++s) {
         const QByteArray at
-            = QTime(10, 0, 12).addSecs(s).toString(QStringLiteral("hh:mm:ss")).toLatin1();
+            = QTime(10, 3, 0).addSecs(s).toString(QStringLiteral("hh:mm:ss")).toLatin1();
         buffer += at + "," + QByteArray::number(40 + (s * 7) % 50 + (s % 300 == 0 ? 70 : 0)) + "\n";
         drops += at + "," + QByteArray::number(s % 97 == 0 ? 3 : (s % 13 == 0 ? 1 : 0)) + "\n";
         jitter += at + "," + QByteArray::number(20 + (s * 11) % 45) + "\n";
     }
-    const QString zud = folder + QStringLiteral("/ZUD/20260302-100012-");
+    const QString zud = folder + QStringLiteral("/ZUD/20260302-100300-");
     return logfixture::writeFile(zud + QStringLiteral("Buffer-status.csv"), buffer)
         && logfixture::writeFile(zud + QStringLiteral("Peak-jitter.csv"), jitter)
         && logfixture::writeFile(
-            QStringLiteral("%1/ZUD/20260302-100013-Dropped-packets.csv").arg(folder), drops);
+            QStringLiteral("%1/ZUD/20260302-100300-Dropped-packets.csv").arg(folder), drops);
 }
 
 } // namespace
@@ -46,6 +46,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
+    // The main window gives the application a 13 px font before it builds its windows.
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("studio.tkup"));
     QFile(file).open(QIODevice::WriteOnly);
