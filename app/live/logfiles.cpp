@@ -26,9 +26,49 @@ namespace {
             qsizetype end = data.indexOf('\n', start);
             if (end < 0)
                 end = data.size();
-            reader.readLine(QString::fromUtf8(data.constData() + start, end - start));
+            reader.readBytes(QByteArrayView(data.constData() + start, end - start));
             start = end + 1;
         }
+    }
+
+    QByteArrayView withoutLineEnd(QByteArrayView line)
+    {
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return line;
+    }
+
+    // Two digits at text[at] below limit, else -1.
+    int twoDigits(QByteArrayView text, qsizetype at, int limit)
+    {
+        const char a = text[at], b = text[at + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return -1;
+        const int v = (a - '0') * 10 + (b - '0');
+        return v < limit ? v : -1;
+    }
+
+    // A time stamp in exactly the shape of format ("hh:mm", "hh:mm:ss", "hh:mm:ss.zzz") read
+    // directly; any other text as QTime::fromString reads it.
+    QTime readStamp(QByteArrayView stamp, const QString &format)
+    {
+        const qsizetype n = stamp.size();
+        if (n == format.size() && (n == 5 || n == 8 || n == 12) && stamp[2] == ':'
+            && (n == 5 || stamp[5] == ':') && (n != 12 || stamp[8] == '.')) {
+            const int h = twoDigits(stamp, 0, 24), m = twoDigits(stamp, 3, 60);
+            const int sec = n >= 8 ? twoDigits(stamp, 6, 60) : 0;
+            int ms = 0;
+            bool digits = true;
+            if (n == 12) {
+                for (qsizetype i = 9; i < 12; ++i) {
+                    digits = digits && stamp[i] >= '0' && stamp[i] <= '9';
+                    ms = ms * 10 + (stamp[i] - '0');
+                }
+            }
+            if (h >= 0 && m >= 0 && sec >= 0 && digits)
+                return QTime(h, m, sec, ms);
+        }
+        return QTime::fromString(QString::fromUtf8(stamp), format);
     }
 
 } // namespace
@@ -132,27 +172,48 @@ CallLogReader::CallLogReader(int rowId, const QDate &day, QList<LogTextEntry> *e
 
 void CallLogReader::readLine(const QString &line)
 {
-    if (!line.contains(QLatin1Char('|')))
+    const QByteArray bytes = line.toUtf8();
+    readBytes(bytes);
+}
+
+void CallLogReader::readBytes(QByteArrayView line)
+{
+    // Fields separated by "|": 0 a number, 1 the date and time, 2 the kind, 3 the message.
+    const qsizetype bar1 = line.indexOf('|');
+    if (bar1 < 0)
         return;
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() < 4)
+    const qsizetype bar2 = line.indexOf('|', bar1 + 1);
+    if (bar2 < 0)
         return;
-    const QString &kind = fields.at(2);
-    const bool mine = (m_rowId == 0 && kind.contains(QLatin1String("Call")))
-        || (m_rowId == 1 && kind.contains(QLatin1String("SIP")));
+    const qsizetype bar3 = line.indexOf('|', bar2 + 1);
+    if (bar3 < 0)
+        return;
+    const QByteArrayView kind = line.sliced(bar2 + 1, bar3 - bar2 - 1);
+    const bool mine = (m_rowId == 0 && kind.contains(QByteArrayView("Call")))
+        || (m_rowId == 1 && kind.contains(QByteArrayView("SIP")));
     if (!mine)
         return;
-    const QDateTime stamp = QDateTime::fromString(fields.at(1), Qt::ISODate);
+    const QByteArrayView stampText = line.sliced(bar1 + 1, bar2 - bar1 - 1);
+    // Lines of another day already listed change nothing.
+    const QByteArrayView dateText = stampText.first(qMin<qsizetype>(10, stampText.size()));
+    if (m_lastDate.isValid() && m_lastDate != m_day && dateText == m_lastDateText
+        && (!m_days || m_days->contains(m_lastDate)))
+        return;
+    const QDateTime stamp = QDateTime::fromString(QString::fromUtf8(stampText), Qt::ISODate);
     // A line without a valid date belongs to no day.
     if (!stamp.isValid() || !stamp.date().isValid())
         return;
     const QDate date = stamp.date();
+    m_lastDateText = dateText.toByteArray();
+    m_lastDate = date;
     if (m_days && !m_days->contains(date))
         m_days->insert(date, dayLabel(date));
     if (date != m_day)
         return;
 
-    QString message = fields.at(3);
+    const qsizetype bar4 = line.indexOf('|', bar3 + 1);
+    QString message = QString::fromUtf8(
+        bar4 < 0 ? line.sliced(bar3 + 1) : line.sliced(bar3 + 1, bar4 - bar3 - 1));
     chopLineEnd(message);
     message.remove(QLatin1Char('\n'));
     if (message.contains(QLatin1String("UDP")) || message.contains(QLatin1String("..."))
@@ -203,25 +264,33 @@ StatisticsReader::StatisticsReader(
 
 void StatisticsReader::readLine(const QString &line)
 {
-    QString text = line;
-    chopLineEnd(text);
-    if (!text.contains(QLatin1Char(',')))
+    const QByteArray bytes = line.toUtf8();
+    readBytes(bytes);
+}
+
+void StatisticsReader::readBytes(QByteArrayView line)
+{
+    const QByteArrayView text = withoutLineEnd(line);
+    const qsizetype comma = text.indexOf(',');
+    if (comma < 0)
         return;
-    const QStringList fields = text.split(QLatin1Char(','));
-    const QString &valueText = fields.at(1);
-    if (valueText.contains(QLatin1String("Delta")) || valueText.contains(QLatin1String("Maximum")))
+    const qsizetype comma2 = text.indexOf(',', comma + 1);
+    const QByteArrayView stampText = text.first(comma);
+    const QByteArrayView valueText
+        = comma2 < 0 ? text.sliced(comma + 1) : text.sliced(comma + 1, comma2 - comma - 1);
+    if (valueText.contains(QByteArrayView("Delta"))
+        || valueText.contains(QByteArrayView("Maximum")))
         return;
-    const QString &stampText = fields.at(0);
     if (m_firstLine) {
-        if (stampText.count(QLatin1Char(':')) == 1)
+        if (stampText.count(':') == 1)
             m_granularityMs = 60000;
-        else if (stampText.contains(QLatin1Char('.')))
+        else if (stampText.contains('.'))
             m_granularityMs = 0;
         else
             m_granularityMs = 1000;
         m_timeFormat = statisticsTimeFormat(m_granularityMs);
     }
-    const QTime time = QTime::fromString(stampText, m_timeFormat);
+    const QTime time = readStamp(stampText, m_timeFormat);
     if (m_firstLine) {
         m_firstLine = false;
         if (time.isValid() && m_events) {

@@ -4,6 +4,8 @@
 // analyser and the statistics window's writer share the names made here.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -67,6 +69,8 @@ public:
     void readLine(const QString &line);
     // A whole file's bytes, UTF-8, line by line.
     void readData(const QByteArray &data);
+    // One line as UTF-8 bytes, with or without its line end.
+    void readBytes(QByteArrayView line);
 
 private:
     int m_rowId;
@@ -75,6 +79,11 @@ private:
     QMap<QDate, QString> *m_days;
     QMap<QTime, QString> *m_events;
     QString m_previous;
+    // The date part of the last stamp read and its date, so that lines of days already
+    // listed are passed over without reading their whole stamp.
+    QByteArray m_lastDateText;
+    QDate m_lastDate;
+    QByteArray m_kind;
 };
 
 // Reads the statistics files of one statistic and day, one curve across the files.
@@ -88,6 +97,7 @@ public:
     void startFile() { m_firstLine = true; }
     void readLine(const QString &line);
     void readData(const QByteArray &data);
+    void readBytes(QByteArrayView line);
 
     // The largest value read so far, at least the start value.
     int scaleMax() const { return m_scaleMax; }
