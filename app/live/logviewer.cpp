@@ -199,12 +199,28 @@ void paintLogText::paintEvent(QPaintEvent *)
             tr("Log not avaialable for this day"));
         return;
     }
+    const QList<QRect> boxes = labelBoxes(fm);
+    for (int i = 0; i < logEntries.size(); ++i) {
+        const QRect &label = boxes.at(i);
+        const int x = label.left();
+        p.setPen(gridPen);
+        p.drawLine(x, label.bottom(), x, h);
+        p.drawLine(x, label.bottom(), x + 2, label.bottom() - 2);
+        p.setPen(textColour);
+        p.drawText(x, label.bottom(), labelText(logEntries.at(i).entryText));
+    }
+}
+
+QList<QRect> paintLogText::labelBoxes(const QFontMetrics &fm) const
+{
+    QList<QRect> boxes;
     QRect stack;
     for (const tk::logfiles::LogTextEntry &e : logEntries) {
         const QString text = labelText(e.entryText);
         const int x = int(xOrigin + e.timeMs / msPerPixel);
         const QRect box = fm.boundingRect(text);
         QRect label(x, 0, box.width(), box.height());
+        // Labels that crowd one another step down a line; a full row starts at the top again.
         if (!stack.isEmpty() && label.intersects(stack)) {
             label.moveTop(stack.bottom());
             if (label.bottom() >= height()) {
@@ -214,13 +230,10 @@ void paintLogText::paintEvent(QPaintEvent *)
         } else if (!stack.isEmpty()) {
             stack = QRect();
         }
-        p.setPen(gridPen);
-        p.drawLine(x, label.bottom(), x, h);
-        p.drawLine(x, label.bottom(), x + 2, label.bottom() - 2);
-        p.setPen(textColour);
-        p.drawText(x, label.bottom(), text);
+        boxes.append(label);
         stack = stack.united(label);
     }
+    return boxes;
 }
 
 // ---------------------------------------------------------------------------------------------

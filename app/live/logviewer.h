@@ -6,8 +6,10 @@
 #include <QCursor>
 #include <QDate>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <QTableWidgetItem>
 #include <QTime>
@@ -47,6 +49,8 @@ public:
     const QList<tk::logfiles::LogTextEntry> &entries() const { return logEntries; }
     // The label drawn for a message at the current scale.
     QString labelText(const QString &text) const;
+    // Where each entry's label goes, one rectangle per entry; msPerPixel must be above 0.
+    QList<QRect> labelBoxes(const QFontMetrics &fm) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -365,6 +365,38 @@ private slots:
         QCOMPARE(w.labelText(text), label);
     }
 
+    // Labels at one time step down by a label height less one pixel; the first that would
+    // reach the row's height starts at the top again, and the next ones stack below it.
+    void labelsStack()
+    {
+        QTemporaryDir folder;
+        QByteArray lines;
+        for (int i = 0; i < 6; ++i)
+            lines += "0|2026-03-02T10:00:0" + QByteArray::number(i) + "|Call| event "
+                + QByteArray::number(i) + "\n";
+        lines += "0|2026-03-02T12:00:00|Call| later\n";
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("log.csv")), lines));
+        LogViewer::LogDir = folder.path();
+        paintLogText row;
+        row.setRow(0, QStringLiteral("Call Log"), kDayA);
+        row.setMsPerPixel(2000);
+        row.restart();
+        QCOMPARE(row.entries().size(), 7);
+        const QFontMetrics fm(row.font());
+        const int lh = fm.boundingRect(QStringLiteral("event 0")).height();
+        row.resize(2000, 3 * lh);
+        const QList<QRect> boxes = row.labelBoxes(fm);
+        const QList<int> tops { 0, lh - 1, 2 * (lh - 1), 0, lh - 1, 2 * (lh - 1), 0 };
+        QCOMPARE(boxes.size(), tops.size());
+        for (int i = 0; i < tops.size(); ++i)
+            QCOMPARE(boxes.at(i).top(), tops.at(i));
+        QCOMPARE(boxes.at(6).left(), 12 * 3600 / 2);
+        // At 5001 ms per pixel the labels are two characters wide and still stack.
+        row.setMsPerPixel(5001);
+        QCOMPARE(row.labelBoxes(fm).at(1).top(), lh - 1);
+        QCOMPARE(row.labelBoxes(fm).at(1).width(), fm.boundingRect(QStringLiteral(" e")).width());
+    }
+
     void gridSteps()
     {
         const QList<QPair<int, int>> table { { 200, 60000 }, { 1000, 60000 }, { 2000, 300000 },
@@ -471,6 +503,11 @@ private slots:
         f->checkSIP->setChecked(true);
         emit f->checkSIP->released();
         QCOMPARE(v->rowIds(), QList<int>({ 0, 1, 7, 8, 9, 15, 1000 }));
+
+        // Closing only asks the owner to hide the window.
+        QSignalSpy hide(v.get(), &LogViewer::hideme);
+        v->close();
+        QCOMPARE(hide.count(), 1);
     }
 
     void zoomKeepsTheLeftEdge()
