@@ -717,5 +717,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLogViewer)
+// The day labels follow the system locale: the test fixes it before Qt reads it.
+int main(int argc, char **argv)
+{
+    qputenv("LC_ALL", "en_GB.UTF-8");
+    QApplication app(argc, argv);
+    TstLogViewer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logviewer.moc"
