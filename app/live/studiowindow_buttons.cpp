@@ -71,8 +71,8 @@ bool StudioWindow::testButtonGuard(unsigned button)
     if (!live || !buttonGuard || (button == FlagMic && micGuardExempt))
         return true;
     QMessageBox box(QMessageBox::Question, tr("Button Guard"),
-        tr("This will stop the Live Stream.\n\nDisconnect ?"),
-        QMessageBox::Yes | QMessageBox::No, nullptr);
+        tr("This will stop the Live Stream.\n\nDisconnect ?"), QMessageBox::Yes | QMessageBox::No,
+        nullptr);
     CenterBox(&box);
     return box.exec() == QMessageBox::Yes;
 }
@@ -259,7 +259,8 @@ void StudioWindow::on_RecordButton_toggled(bool on)
     buttonFlags &= ~FlagRecord;
     CheckDisplayIndicators();
     if (ctl)
-        ctl->updateRecordFile(tk::settingsfile::inisettings()
+        ctl->updateRecordFile(
+            tk::settingsfile::inisettings()
                 .value(QStringLiteral("Files/Record"), QStringLiteral("Recording"))
                 .toString());
 }
