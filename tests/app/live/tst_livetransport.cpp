@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/live/studiowindow.h"
+#include "foundation/timerthread.h"
 #include "foundation/ui/messagebox.h"
 #include "livefixture.h"
 #include "panelprobe.h"
@@ -342,6 +343,51 @@ private slots:
         QVERIFY(!ui()->PlayButton->isChecked());
         QVERIFY(!ctl->playOn);
         QCOMPARE(stop.count(), 1);
+    }
+
+    void playOutEndsByItself()
+    {
+        const QString wav = dir.filePath(QStringLiteral("short.wav"));
+        QVERIFY(writeWav(wav, 48000));
+        QCOMPARE(ctl->SetPlayFile(wav), 0);
+        log.playBlocks = 4;
+        // As the main window wires it.
+        connect(ctl.get(), SIGNAL(StopPlay()), panel, SLOT(StopPlay()), Qt::QueuedConnection);
+        auto *play = panel->findChild<TimerThread *>(QStringLiteral("playTimer"));
+        QVERIFY(play);
+        QSignalSpy stop(panel, &StudioWindow::StopEditPlay);
+        ui()->PlayButton->setChecked(true);
+        QCOMPARE(panel->activityFlags(), Play);
+        QVERIFY(play->isRunning());
+        QCOMPARE(play->interval.load(), 50);
+        // The tick that finds the end sets the interval to 0 and the thread's loop ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!play->isRunning(), 10000);
+        QCOMPARE(play->interval.load(), 0);
+        QTRY_COMPARE(stop.count(), 1);
+        QVERIFY(!ui()->PlayButton->isChecked());
+        QCOMPARE(panel->activityFlags(), 0);
+        QCOMPARE(ui()->PlayButton->styleSheet(), look(QStringLiteral("PlayButtonOff")));
+    }
+
+    void recordOnAndOff()
+    {
+        QVERIFY(ctl->SetRecordFile(dir.path(), QStringLiteral("take"), 1, QStringLiteral("%i_%n"))
+            == 0);
+        ui()->ConnectButton->setChecked(true);
+        QVERIFY(QMetaObject::invokeMethod(panel, "UpdateCall", Qt::DirectConnection,
+            Q_ARG(QString, QStringLiteral("sip:kim@example.org")), Q_ARG(int, 4)));
+        ui()->RecordButton->setChecked(true);
+        QVERIFY(ctl->recordOn);
+        // The caller goes into the record name.
+        QCOMPARE(ctl->recordName, QStringLiteral("kim"));
+        QCOMPARE(panel->activityFlags(), Connect | Record);
+        QCOMPARE(ui()->RecordButton->styleSheet(), look(QStringLiteral("RecordButtonOn")));
+        ui()->RecordButton->setChecked(false);
+        QVERIFY(!ctl->recordOn);
+        QCOMPARE(panel->activityFlags(), Connect);
+        QCOMPARE(ui()->RecordButton->styleSheet(), look(QStringLiteral("RecordButtonOff")));
+        // The chosen record name is back in place of the caller.
+        QCOMPARE(ctl->recordName, QStringLiteral("Recording"));
     }
 
     void refusedPlayStartReportsTheStop_data()
