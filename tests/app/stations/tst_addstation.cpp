@@ -1190,6 +1190,7 @@ int screenshots(const QString &folder)
         e.edit(p);
         if (!QTest::qWaitForWindowExposed(e.dialog.get()))
             return 1;
+        e.dialog->adjustSize(); // the size a first opening without a stored geometry gets
         QTest::qWait(100);
         if (!e.dialog->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(shot.file)))
             ++failed;
