@@ -800,6 +800,44 @@ private slots:
         QVERIFY(std::find(allowed, allowed + n, s.bitRate) != allowed + n);
     }
 
+    // A station whose rate is not offered opens at 48000 when that is offered, else at the
+    // first offered rate; every offered codec and channel count of the tables is tried, and
+    // the stored rate is never 0.
+    void rateFallbackNeverStoresZero()
+    {
+        Editor e;
+        int without48k = 0;
+        for (int codec = 0; codec < kCodecCount; ++codec) {
+            const EncoderCapabilities *row = GetEncoderCapabilities(codec, kMainEdition);
+            if (row->channels[0] <= 0)
+                continue;
+            for (int c = 0; c < 32 && row->channels[c] != 0; ++c) {
+                QStringList offered;
+                for (int r = 0; r < 32 && row->sampleRates[r] != 0; ++r) {
+                    if (GetEncoderBitrates(nullptr, codec, row->channels[c], row->sampleRates[r])
+                        > 0)
+                        offered << QString::number(row->sampleRates[r]);
+                }
+                if (offered.isEmpty())
+                    continue;
+                StationProfile p = stationOf(Protocol::Rtp, QStringLiteral("host:5004"), codec);
+                p.mode = static_cast<std::uint8_t>(row->channels[c]);
+                p.sampleRate = 22050; // in no table
+                e.edit(p);
+                const QString expected = offered.contains(QStringLiteral("48000"))
+                    ? QStringLiteral("48000")
+                    : offered.first();
+                without48k += expected != QLatin1String("48000");
+                const QString where
+                    = QStringLiteral("codec %1, %2 channels").arg(codec).arg(p.mode);
+                QCOMPARE(e.c<QComboBox>("Samplerate")->currentText() + ' ' + where,
+                    expected + ' ' + where);
+                QCOMPARE(QString::number(e.ok().sampleRate) + ' ' + where, expected + ' ' + where);
+            }
+        }
+        qInfo("%d codec and channel pairs offer no 48000", without48k);
+    }
+
     void framesEntries()
     {
         Editor e;
