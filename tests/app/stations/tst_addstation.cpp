@@ -331,6 +331,31 @@ private slots:
             QVERIFY2(e.c<QWidget>(name)->isHidden(), name);
     }
 
+    // The window geometry is kept under "Geometry/EditStation" when the dialog hides and read
+    // back by the next dialog.
+    void geometryKept()
+    {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath(QStringLiteral("i.ini")), QSettings::IniFormat);
+        CLiveLib controller;
+        StationProfile p = stationOf(Protocol::Rtp, QStringLiteral("host:5004"));
+        QRect kept;
+        {
+            addstation dialog(nullptr, &controller, &settings);
+            dialog.ShowActionIsEdit(&p, 0, 0);
+            dialog.show();
+            QVERIFY(!settings.contains(QStringLiteral("Geometry/EditStation")));
+            dialog.resize(700, 520);
+            dialog.hide();
+            kept = settings.value(QStringLiteral("Geometry/EditStation")).toRect();
+            QCOMPARE(kept.size(), QSize(700, 520));
+        }
+        addstation again(nullptr, &controller, &settings);
+        again.ShowActionIsEdit(&p, 0, 0);
+        again.show();
+        QCOMPARE(again.size(), kept.size());
+    }
+
     void videoLists_data()
     {
         QTest::addColumn<QString>("list");
