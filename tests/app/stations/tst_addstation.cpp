@@ -1013,6 +1013,10 @@ private slots:
         e.c<QLineEdit>("Server")->setText(QStringLiteral("host:5004"));
         const StationProfile s = e.ok();
         QCOMPARE(s.protocol, protocol); // kept, whether the list offers it or not
+        if (fixUp)
+            QCOMPARE(fields().at("codec")(s), QStringLiteral("25 1 48000 64000"));
+        else
+            QCOMPARE(int(s.encoder), Codec::NoEncoding);
     }
 
     // An id the rules do not know keeps every group as it was, relabels nothing special.
