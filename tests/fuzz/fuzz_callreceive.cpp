@@ -115,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(rx->storedPackets() <= liveudp::kSlots);
         receivefuzz::checkBlocks(rx->pool());
     }
-    rx->playout().reset();
+    receivefuzz::finish(*rx);
     return 0;
 }
