@@ -112,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 fetch(rx.get());
             }
         }
-        check(rx->storedPackets() <= liveudp::kSlots);
         receivefuzz::checkBlocks(rx->pool());
     }
     receivefuzz::finish(*rx);

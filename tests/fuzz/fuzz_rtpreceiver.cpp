@@ -102,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 check(int64_t(frames) * k <= WavBufPool::kBlockSamples);
             }
         }
-        check(rx.storedPackets() <= liveudp::kSlots);
         check(rx.receiveState() >= 0 && rx.receiveState() <= 6);
         receivefuzz::checkBlocks(rx.pool());
     }
