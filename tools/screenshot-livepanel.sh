@@ -20,8 +20,8 @@ rm -f "$out"/livepanel-*.png
 QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$out"
 count=$(find "$out" -name 'livepanel-*.png' -size +0 | wc -l)
-if [ "$count" -ne 7 ]; then
-    echo "screenshot-livepanel: $count of 7 pictures were written" >&2
+if [ "$count" -ne 10 ]; then
+    echo "screenshot-livepanel: $count of 10 pictures were written" >&2
     exit 1
 fi
-echo "screenshot-livepanel: 7 pictures in $out"
+echo "screenshot-livepanel: 10 pictures in $out"

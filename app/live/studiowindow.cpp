@@ -235,59 +235,6 @@ void StudioWindow::clibTimer()
         ctl->ConnectionTimer();
 }
 
-// --- status and call state ----------------------------------------------------------------
-
-void StudioWindow::UpdateStatusLabel(const QStringList &texts)
-{
-    QStringList list = texts;
-    if (!list.isEmpty() && list.last() == QLatin1String("MA")) {
-        list.removeLast();
-        UpdateCall(QStringLiteral("MA"), 25);
-    } else {
-        UpdateCall(QStringLiteral("MA"), 26);
-    }
-    if (list.size() >= 5) {
-        ui->status_out->setText(list.at(0));
-        ui->status_label->setText(list.at(2));
-        ui->status_in->setText(list.at(4));
-    } else if (list.size() == 1) {
-        ui->status_label->setText(list.at(0));
-    } else {
-        ui->status_out->clear();
-        ui->status_label->clear();
-        ui->status_in->clear();
-    }
-}
-
-// The Mic look that follows every status update (codes 25 and 26). The other call-state codes
-// belong to the call-state display.
-void StudioWindow::UpdateCall(const QString &text, int code)
-{
-    CLiveLib *ctl = ControlLiveLib.load();
-    QString t = text;
-    t.remove(QStringLiteral("sip:"));
-    if (t.contains(QLatin1Char('@')))
-        t = t.left(t.indexOf(QLatin1Char('@')));
-    const QString mic = QStringLiteral("MicButton");
-    switch (code) {
-    case 25:
-        ui->MicButton->setStyleSheet(
-            QStringLiteral("QPushButton{border-image: url(theme:%1Trying);}").arg(mic));
-        if (ctl && ctl->serverMode && t == QLatin1String("MA"))
-            ui->MicButton->show();
-        break;
-    case 26:
-        ui->MicButton->setStyleSheet(ctl && ctl->micOn
-                ? QStringLiteral("QPushButton{border-image: url(theme:%1On);}").arg(mic)
-                : QStringLiteral("QPushButton{border-image: url(theme:%1Off);}").arg(mic));
-        if (ctl && ctl->serverMode && (buttonFlags & FlagConnect) && t == QLatin1String("MA"))
-            ui->MicButton->hide();
-        break;
-    default:
-        break;
-    }
-}
-
 // --- LED and background -------------------------------------------------------------------
 
 void StudioWindow::showBackgroundColor(const QColor &top, const QColor &bottom)

@@ -11,6 +11,10 @@
 #include <atomic>
 #include <memory>
 
+#include "foundation/keycommands.h"
+
+class QKeyEvent;
+class QMessageBox;
 class QPushButton;
 class QTimer;
 class TimerThread;
@@ -58,13 +62,43 @@ public:
     // The form's widgets, for the owner and for tests.
     Ui::StudioWindow *form() const { return ui.get(); }
 
+    // The Button Guard ("Options/ButtonGuard"), copied in by the main window.
+    bool isButtonGuard() const { return buttonGuard; }
+    void setButtonGuard(bool on) { buttonGuard = on; }
+    // The station in use lets the microphone go off without the guard question (Comp mode 3).
+    void setMicGuardExempt(bool on) { micGuardExempt = on; }
+    QString currentPeerName() const { return peerName; }
+
+    // True when the button (8 Mic, 4 Connect) may be switched off; asks while a stream is live
+    // and the guard is armed.
+    bool testButtonGuard(unsigned button);
+    // A keyboard command of the live window: 1 when it is one of the panel's (3 to 7), else 0.
+    int KeyCmdEvent(KeyCmd command, QKeyEvent *event);
+    // True when the program may close: nothing is on, or the operator agreed.
+    bool askClose();
+
+    // A text from outside (caller, peer, file name) made fit for one connection-log field.
+    static QString connectionLogText(const QString &text);
+
 signals:
     void SendToRemote();
     void EnableMenu(bool on);
     void UpdateLastUsed();
     void ChooseStations();
+    void reLoadProfile();
+    void DisableEditWindow();
+    void StopEditPlay();
 
 public slots:
+    void StartStopMic(bool on);
+    void StartStopConnect(bool on);
+    void StartStopMicConnect(bool on);
+    void AutoConnectOnStart();
+    bool on_MicAndCue(bool on);
+    void on_Mute(bool mute);
+    void on_Cue(bool on);
+    void StartLevelMeter(bool on);
+    void RequestAccess();
     void newsize(QRect);
     void applicationStateChanged(Qt::ApplicationState) { }
     void StartStopTimer(int kind, int ms);
@@ -84,6 +118,16 @@ protected slots:
 private slots:
     void DrawLED(int state);
     void UpdateCall(const QString &text, int code);
+    void redrawPlay();
+    void redrawRecord();
+    void StartPlay(qint64 ms);
+    void StartEditPlay(qint64 ms);
+    void StopPlay();
+    void StartStopLibTimer(int ms);
+    void on_MicButton_toggled(bool on);
+    void on_ConnectButton_toggled(bool on);
+    void on_PlayButton_toggled(bool on);
+    void on_RecordButton_toggled(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -95,11 +139,30 @@ private:
     void setupWindow();
     void showIdleBackground();
     static void startTick(TimerThread *timer, int ms);
+    // Waits ms on the GUI thread, then lets pending events (paints, queued codes) run.
+    static void pause(int ms);
+    void setMicLook(const char *look);
+    void setLook(QPushButton *button, const char *image);
+    // Unchecks a button after the controller refused it: never asks the guard question.
+    void uncheckRefused(QPushButton *button);
+    void startPlayAt(qint64 ms, bool edit);
+    void playOff();
+    void logConnection(const QString &kind, const QString &text);
+    // The error step of a failed call: hands the message to the redial when asked to, else
+    // shows it in the box and logs it.
+    void failCall(QMessageBox *box, const QString &message, int icon, bool redial, bool log);
+    void showIdle(bool closed);
+    void emitLiveActive();
 
     TimerThread *playTimer = nullptr;
     TimerThread *recordTimer = nullptr;
     QTimer *statusTimer = nullptr;
     int buttonFlags = 0;
+    bool buttonGuard = false;
+    bool micGuardExempt = false;
+    QString peerName;
+    // Alternation of the incoming-call label; one for the whole program.
+    static int incomingBlink;
     QString recordFolder;
     QString recordFormat = QStringLiteral("%b_%n");
     QWidget *mainWindow = nullptr;

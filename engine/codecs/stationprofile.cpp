@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kMaxLineBytes = 65536;
+// Stations the CSV reader into the caller's records makes room for before it reads.
+constexpr qsizetype kReservedStations = 256;
 constexpr int kMaxHeaderFields = 64;
 
 // The reader's column names, in the order of the enum below.
@@ -228,7 +230,10 @@ struct Field
 
 struct Record
 {
+    // fields[0] to fields[count - 1] are the line's; the ones after are kept from longer lines
+    // before, so that reading a line reuses their room.
     std::vector<Field> fields;
+    size_t count = 0;
     qsizetype next = 0; // where the next line starts
     bool empty = true; // nothing before the line end
 };
@@ -242,13 +247,14 @@ qsizetype readLegacyQuoted(const char *t, qsizetype p, qsizetype limit, QByteArr
     while (q < limit && t[q] == '"')
         ++q;
     if (q < limit && t[q] == ',') {
-        value.clear();
+        value.resize(0);
         return q + 1;
     }
     const qsizetype s = q;
     while (q < limit && t[q] != '"' && !isLineEnd(t[q]))
         ++q;
-    value = QByteArray(t + s, q - s);
+    value.resize(0);
+    value.append(t + s, q - s);
     while (q < limit && t[q] == '"')
         ++q;
     if (q < limit && !isLineEnd(t[q]))
@@ -261,14 +267,17 @@ qsizetype readLegacyQuoted(const char *t, qsizetype p, qsizetype limit, QByteArr
 // comma, or -1 when the field is not well-formed that way.
 qsizetype readRfcQuoted(const char *t, qsizetype p, qsizetype limit, QByteArray &value)
 {
-    value.clear();
+    value.resize(0);
     qsizetype q = p + 1;
+    qsizetype run = q; // the text since the last quote, not yet in value
     while (q < limit) {
         const char c = t[q];
         if (c == '"') {
+            value.append(t + run, q - run);
             if (q + 1 < limit && t[q + 1] == '"') {
                 value.append('"');
                 q += 2;
+                run = q;
                 continue;
             }
             const qsizetype after = q + 1;
@@ -280,21 +289,24 @@ qsizetype readRfcQuoted(const char *t, qsizetype p, qsizetype limit, QByteArray 
         }
         if (c == '\0')
             return -1;
-        value.append(c);
         ++q;
     }
     return -1;
 }
 
-// Reads one line (record) starting at pos; never reads at or after len.
-Record readRecord(const char *t, qsizetype len, qsizetype pos)
+// Reads one line (record) starting at pos into rec (whose field list keeps its room from the
+// line before); never reads at or after len.
+void readRecord(const char *t, qsizetype len, qsizetype pos, Record &rec)
 {
-    Record rec;
+    rec.count = 0;
+    rec.empty = true;
     const qsizetype limit = len - pos > kMaxLineBytes ? pos + kMaxLineBytes : len;
     qsizetype p = pos;
     while (p < limit && !isLineEnd(t[p])) {
         rec.empty = false;
-        Field f;
+        if (rec.count == rec.fields.size())
+            rec.fields.emplace_back();
+        Field &f = rec.fields[rec.count++];
         f.rawStart = p;
         if (t[p] == '"') {
             qsizetype next = readRfcQuoted(t, p, limit, f.value);
@@ -304,17 +316,24 @@ Record readRecord(const char *t, qsizetype len, qsizetype pos)
             p = next;
         } else {
             qsizetype q = p;
+            bool quotes = false;
             while (q < limit && t[q] != ',' && !isLineEnd(t[q])) {
-                if (t[q] != '"')
-                    f.value.append(t[q]);
+                quotes = quotes || t[q] == '"';
                 ++q;
+            }
+            f.value.resize(0);
+            if (!quotes) {
+                f.value.append(t + p, q - p);
+            } else {
+                for (qsizetype i = p; i < q; ++i)
+                    if (t[i] != '"')
+                        f.value.append(t[i]);
             }
             f.rawEnd = q;
             p = (q < limit && t[q] == ',') ? q + 1 : q;
         }
         if (f.rawEnd > f.rawStart && t[f.rawEnd - 1] == ',' && p == f.rawEnd)
             --f.rawEnd;
-        rec.fields.push_back(std::move(f));
     }
     // A line cut at its 65536th byte goes on as the next line; otherwise one line end (and one
     // CR or LF right after it) is consumed.
@@ -324,7 +343,6 @@ Record readRecord(const char *t, qsizetype len, qsizetype pos)
             ++p;
     }
     rec.next = p;
-    return rec;
 }
 
 Column columnOf(const QByteArray &name)
@@ -341,7 +359,7 @@ Column columnOf(const QByteArray &name)
 QByteArray traceText(const char *t, const Record &rec, const std::vector<Column> &columns)
 {
     QByteArray out;
-    for (size_t i = 0; i < rec.fields.size(); ++i) {
+    for (size_t i = 0; i < rec.count; ++i) {
         if (i > 0)
             out.append(',');
         const Column c = i < columns.size() ? columns[i] : ColUnknown;
@@ -636,12 +654,13 @@ int parseCsv(const char *t, qsizetype len, int edition, int lockedDefault, SlotF
 {
     if (!t || len <= 0)
         return 0;
-    Record header = readRecord(t, len, 0);
+    Record header;
+    readRecord(t, len, 0, header);
     if (header.empty)
         return 0;
     std::vector<Column> columns;
     int known = 0;
-    for (size_t i = 0; i < header.fields.size() && i < kMaxHeaderFields; ++i) {
+    for (size_t i = 0; i < header.count && i < kMaxHeaderFields; ++i) {
         columns.push_back(columnOf(header.fields[i].value));
         if (columns.back() != ColUnknown)
             ++known;
@@ -652,8 +671,9 @@ int parseCsv(const char *t, qsizetype len, int edition, int lockedDefault, SlotF
     const bool tracing = traceLevel() >= 4;
     int count = 0;
     qsizetype pos = header.next;
+    Record rec;
     while (pos < len && count < kMaxStations) {
-        Record rec = readRecord(t, len, pos);
+        readRecord(t, len, pos, rec);
         if (rec.next <= pos)
             break; // no progress: cannot happen, but never loop forever
         pos = rec.next;
@@ -663,7 +683,7 @@ int parseCsv(const char *t, qsizetype len, int edition, int lockedDefault, SlotF
             TraceL(4, "%s", traceText(t, rec, columns).constData());
         StationProfile &s = slot(count);
         setDefaults(s, lockedDefault);
-        const size_t n = std::min(rec.fields.size(), columns.size());
+        const size_t n = std::min(rec.count, columns.size());
         for (size_t i = 0; i < n; ++i)
             applyField(s, columns[i], rec.fields[i].value, edition);
         finishStation(s);
@@ -692,11 +712,14 @@ void appendText(QByteArray &out, const QByteArray &text, bool alwaysQuoted)
         return;
     }
     out.append('"');
-    for (char c : text) {
-        if (c == '"')
-            out.append('"');
-        out.append(c);
+    qsizetype run = 0; // the text since the last quote, not yet written
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            out.append(text.constData() + run, i + 1 - run).append('"');
+            run = i + 1;
+        }
     }
+    out.append(text.constData() + run, text.size() - run);
     out.append('"');
 }
 
@@ -1003,6 +1026,21 @@ std::vector<StationProfile> ReadStationsFromCSV(
     const char *text, int len, int edition, int lockedDefault)
 {
     std::vector<StationProfile> out;
+    // Room for every line the text can hold (a station is large: growing the list copies all
+    // of them each time), up to a bound past which it grows as it fills.
+    if (text && len > 0) {
+        qsizetype lines = 1 + len / kMaxLineBytes;
+        for (const char end : { '\n', '\r', '\0' }) {
+            const char *p = text;
+            const char *const stop = text + len;
+            while ((p = static_cast<const char *>(std::memchr(p, end, size_t(stop - p))))) {
+                ++lines;
+                if (++p == stop)
+                    break;
+            }
+        }
+        out.reserve(size_t(std::min<qsizetype>(lines, kReservedStations)));
+    }
     parseCsv(text, len, edition, lockedDefault, [&out](int) -> StationProfile & {
         out.emplace_back();
         return out.back();

@@ -676,6 +676,7 @@ int liveudp::AllDoMPDec(int *output, int size, unsigned char *payload)
         m_record->receiveFlags |= 1u;
     frames = std::max(frames, 0);
     const size_t samples = size_t(frames) * size_t(c);
+    noteConcealWritten(samples);
     if (m_lost) {
         crossfade(output, frames);
         std::memcpy(m_conceal.get(), output, sizeof(int) * samples);
@@ -940,6 +941,7 @@ void liveudp::applyStreamChange()
         // What the concealment and the converter hold changes its layout with the stream.
         const int held = std::clamp(m_lastPacketFrames, 0, kHistorySamples / to);
         relayout(m_conceal.get(), held, from, to);
+        noteConcealWritten(size_t(held) * size_t(to));
         m_lastPacketFrames = held;
         m_srcPending = std::clamp(m_srcPending, 0, kSrcInputSamples / to);
         relayout(m_srcIn.get(), m_srcPending, from, to);
@@ -1060,10 +1062,17 @@ int liveudp::conceal(int *output)
         for (int ch = 0; ch < c; ++ch)
             output[j * c + ch] = h[(frames - 1 - j) * c + ch];
     std::memcpy(m_conceal.get(), output, sizeof(int) * size_t(frames) * size_t(c));
+    noteConcealWritten(size_t(frames) * size_t(c));
     m_lastPacketFrames = frames;
     ++m_concealed;
     TraceL(4, "interpolated %d samples", frames);
     return frames;
+}
+
+void liveudp::noteConcealWritten(size_t samples)
+{
+    m_concealUsed
+        = int(std::min(std::max(size_t(m_concealUsed), samples), size_t(kHistorySamples)));
 }
 
 void liveudp::crossfade(int *output, int frames)

@@ -786,7 +786,10 @@ void liveudp::ReInitPayload()
     }
     setState(1);
     m_firstDropTime = 0;
-    std::memset(m_conceal.get(), 0, sizeof(int) * kHistorySamples);
+    // The history is all silence again; only what a stream wrote since it was last cleared
+    // can differ from that.
+    std::memset(m_conceal.get(), 0, sizeof(int) * size_t(m_concealUsed));
+    m_concealUsed = 0;
     m_pool.InitWavBuf();
 }
 

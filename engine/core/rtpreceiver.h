@@ -167,6 +167,8 @@ public:
     int receiveState() const;
     int slotTag(int slot) const;
     int historyEntry(int i) const { return m_playHistory[i]; }
+    // Sample i (0 to kHistorySamples - 1) of the concealment history.
+    int concealmentSample(int i) const { return m_conceal[size_t(i)]; }
     WavBufPool &pool() { return m_pool; }
     // The play-out side's ring of fetched blocks (play-out thread only).
     PlayoutMix &playout() { return m_playout; }
@@ -248,6 +250,10 @@ private:
     int m_srcPending = 0;
     bool m_srcActive = false;
     std::unique_ptr<int[]> m_conceal; // the last decoded or concealed packet
+    // Samples at the start of the history that may be non-zero: written since it was last
+    // cleared. A new stream clears only those.
+    int m_concealUsed = 0;
+    void noteConcealWritten(size_t samples);
     // Per-stream decoders (each receiver has its own).
     std::unique_ptr<tk::MPDecoder> m_mp2Dec;
     std::unique_ptr<tk::OpusStreamDecoder> m_opusDec;

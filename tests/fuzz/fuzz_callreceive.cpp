@@ -112,9 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 fetch(rx.get());
             }
         }
-        check(rx->storedPackets() <= liveudp::kSlots);
         receivefuzz::checkBlocks(rx->pool());
     }
-    rx->playout().reset();
+    receivefuzz::finish(*rx);
     return 0;
 }

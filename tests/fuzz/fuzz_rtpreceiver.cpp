@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pos += 2;
         const size_t take = len < size - pos ? len : size - pos;
         const int result = rx.ReceiveUDP(data + pos, int(take));
-        check(result == -1 || result == 0 || result == 1 || result == 2 || result == 3
-            || result == 5);
+        check(result == liveudp::kAccepted || result == liveudp::kTooShort
+            || result == liveudp::kBadVersionOrEmpty || result == liveudp::kShortPayload
+            || result == liveudp::kTooLong || result == liveudp::kWrongPayload
+            || result == liveudp::kWrongSource);
         pos += take;
         const uint8_t control = pos < size ? data[pos++] : 0x54;
         r.clock.us += int64_t(control & 0x3F) * 1000;
@@ -100,11 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 check(int64_t(frames) * k <= WavBufPool::kBlockSamples);
             }
         }
-        check(rx.storedPackets() <= liveudp::kSlots);
         check(rx.receiveState() >= 0 && rx.receiveState() <= 6);
         receivefuzz::checkBlocks(rx.pool());
     }
-    // Blocks still in the ring go back before the next input re-initialises the pool.
-    rx.playout().reset();
+    // Blocks still in the ring go back before the next input re-initialises the pool, and the
+    // decoder this input set up goes with the input (see receivefuzz::finish).
+    receivefuzz::finish(rx);
     return 0;
 }

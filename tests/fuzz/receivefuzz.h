@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/playoutmix.h"
@@ -10,10 +11,13 @@
 
 namespace receivefuzz {
 
-inline void check(bool promise)
+// Names the line of the promise that failed, so a crash tells which one it was.
+inline void check(bool promise, int line = __builtin_LINE(), const char *file = __builtin_FILE())
 {
-    if (!promise)
+    if (!promise) {
+        std::fprintf(stderr, "check failed at %s:%d\n", file, line);
         std::abort();
+    }
 }
 
 struct Clock
@@ -47,6 +51,16 @@ inline void checkBlocks(const WavBufPool &pool)
         const WavBuf *b = pool.block(i);
         check(int64_t(b->frames) * b->channels <= WavBufPool::kBlockSamples);
     }
+}
+
+// Ends an input: the play-out ring gives its blocks back, and the decoder the input set up is
+// released now rather than by the next input's re-initialisation. An input then frees what it
+// allocated; one that allocates more than it frees makes libFuzzer run it a second time with
+// a leak check of the whole heap.
+inline void finish(liveudp &rx)
+{
+    rx.playout().reset();
+    rx.AllMPDecExit();
 }
 
 } // namespace receivefuzz

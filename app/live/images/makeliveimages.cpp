@@ -378,6 +378,41 @@ void progressMask()
 
 } // namespace
 
+// The log analyser's navigation buttons, 64 x 64: a magnifier with plus or minus and two
+// arrow heads.
+void logViewerButtons()
+{
+    const QColor ink(40, 70, 120);
+    for (const bool in : { true, false }) {
+        save(in ? QStringLiteral("EditZoomIn") : QStringLiteral("EditZoomOut"),
+            draw(64, 64, [&](QPainter &p) {
+                p.setPen(QPen(ink, 5));
+                p.setBrush(QColor(230, 240, 255));
+                p.drawEllipse(QRectF(8, 8, 34, 34));
+                p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(38, 38), QPointF(56, 56));
+                p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(17, 25), QPointF(33, 25));
+                if (in)
+                    p.drawLine(QPointF(25, 17), QPointF(25, 33));
+            }));
+    }
+    for (const bool next : { true, false }) {
+        save(next ? QStringLiteral("EditNext") : QStringLiteral("EditPrevious"),
+            draw(64, 64, [&](QPainter &p) {
+                QPainterPath arrow;
+                const qreal tip = next ? 52 : 12, back = next ? 16 : 48;
+                arrow.moveTo(back, 10);
+                arrow.lineTo(tip, 32);
+                arrow.lineTo(back, 54);
+                arrow.closeSubpath();
+                p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(QColor(80, 130, 200));
+                p.drawPath(arrow);
+            }));
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -391,5 +426,6 @@ int main(int argc, char **argv)
     phone();
     qualityScale();
     progressMask();
+    logViewerButtons();
     return g_failures == 0 ? 0 : 1;
 }

@@ -14,6 +14,15 @@
 #include "app/controller/clivelib.h"
 #include "engine/codecs/g711.h"
 #include "fakelivepanel.h"
+#ifdef TK_WITH_REAL_PANEL
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "tests/app/live/realpanel.h"
+using CallPanel = RealLivePanel;
+#else
+using CallPanel = FakeLivePanel;
+#endif
 #include "ownudpports.h"
 #include "tests/engine/signalling/baresippeer.h"
 #include "tests/engine/signalling/ua/sippeers.h"
@@ -288,7 +297,7 @@ class TstCallStateSipp : public QObject
 
 private:
     std::unique_ptr<CLiveLib> ctl;
-    std::unique_ptr<FakeLivePanel> panel;
+    std::unique_ptr<CallPanel> panel;
     StationProfile profile {};
     std::atomic<bool> pumpRun { false };
     std::thread pump;
@@ -305,7 +314,7 @@ private:
         const int rtp = tk::test::freeLoopbackPort();
         ctl->SetSIPDefaults(
             QString::number(rtp), QString::fromLatin1(server), 0, 0, 0, 0, {}, 3, 20, false);
-        panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
+        panel = std::make_unique<CallPanel>(ctl.get(), true);
     }
     void use(const char *dest)
     {
@@ -562,6 +571,104 @@ private slots:
         QCOMPARE(ctl->connectState.load(), 0);
     }
 
+#ifdef TK_WITH_REAL_PANEL
+    // What the live panel shows of these calls.
+    void panelShowsWrongLogin()
+    {
+        SippPeer registrar;
+        START_SIPP(registrar, kRegistrarRefuses, QString());
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
+        make(server);
+        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
+            QStringLiteral("wrong"), QString());
+        use("bob");
+        panel->setConnect(true);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            panel->errors, QStringList { QStringLiteral("Wrong user name or password.") }, 15000);
+        QVERIFY(!panel->connectOn);
+        QCOMPARE(panel->ui()->ConnectButton->styleSheet(),
+            QStringLiteral("QPushButton{border-image: url(theme:ConnectButtonOff);}"));
+    }
+
+    void panelShowsBusy()
+    {
+        SippPeer callee;
+        START_SIPP(callee, refuse("486 Busy Here"), QString());
+        make();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->errors.size(), 1, 15000);
+        QVERIFY2(panel->errors.first().startsWith(QLatin1String("Tried to call "))
+                && panel->errors.first().endsWith(QLatin1String("\nBut that user is busy.")),
+            qPrintable(panel->errors.first()));
+        QVERIFY(!panel->micOn);
+        SIPP_OK(callee);
+    }
+
+    void panelRedialsBusyCall()
+    {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath(QStringLiteral("redial.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Redial/Enabled"), 1);
+        settings.setValue(QStringLiteral("Redial/Tries"), 1);
+        settings.setValue(QStringLiteral("Redial/Delay"), 1);
+        SippPeer callee;
+        // Two calls, both busy: the redial places the second one.
+        START_SIPP_WITH(callee, refuse("486 Busy Here"), QString(),
+            (QStringList { QStringLiteral("-m"), QStringLiteral("2") }));
+        make();
+        ctl->setSettings(&settings);
+        ctl->InitRedial();
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        profile.redial = 1;
+        ctl->NewProfile(&profile);
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(11), 15000);
+        // The count-down took over: no box for the first refusal.
+        QVERIFY(panel->errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(22), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->count(11), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->errors.size(), 1, 5000);
+        QVERIFY(panel->errors.first().endsWith(QLatin1String("\nBut that user is busy.")));
+        SIPP_OK(callee);
+        ctl->setSettings(nullptr);
+    }
+
+    void panelShowsThePeerAndIdlesAfterBye()
+    {
+        SippPeer callee;
+        START_SIPP(callee, kAnswerThenBye, QString());
+        make();
+        // sipp's answer names no display name: the controller reports the peer's user.
+        ctl->useSipUserName = true;
+        const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
+        use(dest.constData());
+        panel->setConnect(true);
+        panel->setMic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(5), 15000);
+        QTRY_VERIFY(!panel->ui()->Station->text().startsWith(QLatin1String("Calling")));
+        QString peer = panel->lastText(5);
+        peer.remove(QStringLiteral("sip:"));
+        peer = peer.section(QLatin1Char('@'), 0, 0);
+        QVERIFY(!peer.isEmpty());
+        QCOMPARE(panel->ui()->Station->text(), peer);
+        QCOMPARE(panel->ui()->MicButton->styleSheet(),
+            QStringLiteral("QPushButton{border-image: url(theme:MicButtonOn);}"));
+        QVERIFY(panel->window->activityFlags() & StudioWindow::FlagMic);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->seen(101), 15000);
+        QTRY_VERIFY(!panel->micOn);
+        QCOMPARE(panel->ui()->Station->text(), ctl->getConnectionName());
+        QTRY_COMPARE(panel->ui()->MicButton->styleSheet(),
+            QStringLiteral("QPushButton{border-image: url(theme:MicButtonOff);}"));
+        QVERIFY(panel->errors.isEmpty());
+        SIPP_OK(callee);
+    }
+#endif
+
     void incomingCallAutoAnswered()
     {
         make();
@@ -759,5 +866,9 @@ private slots:
     }
 };
 
+#ifdef TK_WITH_REAL_PANEL
+QTEST_MAIN(TstCallStateSipp)
+#else
 QTEST_GUILESS_MAIN(TstCallStateSipp)
+#endif
 #include "tst_callstate_sipp.moc"

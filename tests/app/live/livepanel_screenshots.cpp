@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,22 @@ int main(int argc, char **argv)
     panel->CheckDisplayIndicators();
     bool ok = save(&mainWindow, folder, "idle");
 
+    // The Mic button as the call-state display draws it: off while connected, trying while
+    // the call is placed, on once the far end answered (the station line names the peer).
+    auto update = [panel](const QString &text, int code) {
+        QMetaObject::invokeMethod(panel, "UpdateCall", Q_ARG(QString, text), Q_ARG(int, code));
+    };
+    panel->setActivityFlags(StudioWindow::FlagConnect);
+    update(QString(), 2);
+    panel->UpdateStationText(QStringLiteral("SIP: registered Ok"));
+    update(QStringLiteral("MA"), 26);
+    ok = save(&mainWindow, folder, "mic-off") && ok;
+    update(QStringLiteral("sip:studio-c@sip.example.org"), 7);
+    update(QStringLiteral("MA"), 25);
+    ok = save(&mainWindow, folder, "mic-trying") && ok;
+    update(QStringLiteral("sip:studio-c@sip.example.org"), 5);
+    ok = save(&mainWindow, folder, "mic-on") && ok;
+
     // On air: Connect and Mic on, audio arriving, the quality display beside the controls.
     panel->setActivityFlags(StudioWindow::FlagConnect | StudioWindow::FlagMic
         | StudioWindow::FlagRecord | StudioWindow::FlagPlay);
@@ -175,6 +192,11 @@ int main(int argc, char **argv)
     ui->rt_clock->show();
     mainWindow.setFixedSize(240, height);
     panel->setGeometry(0, 0, 240, height);
+    {
+        // Connect is on already: the pad must not start a connection of its own.
+        const QSignalBlocker block(ui->ConnectButton);
+        ui->ConnectButton->setChecked(true);
+    }
     panel->setStationDialpad(true);
     DialPad *pad = panel->dialPad();
     if (!pad)

@@ -457,6 +457,45 @@ private slots:
         QCOMPARE(text(s[2].stationName), QByteArray("plain"));
     }
 
+    // Each line gives its own values only, after a longer line in every form a field can have
+    // (quoted with doubled quotes, unquoted with a stray quote, the old quoting rule) and with
+    // more fields.
+    void eachLineReadsOnlyItsOwnFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QByteArray>("server");
+        QTest::addColumn<QByteArray>("user");
+        QTest::newRow("shorter values")
+            << QByteArray("\"a\",b,c") << QByteArray("a") << QByteArray("b") << QByteArray("c");
+        QTest::newRow("empty values")
+            << QByteArray("\"\",,") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("fewer fields")
+            << QByteArray("x") << QByteArray("x") << QByteArray() << QByteArray();
+        QTest::newRow("stray quote, short") << QByteArray("\"q\"\"\",h\"i,u") << QByteArray("q\"")
+                                            << QByteArray("hi") << QByteArray("u");
+        QTest::newRow("old rule, short")
+            << QByteArray("\"o\"x,s") << QByteArray("o") << QByteArray() << QByteArray("s");
+    }
+    void eachLineReadsOnlyItsOwnFields()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, server);
+        QFETCH(QByteArray, user);
+        const QByteArray first = "\"Long \"\"quoted\"\", station name\",long.server.example:5004,"
+                                 "long\"user\"name,secret,\"old\"xrule\",extra,fields";
+        const auto s = read("profile,Server,User,Password\n" + first + "\n" + line + "\n");
+        QCOMPARE(s.size(), size_t(2));
+        QCOMPARE(text(s[0].stationName), QByteArray("Long \"quoted\", station name"));
+        QCOMPARE(text(s[0].server), QByteArray("long.server.example:5004"));
+        QCOMPARE(text(s[0].user), QByteArray("longusername"));
+        QCOMPARE(text(s[1].stationName), profile);
+        QCOMPARE(text(s[1].server), server);
+        QCOMPARE(text(s[1].user), user);
+        QCOMPARE(text(s[1].password), QByteArray());
+    }
+
     // --- column rules ---
 
     void columnRules_data()

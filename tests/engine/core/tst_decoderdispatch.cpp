@@ -146,6 +146,8 @@ private slots:
     void telephoneCodecsToFortyEightKilohertz();
     void rateConversionKeepsPace();
     void concealmentAndCrossfade();
+    void newStreamConcealsFromItsOwnPackets_data();
+    void newStreamConcealsFromItsOwnPackets();
     void lossRunRestartsDetection();
     void sipNegotiatedFormat();
     void oversizePacketsAreBounded_data();
@@ -429,6 +431,74 @@ void TstDecoderDispatch::concealmentAndCrossfade()
         }
     }
     QCOMPARE(d.data(2)[0], last[0]); // the first frame continues the concealed audio
+}
+
+void TstDecoderDispatch::newStreamConcealsFromItsOwnPackets_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("L16 stereo, 960 frames") << 0xC9 << 2 << 960;
+    QTest::newRow("L16-SURR 6 ch, 1360 frames") << 0xCC << 6 << 1360;
+    QTest::newRow("L24 mono 96k, 2048 frames") << 0x98 << 1 << 2048;
+}
+
+// A stream that filled the concealment history and concealed a loss is followed, after the
+// re-initialisation a new stream gets, by a stream of short packets: the history is silent
+// again, and the new stream's loss plays its own last packet backwards with nothing of the
+// earlier stream after it.
+void TstDecoderDispatch::newStreamConcealsFromItsOwnPackets()
+{
+    QFETCH(int, format);
+    QFETCH(int, channels);
+    QFETCH(int, frames);
+    Decoding d(32, 48000, 2);
+    const bool wide = format == 0x98;
+    auto packet = [&](int n) {
+        std::vector<int> loud(size_t(n * channels));
+        for (size_t i = 0; i < loud.size(); ++i)
+            loud[i] = int(i % 997) * 31 + 1000;
+        return withFormatByte(uint8_t(format), wide ? be24Samples(loud) : be16Samples(loud));
+    };
+    for (int i = 0; i < 5; ++i) {
+        d.send(22, packet(frames / 2), 10 + i);
+        QVERIFY(d.decode() > 0);
+    }
+    // 15 is missing; 16, the longest, is crossfaded from the concealed audio.
+    d.send(22, packet(frames), 16);
+    QVERIFY(d.decode() > 0);
+    QCOMPARE(d.rx->concealedPackets(), 1);
+    QVERIFY(d.decode() > 0);
+    int written = 0;
+    for (int i = 0; i < liveudp::kHistorySamples; ++i)
+        written += d.rx->concealmentSample(i) != 0 ? 1 : 0;
+    QVERIFY(written > frames * channels / 2);
+
+    d.rx->ReInitPayload();
+    for (int i = 0; i < liveudp::kHistorySamples; ++i)
+        QCOMPARE(d.rx->concealmentSample(i), 0);
+
+    // The next stream: 120-frame stereo packets.
+    const int shortFrames = 120;
+    std::vector<int> quiet;
+    for (int i = 0; i < shortFrames; ++i) {
+        quiet.push_back(-50 - i);
+        quiet.push_back(60 + i);
+    }
+    for (int i = 0; i < 5; ++i) {
+        d.send(22, withFormatByte(0xC9, be16Samples(quiet)), 200 + i);
+        QCOMPARE(d.decode(), shortFrames);
+    }
+    const std::vector<int32_t> last(d.data(), d.data() + 2 * shortFrames);
+    d.send(22, withFormatByte(0xC9, be16Samples(quiet)), 206); // 205 is missing
+    QCOMPARE(d.decode(1), shortFrames);
+    QCOMPARE(d.rx->concealedPackets(), 2);
+    for (int i = 0; i < shortFrames; ++i) {
+        QCOMPARE(d.data(1)[2 * i], last[size_t(2 * (shortFrames - 1 - i))]);
+        QCOMPARE(d.data(1)[2 * i + 1], last[size_t(2 * (shortFrames - 1 - i) + 1)]);
+    }
+    for (int i = 2 * shortFrames; i < liveudp::kHistorySamples; ++i)
+        QCOMPARE(d.rx->concealmentSample(i), 0);
 }
 
 void TstDecoderDispatch::lossRunRestartsDetection()
