@@ -13,6 +13,8 @@
 #include "app/settings/credentialcipher.h"
 #include "app/settings/settingsmodel.h"
 
+class QJsonObject;
+class QJsonValue;
 class QSettings;
 
 namespace Ui {
@@ -36,6 +38,16 @@ public:
     virtual QString getRecordRemainTime(const QString &folder, int channels, int bits) = 0;
     // Applies the network interface (−1 = default) and the UPnP choice.
     virtual void SetNIC(int interfaceIndex, bool upnp) = 0;
+    // Hands a chosen recording folder to the controller (CLiveLib::SetRecordFile), which checks
+    // that a recording can be made there. A host without recording leaves it.
+    virtual void SetRecordFile(
+        const QString &folder, const QString &name, int number, const QString &pattern)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(name);
+        Q_UNUSED(number);
+        Q_UNUSED(pattern);
+    }
 };
 
 // One modal dialog per instance, made once by the main window and kept until it goes; GUI thread
@@ -107,6 +119,21 @@ public:
     // Re-texts the form in the current language; user-typed shortcut messages stay.
     void retranslate();
 
+    // From the main window: the instance name and tag colour set over the manager link, a fixed
+    // Ember+ port from the command line (the field is disabled), the grid column count of
+    // another instance (negative counts are ignored). Each writes its keys at once.
+    void changeEmberName(const QString &name, int tag);
+    void setFixedEmberPort(int port);
+    void setFixedAutoGrid(int columns);
+    // The text of the recording folder field (not the held folder).
+    QString recordinglocation() const;
+    // The global-data document: default SIP server and user, default upload server, a recording
+    // length. Written at once and announced with NewOptions.
+    void updateWithJSON_GlobalData(const QJsonObject &obj);
+    // The default SIP account from a "sip_creds" text with the query items "user" (user@server)
+    // and "pw". The text carries a password and is never logged.
+    void setDefaultSIPfromURI(const QString &uri);
+
     // The three shortcut messages, in the order of their fields.
     QStringList shortcutMessages;
     // The base log folder shown on the General page.
@@ -132,6 +159,9 @@ public slots:
     void GetFTPUploadCredentials(QString *user, QString *pw);
     // The held login of the audio file transfer destination.
     void GetUploadCredentials(QString *user, QString *pw);
+    // A remote configuration document: applied to the model, the controls and the file, then
+    // announced with NewOptions. An empty document or one with "msg" changes nothing.
+    void updateWithJSON(const QJsonObject &config);
 
 private slots:
     void on_OK_clicked();
@@ -152,6 +182,20 @@ private slots:
     void on_add_id_clicked();
     void on_extra_ids_currentIndexChanged(int index);
     void on_tabWidget_currentChanged(int index);
+    void on_update_config_clicked();
+    void NewDefaultFolder(const QString &folder);
+    void on_ChooseLocation_Log_clicked();
+    void on_ChooseLocation_clicked();
+    void on_StoryDir_clicked();
+    void on_presence_toggled(bool on);
+    void on_checkSipPlus_toggled(bool on);
+    void on_STORY_on_toggled(bool on);
+    void on_autoloadrec_clicked(bool checked);
+    void on_autoplayfile_clicked(bool checked);
+    void on_checkMXlocal_clicked();
+    void on_checkMXremote_clicked();
+    void on_playRingTone_clicked();
+    void on_gotoLog_clicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -164,6 +208,12 @@ private:
     void loadFtpFields(int row);
     void fillStationsNrMax();
     void paintTagColor();
+    // A folder chosen in a folder dialog starting at start; empty when cancelled.
+    QString chooseFolder(const QString &title, const QString &start);
+    // An AES-enciphered document value into target: an empty text clears it; one that does not
+    // decipher keeps it and is named in m_remoteErrors.
+    void takeEnciphered(const QJsonValue &value, const char *key, QString &target);
+    QStringList m_remoteErrors;
 
     std::unique_ptr<Ui::Options> m_form;
     QSettings &m_settings;
