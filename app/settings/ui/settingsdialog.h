@@ -13,6 +13,7 @@
 #include "app/settings/credentialcipher.h"
 #include "app/settings/settingsmodel.h"
 
+class MessageScrambler;
 class QJsonObject;
 class QJsonValue;
 class QSettings;
@@ -134,6 +135,20 @@ public:
     // and "pw". The text carries a password and is never logged.
     void setDefaultSIPfromURI(const QString &uri);
 
+    // A machine-independent copy of source for a backup archive: credentials deciphered and
+    // the home folder as "%userprofile%", sealed as a whole under a key derived from password
+    // (see tk::backupseal). The installation id is left out. False for an empty password, an
+    // empty source or a failed write.
+    bool BackupSettings(QSettings *source, const QString &backupFile, const QString &password);
+    // Turns a backup copy into target: a sealed copy is opened and checked before target
+    // changes (false for another password or a damaged file); older copies (credentials
+    // scrambled with the password, or plain) are taken as they are. Afterwards target holds
+    // exactly the backup's keys, credentials protected for this installation, and its own
+    // "System/id".
+    bool RestoreSettings(const QString &backupFile, QSettings *target, const QString &password);
+    // "TeskStudio-Backup-<ISO date>.zip".
+    static QString defaultBackupName();
+
     // The three shortcut messages, in the order of their fields.
     QStringList shortcutMessages;
     // The base log folder shown on the General page.
@@ -183,6 +198,10 @@ private slots:
     void on_extra_ids_currentIndexChanged(int index);
     void on_tabWidget_currentChanged(int index);
     void on_update_config_clicked();
+    void on_BackupData_clicked();
+    void on_RestoreData_clicked();
+    void doBackupData(const QString &file);
+    void doRestoreData(const QString &file);
     void NewDefaultFolder(const QString &folder);
     void on_ChooseLocation_Log_clicked();
     void on_ChooseLocation_clicked();
@@ -214,6 +233,9 @@ private:
     // decipher keeps it and is named in m_remoteErrors.
     void takeEnciphered(const QJsonValue &value, const char *key, QString &target);
     QStringList m_remoteErrors;
+    // A value of an older backup, scrambled with the password: true and text replaced by the
+    // plain text when it unscrambles to text beginning with a printable byte.
+    static bool unscrambleLegacy(MessageScrambler &scrambler, QString &text);
 
     std::unique_ptr<Ui::Options> m_form;
     QSettings &m_settings;
