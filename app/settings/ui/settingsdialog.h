@@ -14,6 +14,7 @@
 #include "app/settings/settingsmodel.h"
 
 class MessageScrambler;
+class UPnPio;
 class QJsonObject;
 class QJsonValue;
 class QSettings;
@@ -48,6 +49,20 @@ public:
         Q_UNUSED(name);
         Q_UNUSED(number);
         Q_UNUSED(pattern);
+    }
+    // The controller's UPnP object for the chosen interface; null while UPnP is not in use.
+    virtual UPnPio *upnpObject() { return nullptr; }
+    // The controller's local address texts.
+    virtual QString localIpv4Text() { return QString(); }
+    virtual QString localIpv6Text() { return QString(); }
+    // Connects the UPnP object's portTestresult, queued, to the controller's result slot
+    // (CLiveLib::slot_testServerPortResult), then starts the test of port
+    // (CLiveLib::testServerPort).
+    virtual void connectPortTestResult(UPnPio *upnp) { Q_UNUSED(upnp); }
+    virtual void testServerPort(int port, bool tcp)
+    {
+        Q_UNUSED(port);
+        Q_UNUSED(tcp);
     }
 };
 
@@ -165,6 +180,9 @@ signals:
     void hideme();
 
 public slots:
+    // The Network tab's summary of the interface and what UPnP found; every value from the
+    // controller, the interfaces or a router is escaped.
+    void updateUpnpInfo();
     // Answered before the emitting call returns (direct connections). The default phonebook's
     // login for an empty url or its address, the fixed phonebook's for its address; other urls
     // leave user and pw as they are. Nothing without both pointers.
@@ -198,6 +216,9 @@ private slots:
     void on_extra_ids_currentIndexChanged(int index);
     void on_tabWidget_currentChanged(int index);
     void on_update_config_clicked();
+    void on_pushTestPort_clicked();
+    void on_nic_combo_tk_activated(int index);
+    void on_UPNP_clicked(bool checked);
     void on_BackupData_clicked();
     void on_RestoreData_clicked();
     void doBackupData(const QString &file);
