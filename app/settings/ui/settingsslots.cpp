@@ -1,4 +1,6 @@
 // The settings dialog's small control slots and the values the main window sets from outside.
+// CFStringtoQString, the conversion of Core Foundation strings, belongs to the macOS build and
+// is not part of this one: Core Foundation does not exist here.
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QSettings>
