@@ -146,6 +146,12 @@ public:
     // "System/RemoteConfigSeed"; without a usable key every call gives empty text.
     std::unique_ptr<cryptAES> remoteConfigCipher;
 
+    // Stores plain protected under key (as save does).
+    void writeProtected(QSettings &s, const QString &key, const QString &plain)
+    {
+        writeProtectedKey(s, key, plain);
+    }
+
     // Deciphers the FTP server lines, rewriting older forms protected.
     void loadFtpServers(QSettings &settings);
     // Deciphers the SIP identity lines into sipIdentities (and controllerIdentities with

@@ -90,6 +90,18 @@ public:
     QByteArray EncryptPhonebookData(const QByteArray &data);
     QByteArray DecryptPhonebookData(const QByteArray &data);
 
+    // Backup (phonebookio_backup.cpp): every distinct book file, plain text sealed under a key
+    // derived from password (tk::backupseal), written into folder under its own name; only
+    // those files are written there, and removed again when staging fails. False without a
+    // password or when a file cannot be staged.
+    bool BackupPhoneBooks(const QString &folder, const QString &password);
+    // Restore: every "*.csv" of folder is read and checked first (sealed, older scrambled with
+    // the password, or older plain with an empty password); only when all pass are they
+    // written into the phonebook folder (enciphered when registered from a URL) and the book
+    // files the backup does not hold removed; icons archives stay. True also for a folder
+    // without staged files, which changes nothing.
+    bool RestorePhoneBooks(const QString &folder, const QString &password);
+
     // False, with a warning, for a book not in use, an index that names no entry, a full book
     // or a write that failed; the current station then stays.
     bool AddStation(int book, StationProfile p, int index);

@@ -46,6 +46,18 @@ bool pointsInto(const void *p, const std::vector<unsigned char> &buffer)
 
 } // namespace
 
+void MessageScrambler::setKeyText(const char *text, size_t n)
+{
+    std::memset(m_keyText, 0, sizeof m_keyText);
+    m_keyLength = 0;
+    if (text == nullptr) {
+        return;
+    }
+    const size_t used = n < sizeof m_keyText - 1 ? n : sizeof m_keyText - 1;
+    std::memcpy(m_keyText, text, used);
+    m_keyLength = static_cast<unsigned>(used);
+}
+
 void MessageScrambler::setKey(const void *key, size_t n)
 {
     std::memset(m_keyText, 0, sizeof m_keyText);

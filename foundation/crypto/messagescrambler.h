@@ -18,6 +18,9 @@ public:
     // the padding of the full count). A count of 0 or a null key clears the key: both operations
     // then refuse.
     void setKey(const void *key, size_t n);
+    // Takes the first 24 bytes of text (all when shorter) as the key text itself, without the
+    // Base64 step: the form of older backup archives keyed by a password.
+    void setKeyText(const char *text, size_t n);
 
     // n + 4 bytes, or null without a key, input or bytes.
     const unsigned char *scramble(const void *in, size_t n);

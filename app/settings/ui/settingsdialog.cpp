@@ -872,13 +872,16 @@ void Options::on_extra_id_on_clicked(bool on)
 
 void Options::on_SelectEmberTagColor()
 {
-    const QString name = sender() ? sender()->objectName() : QString();
-    bool ok = false;
-    const int number = name.mid(5).toInt(&ok);
-    if (!name.startsWith(QLatin1String("color")) || !ok || number < 1 || number > kColourButtons) {
-        return;
+    if (sender()) {
+        const QString name = sender()->objectName();
+        bool ok = false;
+        const int number = name.mid(5).toInt(&ok);
+        if (!name.startsWith(QLatin1String("color")) || !ok || number < 1
+            || number > kColourButtons) {
+            return;
+        }
+        m_model.emberGroupTag = number - 1;
     }
-    m_model.emberGroupTag = number - 1;
     paintTagColor();
 }
 
@@ -903,6 +906,10 @@ void Options::on_RecordingComboChanged(int index)
     const bool choice = mode != kSeparateChannels && mode != kAudioInputDirect;
     f.groupChannels->setVisible(choice);
     f.groupChannels_label->setVisible(choice);
+    if (mode != kAudioInputDirect) {
+        f.checkMono->setVisible(mode != kSeparateChannels);
+        f.checkAsStation->setVisible(mode != kSeparateChannels);
+    }
     if (mode == kSeparateChannels) {
         f.checkStereo->setChecked(true);
         on_RecordingFormatChanged();

@@ -13,6 +13,10 @@
 #include "app/settings/credentialcipher.h"
 #include "app/settings/settingsmodel.h"
 
+class MessageScrambler;
+class UPnPio;
+class QJsonObject;
+class QJsonValue;
 class QSettings;
 
 namespace Ui {
@@ -36,6 +40,30 @@ public:
     virtual QString getRecordRemainTime(const QString &folder, int channels, int bits) = 0;
     // Applies the network interface (−1 = default) and the UPnP choice.
     virtual void SetNIC(int interfaceIndex, bool upnp) = 0;
+    // Hands a chosen recording folder to the controller (CLiveLib::SetRecordFile), which checks
+    // that a recording can be made there. A host without recording leaves it.
+    virtual void SetRecordFile(
+        const QString &folder, const QString &name, int number, const QString &pattern)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(name);
+        Q_UNUSED(number);
+        Q_UNUSED(pattern);
+    }
+    // The controller's UPnP object for the chosen interface; null while UPnP is not in use.
+    virtual UPnPio *upnpObject() { return nullptr; }
+    // The controller's local address texts.
+    virtual QString localIpv4Text() { return QString(); }
+    virtual QString localIpv6Text() { return QString(); }
+    // Connects the UPnP object's portTestresult, queued, to the controller's result slot
+    // (CLiveLib::slot_testServerPortResult), then starts the test of port
+    // (CLiveLib::testServerPort).
+    virtual void connectPortTestResult(UPnPio *upnp) { Q_UNUSED(upnp); }
+    virtual void testServerPort(int port, bool tcp)
+    {
+        Q_UNUSED(port);
+        Q_UNUSED(tcp);
+    }
 };
 
 // One modal dialog per instance, made once by the main window and kept until it goes; GUI thread
@@ -107,6 +135,35 @@ public:
     // Re-texts the form in the current language; user-typed shortcut messages stay.
     void retranslate();
 
+    // From the main window: the instance name and tag colour set over the manager link, a fixed
+    // Ember+ port from the command line (the field is disabled), the grid column count of
+    // another instance (negative counts are ignored). Each writes its keys at once.
+    void changeEmberName(const QString &name, int tag);
+    void setFixedEmberPort(int port);
+    void setFixedAutoGrid(int columns);
+    // The text of the recording folder field (not the held folder).
+    QString recordinglocation() const;
+    // The global-data document: default SIP server and user, default upload server, a recording
+    // length. Written at once and announced with NewOptions.
+    void updateWithJSON_GlobalData(const QJsonObject &obj);
+    // The default SIP account from a "sip_creds" text with the query items "user" (user@server)
+    // and "pw". The text carries a password and is never logged.
+    void setDefaultSIPfromURI(const QString &uri);
+
+    // A machine-independent copy of source for a backup archive: credentials deciphered and
+    // the home folder as "%userprofile%", sealed as a whole under a key derived from password
+    // (see tk::backupseal). The installation id is left out. False for an empty password, an
+    // empty source or a failed write.
+    bool BackupSettings(QSettings *source, const QString &backupFile, const QString &password);
+    // Turns a backup copy into target: a sealed copy is opened and checked before target
+    // changes (false for another password or a damaged file); older copies (credentials
+    // scrambled with the password, or plain) are taken as they are. Afterwards target holds
+    // exactly the backup's keys, credentials protected for this installation, and its own
+    // "System/id".
+    bool RestoreSettings(const QString &backupFile, QSettings *target, const QString &password);
+    // "TeskStudio-Backup-<ISO date>.zip".
+    static QString defaultBackupName();
+
     // The three shortcut messages, in the order of their fields.
     QStringList shortcutMessages;
     // The base log folder shown on the General page.
@@ -123,6 +180,9 @@ signals:
     void hideme();
 
 public slots:
+    // The Network tab's summary of the interface and what UPnP found; every value from the
+    // controller, the interfaces or a router is escaped.
+    void updateUpnpInfo();
     // Answered before the emitting call returns (direct connections). The default phonebook's
     // login for an empty url or its address, the fixed phonebook's for its address; other urls
     // leave user and pw as they are. Nothing without both pointers.
@@ -132,6 +192,9 @@ public slots:
     void GetFTPUploadCredentials(QString *user, QString *pw);
     // The held login of the audio file transfer destination.
     void GetUploadCredentials(QString *user, QString *pw);
+    // A remote configuration document: applied to the model, the controls and the file, then
+    // announced with NewOptions. An empty document or one with "msg" changes nothing.
+    void updateWithJSON(const QJsonObject &config);
 
 private slots:
     void on_OK_clicked();
@@ -152,6 +215,27 @@ private slots:
     void on_add_id_clicked();
     void on_extra_ids_currentIndexChanged(int index);
     void on_tabWidget_currentChanged(int index);
+    void on_update_config_clicked();
+    void on_pushTestPort_clicked();
+    void on_nic_combo_tk_activated(int index);
+    void on_UPNP_clicked(bool checked);
+    void on_BackupData_clicked();
+    void on_RestoreData_clicked();
+    void doBackupData(const QString &file);
+    void doRestoreData(const QString &file);
+    void NewDefaultFolder(const QString &folder);
+    void on_ChooseLocation_Log_clicked();
+    void on_ChooseLocation_clicked();
+    void on_StoryDir_clicked();
+    void on_presence_toggled(bool on);
+    void on_checkSipPlus_toggled(bool on);
+    void on_STORY_on_toggled(bool on);
+    void on_autoloadrec_clicked(bool checked);
+    void on_autoplayfile_clicked(bool checked);
+    void on_checkMXlocal_clicked();
+    void on_checkMXremote_clicked();
+    void on_playRingTone_clicked();
+    void on_gotoLog_clicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -164,6 +248,15 @@ private:
     void loadFtpFields(int row);
     void fillStationsNrMax();
     void paintTagColor();
+    // A folder chosen in a folder dialog starting at start; empty when cancelled.
+    QString chooseFolder(const QString &title, const QString &start);
+    // An AES-enciphered document value into target: an empty text clears it; one that does not
+    // decipher keeps it and is named in m_remoteErrors.
+    void takeEnciphered(const QJsonValue &value, const char *key, QString &target);
+    QStringList m_remoteErrors;
+    // A value of an older backup, scrambled with the password: true and text replaced by the
+    // plain text when it unscrambles to text beginning with a printable byte.
+    static bool unscrambleLegacy(MessageScrambler &scrambler, QString &text);
 
     std::unique_ptr<Ui::Options> m_form;
     QSettings &m_settings;
