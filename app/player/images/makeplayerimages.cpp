@@ -89,5 +89,66 @@ int main(int argc, char **argv)
         lens << QPointF(38, 37) << QPointF(48, 30) << QPointF(48, 44);
         p.drawPolygon(lens);
     }));
+    const QColor ink(70, 70, 70);
+    save(QStringLiteral("Plus"), draw(32, 32, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(14, 6, 4, 20));
+        p.drawRect(QRectF(6, 14, 20, 4));
+    }));
+    save(QStringLiteral("Minus"), draw(32, 32, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(6, 14, 20, 4));
+    }));
+    const QColor light(245, 245, 245);
+    save(QStringLiteral("EditPlay"), draw(64, 64, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 160, 70));
+        QPolygonF t;
+        t << QPointF(20, 14) << QPointF(50, 32) << QPointF(20, 50);
+        p.drawPolygon(t);
+    }));
+    save(QStringLiteral("EditPause"), draw(64, 64, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 150, 20));
+        p.drawRect(QRectF(18, 14, 10, 36));
+        p.drawRect(QRectF(36, 14, 10, 36));
+    }));
+    save(QStringLiteral("EditStop"), draw(64, 64, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(16, 16, 32, 32));
+    }));
+    // Pointers: a small arrow with a play or a stop mark, hot spot at the top left.
+    const auto pointer = [&](bool stop) {
+        return draw(32, 32, [&](QPainter &p) {
+            QPolygonF arrow;
+            arrow << QPointF(1, 1) << QPointF(1, 20) << QPointF(6, 15) << QPointF(10, 23)
+                  << QPointF(13, 22) << QPointF(9, 14) << QPointF(16, 14);
+            p.setPen(QPen(Qt::white, 1.5));
+            p.setBrush(Qt::black);
+            p.drawPolygon(arrow);
+            p.setPen(QPen(light, 1));
+            p.setBrush(stop ? QColor(200, 40, 40) : QColor(40, 160, 70));
+            if (stop) {
+                p.drawRect(QRectF(18, 18, 12, 12));
+            } else {
+                QPolygonF t;
+                t << QPointF(18, 16) << QPointF(31, 24) << QPointF(18, 31);
+                p.drawPolygon(t);
+            }
+        });
+    };
+    save(QStringLiteral("PlayPointer"), pointer(false));
+    save(QStringLiteral("StopPointer"), pointer(true));
+    save(QStringLiteral("sliderValueUp"), draw(50, 28, [&](QPainter &p) {
+        p.setPen(QPen(QColor(120, 120, 120), 1));
+        p.setBrush(QColor(255, 255, 225));
+        p.drawRoundedRect(QRectF(1, 1, 48, 22), 4, 4);
+        QPolygonF tip;
+        tip << QPointF(20, 23) << QPointF(25, 27) << QPointF(30, 23);
+        p.drawPolygon(tip);
+    }));
     return g_failures == 0 ? 0 : 1;
 }
