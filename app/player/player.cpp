@@ -232,6 +232,10 @@ Player::Player(QWidget *parent)
 Player::~Player()
 {
     saveSettings();
+    // The form's widgets go after this object's own part: none of them may call back.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        QObject::disconnect(child, nullptr, this, nullptr);
     if (playerWidget::itemMenu == m_rowMenu)
         playerWidget::itemMenu = nullptr;
     delete m_ui;
@@ -618,6 +622,16 @@ int Player::KeyCmdEvent(KeyCmd cmd, QKeyEvent *event)
                     return 1;
                 }
     return 0;
+}
+
+void Player::keyPressEvent(QKeyEvent *event)
+{
+    // Escape never closes the player; its release ends a row's editing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Player::keyReleaseEvent(QKeyEvent *event)
