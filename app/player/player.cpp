@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemWatcher>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,15 +75,32 @@ bool isFileOfFolder(const QString &group, const QString &folderPrefix)
         && !group.mid(folderPrefix.size()).contains(QLatin1String("%2F"));
 }
 
+// The counter's form names "Courier New" and "Courier", which Linux does not ship: the
+// compiled-in free monospace font takes their place.
+void useMonospaceFont()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansMono.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return;
+    QFont::insertSubstitution(QStringLiteral("Courier New"), families.first());
+    QFont::insertSubstitution(QStringLiteral("Courier"), families.first());
+}
+
 } // namespace
 
-float Player_baseFontSize = 13.0f;
+float Player::fontSize = 13.0f;
 
 Player::Player(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui::Player)
 {
     qRegisterMetaType<e_playmode>("e_playmode");
+    useMonospaceFont();
     m_ui->setupUi(this);
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -200,7 +218,7 @@ Player::Player(QWidget *parent)
             &Player::on_ItemNameChanged);
     }
 
-    const int side = static_cast<int>(2 * Player_baseFontSize);
+    const int side = static_cast<int>(2 * fontSize);
     const auto pointer = [side](const char *name) {
         const QPixmap image
             = QPixmap(QString::fromLatin1(name))

@@ -41,6 +41,10 @@ class Player : public QDialog
     Q_OBJECT
 
 public:
+    // The program's base font size in points, which the main window sets (13); the table
+    // cursors are squares of twice that many pixels.
+    static float fontSize;
+
     explicit Player(QWidget *parent = nullptr);
     ~Player() override;
 
