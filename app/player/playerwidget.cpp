@@ -141,7 +141,10 @@ bool playerWidget::readSettings()
     QSettings &s = settings();
     s.beginGroup(kFilesGroup);
     const QString group = setSettingGroup();
-    const bool known = s.childGroups().contains(group, Qt::CaseSensitive);
+    // One look-up per key, not a list of every record: a folder of many files stays quick.
+    bool known = false;
+    for (const char *key : { "name", "tag", "key", "size", "modified" })
+        known = known || s.contains(group + QLatin1Char('/') + QLatin1String(key));
     if (!known) {
         s.endGroup();
         return true;
