@@ -44,6 +44,24 @@ QStringList names(QTableWidget *table)
 
 } // namespace
 
+// Stands in for the live panel: the slots and signals the main window connects the player to.
+class PanelStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList calls;
+
+signals:
+    void DisableEditWindow();
+    void StopEditPlay();
+
+public slots:
+    void NewPlayName(const QString &name) { calls << QStringLiteral("name ") + name; }
+    void StartPlay(qint64 ms) { calls << QStringLiteral("start %1").arg(ms); }
+    void StopPlay() { calls << QStringLiteral("stop"); }
+};
+
 class TestPlayer : public QObject
 {
     Q_OBJECT
@@ -72,6 +90,7 @@ private slots:
     void levelAndMicMute();
     void keyCommands();
     void escapeNeverCloses();
+    void mainWindowWiring();
 
 private:
     QString folder(const QString &name);
@@ -589,6 +608,46 @@ void TestPlayer::escapeNeverCloses()
     QCOMPARE(hidden.count(), 0);
     p->close();
     QCOMPARE(hidden.count(), 1);
+}
+
+void TestPlayer::mainWindowWiring()
+{
+    const QString f = folder(QStringLiteral("Wired"));
+    const QString a = wav(f, QStringLiteral("a.wav"));
+    QVERIFY(!a.isEmpty());
+    settings().setValue(QStringLiteral("Player/Playmode"), 1);
+    ctl->recordFolder = f;
+    auto p = dialog();
+    PanelStandIn panel;
+    // By name, as the main window connects them.
+    QVERIFY(connect(p.get(), SIGNAL(NewPlayFile(QString)), &panel, SLOT(NewPlayName(QString))));
+    QVERIFY(connect(p.get(), SIGNAL(PlayerPlay(long long)), &panel, SLOT(StartPlay(qint64))));
+    QVERIFY(connect(p.get(), SIGNAL(PlayerStop()), &panel, SLOT(StopPlay())));
+    QVERIFY(connect(&panel, SIGNAL(DisableEditWindow()), p.get(), SLOT(PlayerStarted())));
+    QVERIFY(connect(&panel, SIGNAL(StopEditPlay()), p.get(), SLOT(PlayerStopped())));
+    QSignalSpy hidden(p.get(), &Player::hideme);
+    QVERIFY(connect(p.get(), SIGNAL(hideme()), &panel, SLOT(StopPlay()), Qt::QueuedConnection));
+
+    QTableWidget *table = p->form()->PlayerTable;
+    table->setCurrentCell(0, 0);
+    QCOMPARE(panel.calls, (QStringList { QStringLiteral("name ") + a, QStringLiteral("name ") }));
+    panel.calls.clear();
+    emit table->itemPressed(table->item(0, 0));
+    QCOMPARE(panel.calls, QStringList { QStringLiteral("start -1") });
+    // The panel's stop report ends the play state without a request of the player's own.
+    emit panel.StopEditPlay();
+    QVERIFY(!p->playing());
+    emit panel.DisableEditWindow();
+    QVERIFY(p->playing());
+    panel.calls.clear();
+    emit table->itemPressed(table->item(0, 0));
+    QCOMPARE(panel.calls, QStringList { QStringLiteral("stop") });
+    // hideme is queued: it arrives after the close.
+    panel.calls.clear();
+    p->closeWindow();
+    QCOMPARE(hidden.count(), 1);
+    QVERIFY(panel.calls.isEmpty());
+    QTRY_COMPARE(panel.calls, QStringList { QStringLiteral("stop") });
 }
 
 QTEST_MAIN(TestPlayer)
