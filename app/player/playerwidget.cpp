@@ -199,7 +199,9 @@ void playerWidget::setName(const QString &text)
 void playerWidget::setTag(const QString &text)
 {
     // Only a colour that parses reaches the style sheet, and only in its own notation.
-    if (text.isEmpty() || !QColor::isValidColorName(text)) {
+    // The menu's colour names may carry a trailing blank ("DarkOliveGreen ").
+    const QString colour = text.trimmed();
+    if (colour.isEmpty() || !QColor::isValidColorName(colour)) {
         m_tag = QStringLiteral("transparent");
         return;
     }
@@ -207,7 +209,7 @@ void playerWidget::setTag(const QString &text)
         return;
     m_tag = text;
     setStyleSheet(QStringLiteral("QFrame#playeritem { background-color: %1; }")
-                      .arg(QColor(text).name(QColor::HexArgb)));
+                      .arg(QColor(colour).name(QColor::HexArgb)));
 }
 
 void playerWidget::setKey(const QString &text)

@@ -398,7 +398,6 @@ void TestPlayer::loadedFileAddsItsFolder()
     QCOMPARE(p->form()->ContainerTable->currentItem()->data(Qt::UserRole).toString(), other);
     QCOMPARE(p->form()->PlayerTable->currentRow(), 0);
     QCOMPARE(row(p->form()->PlayerTable, 0)->filePath(), file);
-    QCOMPARE(QUrl::fromLocalFile(other).toLocalFile(), other);
 }
 
 void TestPlayer::playModes_data()

@@ -367,6 +367,11 @@ void TestPlayerWidget::colourTags()
     row->setTag(QStringLiteral("transparent"));
     QCOMPARE(
         row->styleSheet(), QStringLiteral("QFrame#playeritem { background-color: #00000000; }"));
+    // The menu's olive carries a trailing blank; the tag keeps it so the menu finds it again.
+    row->setTag(QStringLiteral("DarkOliveGreen "));
+    QCOMPARE(row->tag(), QStringLiteral("DarkOliveGreen "));
+    QCOMPARE(
+        row->styleSheet(), QStringLiteral("QFrame#playeritem { background-color: #ff556b2f; }"));
     // Text that is no colour never reaches the style sheet.
     row->setTag(QStringLiteral("red; } QWidget { background-image: url(/etc/passwd)"));
     QCOMPARE(row->tag(), QStringLiteral("transparent"));
