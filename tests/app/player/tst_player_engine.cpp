@@ -140,9 +140,17 @@ void TestPlayerEngine::levelReachesThePlayOut()
     });
     connect(&player, &Player::PlayerPlay, &ctl, [&](long long) { ctl.Play(0, false); });
     connect(&player, &Player::PlayerStop, &ctl, [&] { ctl.Play(-2, false); });
+    connect(&ctl, &CLiveLib::NewPlayFileEditor, &player, &Player::newfileselected);
     QCOMPARE(player.form()->PlayerTable->rowCount(), 1);
     player.form()->PlayerTable->setCurrentCell(0, 0);
     QCOMPARE(ctl.playFileName, QFileInfo(m_file).absoluteFilePath());
+    // The controller's report comes back: the row stays current and shows the length.
+    QCOMPARE(player.currentFile(), QFileInfo(m_file).absoluteFilePath());
+    QCOMPARE(player.form()->PlayerTable->currentRow(), 0);
+    QCOMPARE(static_cast<playerWidgetItem *>(player.form()->PlayerTable->item(0, 0))
+                 ->widget()
+                 ->lengthText(),
+        QStringLiteral("0:01"));
 
     const std::vector<int> full = playRow(ctl, player, 0);
     const std::vector<int> lower = playRow(ctl, player, -6);
