@@ -776,10 +776,12 @@ void Player::repairFileCache()
 {
     QSettings &s = settings();
     s.beginGroup(containerSettingsGroup());
-    QStringList prefixes;
+    QStringList prefixes, legacy;
     const QStringList keys = s.childKeys();
-    for (const QString &k : keys)
+    for (const QString &k : keys) {
         prefixes << folderFilesPrefix(s.value(k).toString());
+        legacy << legacyPlayerSettingsKey(s.value(k).toString());
+    }
     s.endGroup();
     s.beginGroup(pinnedSettingsGroup());
     const QStringList pinned = s.childKeys();
@@ -790,6 +792,11 @@ void Player::repairFileCache()
         bool keep = pinned.contains(g);
         for (const QString &p : prefixes)
             keep = keep || isFileOfFolder(g, p);
+        // A record of an earlier version (no "%" in its name) stays while it names a container;
+        // its row carries it over when it is first shown.
+        if (!g.contains(QLatin1Char('%')))
+            for (const QString &l : legacy)
+                keep = keep || (!l.isEmpty() && g.contains(l));
         if (!keep)
             s.remove(g);
     }
@@ -811,6 +818,11 @@ void Player::readSettingsContainer()
         const QString &path = paths.at(i);
         if (path.isEmpty())
             continue;
+        // A key of an earlier version is stored again under the path's own key.
+        if (keys.at(i) != playerSettingsKey(path)) {
+            s.remove(containerSettingsGroup() + QLatin1Char('/') + keys.at(i));
+            s.setValue(containerSettingsKey(path), path);
+        }
         if (addContainer(path))
             continue;
         if (!QFileInfo::exists(path)) {
@@ -825,7 +837,7 @@ void Player::readSettingsContainer()
             m_removeContainer->setEnabled(table->rowCount() > 1);
             continue;
         }
-        clearSettingContainer(keys.at(i));
+        clearSettingContainer(playerSettingsKey(path));
     }
 }
 
@@ -843,8 +855,15 @@ void Player::readSettingsPinned()
     s.endGroup();
     for (int i = 0; i < keys.size(); ++i) {
         QFileInfo file(paths.at(i));
-        if (!addPinedItem(file))
+        const QString own = playerSettingsKey(file.absoluteFilePath());
+        if (keys.at(i) != own && !paths.at(i).isEmpty()) {
             s.remove(pinnedSettingsGroup() + QLatin1Char('/') + keys.at(i));
+            s.setValue(pinnedSettingsGroup() + QLatin1Char('/') + own, file.absoluteFilePath());
+        }
+        if (!addPinedItem(file)) {
+            s.remove(pinnedSettingsGroup() + QLatin1Char('/') + keys.at(i));
+            s.remove(pinnedSettingsGroup() + QLatin1Char('/') + own);
+        }
     }
     table->setVisible(table->rowCount() > 0);
     table->sortItems(0, Qt::AscendingOrder);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableWidget>
@@ -74,6 +75,12 @@ QFileInfo videoFileInfo(const QFileInfo &file)
 QString playerSettingsKey(const QString &path)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(path));
+}
+
+QString legacyPlayerSettingsKey(const QString &path)
+{
+    static const QRegularExpression removed(QStringLiteral("[/\\.,{} :_]"));
+    return QString(path).remove(removed);
 }
 
 QMenu *playerWidget::itemMenu = nullptr;
@@ -145,11 +152,17 @@ bool playerWidget::readSettings()
     bool known = false;
     for (const char *key : { "name", "tag", "key", "size", "modified" })
         known = known || s.contains(group + QLatin1Char('/') + QLatin1String(key));
+    QString from = group;
     if (!known) {
-        s.endGroup();
-        return true;
+        // Records of earlier versions sit under the path with its punctuation removed.
+        const QString legacy = legacyPlayerSettingsKey(m_path);
+        if (!s.contains(legacy + QStringLiteral("/name"))) {
+            s.endGroup();
+            return true;
+        }
+        from = legacy;
     }
-    s.beginGroup(group);
+    s.beginGroup(from);
     setName(s.value(QStringLiteral("name"), m_name).toString());
     setTag(s.value(QStringLiteral("tag"), m_tag).toString());
     setKey(s.value(QStringLiteral("key"), m_key).toString());
@@ -159,6 +172,11 @@ bool playerWidget::readSettings()
         measure = s.value(QStringLiteral("modified")).toDateTime() != m_modified;
     s.endGroup();
     s.endGroup();
+    if (from != group) {
+        // Carried over: from now on the record lives under the row's own group. The old one
+        // stays for other files that shared it.
+        saveSettings();
+    }
     return measure;
 }
 

@@ -31,6 +31,10 @@ QFileInfo videoFileInfo(const QFileInfo &file);
 // share a record and a container's group is a prefix of the groups of the files inside it.
 QString playerSettingsKey(const QString &path);
 
+// The settings group earlier versions used: the path with every "/", ".", ",", "{", "}", blank,
+// ":" and "_" removed. Read once to carry a record over, never written.
+QString legacyPlayerSettingsKey(const QString &path);
+
 class playerWidget : public QFrame
 {
     Q_OBJECT

@@ -91,6 +91,7 @@ private slots:
     void keyCommands();
     void escapeNeverCloses();
     void mainWindowWiring();
+    void earlierSettingsCarryOver();
 
 private:
     QString folder(const QString &name);
@@ -647,6 +648,33 @@ void TestPlayer::mainWindowWiring()
     QCOMPARE(hidden.count(), 1);
     QVERIFY(panel.calls.isEmpty());
     QTRY_COMPARE(panel.calls, QStringList { QStringLiteral("stop") });
+}
+
+void TestPlayer::earlierSettingsCarryOver()
+{
+    const QString f = folder(QStringLiteral("My Music"));
+    const QString a = wav(f, QStringLiteral("a_1.wav"));
+    const QString b = wav(f, QStringLiteral("b.wav"));
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    const QString oldContainer = QStringLiteral("Player/Containers/") + legacyPlayerSettingsKey(f);
+    settings().setValue(oldContainer, f);
+    settings().setValue(QStringLiteral("Player/Pinned/") + legacyPlayerSettingsKey(b), b);
+    settings().setValue(
+        QStringLiteral("Player/Files/") + legacyPlayerSettingsKey(a) + QStringLiteral("/name"),
+        QStringLiteral("Kept"));
+    auto p = dialog();
+    QCOMPARE(p->form()->ContainerTable->rowCount(), 1);
+    QVERIFY(!settings().contains(oldContainer));
+    QCOMPARE(settings().value(p->containerSettingsKey(f)).toString(), f);
+    QCOMPARE(names(p->form()->PlayerTable), QStringList { QStringLiteral("a_1.wav") });
+    QCOMPARE(names(p->form()->PinnedTable), QStringList { QStringLiteral("b.wav") });
+    QCOMPARE(row(p->form()->PlayerTable, 0)->name(), QStringLiteral("Kept"));
+    QCOMPARE(
+        settings().value(QStringLiteral("Player/Pinned/") + playerSettingsKey(b)).toString(), b);
+    // Removing the container removes what it carried over too.
+    p->on_RemoveContainer();
+    QVERIFY(!settings().contains(
+        QStringLiteral("Player/Files/") + playerSettingsKey(a) + QStringLiteral("/name")));
 }
 
 QTEST_MAIN(TestPlayer)

@@ -61,6 +61,7 @@ private slots:
     void keys();
     void icons();
     void measuresOnlyChangedFiles();
+    void carriesOverEarlierRecords();
     void notEditable();
     void iconClickAndShortcut();
     void rowMenu();
@@ -476,6 +477,35 @@ void TestPlayerWidget::measuresOnlyChangedFiles()
         playerWidgetItem after(QFileInfo(path), true);
     }
     QCOMPARE(g_measured, 3);
+}
+
+void TestPlayerWidget::carriesOverEarlierRecords()
+{
+    playerWidget::lengthProbe = &countingProbe;
+    const QString path = makeTone(QStringLiteral("old take_1.wav"), {}, QStringLiteral("1"));
+    QVERIFY(!path.isEmpty());
+    const QString legacy = QStringLiteral("Player/Files/") + legacyPlayerSettingsKey(path);
+    QVERIFY(
+        !legacy.mid(13).contains(QLatin1Char('_')) && !legacy.mid(13).contains(QLatin1Char('/')));
+    settings().setValue(legacy + QStringLiteral("/name"), QStringLiteral("Old alias"));
+    settings().setValue(legacy + QStringLiteral("/tag"), QStringLiteral("Teal"));
+    settings().setValue(legacy + QStringLiteral("/key"), QStringLiteral("F3"));
+    settings().setValue(legacy + QStringLiteral("/size"), QStringLiteral("0:05"));
+    settings().setValue(legacy + QStringLiteral("/modified"),
+        QFileInfo(path).fileTime(QFileDevice::FileModificationTime));
+    {
+        playerWidgetItem item(QFileInfo(path), true);
+        QCOMPARE(item.widget()->name(), QStringLiteral("Old alias"));
+        QCOMPARE(item.widget()->tag(), QStringLiteral("Teal"));
+        QCOMPARE(item.widget()->key(), QStringLiteral("F3"));
+        // Unchanged since it was recorded: shown as stored, not measured.
+        QCOMPARE(item.widget()->lengthText(), QStringLiteral("0:05"));
+        QCOMPARE(g_measured, 0);
+    }
+    const QString own = QStringLiteral("Player/Files/") + playerSettingsKey(path);
+    QCOMPARE(
+        settings().value(own + QStringLiteral("/name")).toString(), QStringLiteral("Old alias"));
+    QCOMPARE(settings().value(own + QStringLiteral("/key")).toString(), QStringLiteral("F3"));
 }
 
 void TestPlayerWidget::notEditable()
