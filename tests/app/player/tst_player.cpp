@@ -88,6 +88,7 @@ private slots:
     void counter_data();
     void counter();
     void levelAndMicMute();
+    void engineGetsLevelAndRouting();
     void keyCommands();
     void escapeNeverCloses();
     void mainWindowWiring();
@@ -552,6 +553,24 @@ void TestPlayer::levelAndMicMute()
     p->saveSettings();
     QCOMPARE(settings().value(QStringLiteral("Buttons/PlayLevel")).toDouble(), -20.0);
     QCOMPARE(settings().value(QStringLiteral("Buttons/playHpMode")).toInt(), 0);
+}
+
+void TestPlayer::engineGetsLevelAndRouting()
+{
+    StationProfile s = station(32);
+    ctl->NewProfile(&s);
+    ctl->Startlivelib(0);
+    QVERIFY(ctl->currentEngine());
+    ctl->playHpMode = 0;
+    auto p = dialog();
+    log.take();
+    p->form()->PlayLevel->setValue(-6);
+    QCOMPARE(log.count(QStringLiteral("play -6 -6 0")), 1);
+    // "Mic Mute": the file player's routing 1, only the file is heard.
+    p->form()->SoloButton->setChecked(true);
+    QCOMPARE(log.count(QStringLiteral("play -6 -6 1")), 1);
+    QCOMPARE(ctl->playHpMode, 1);
+    ctl->Stoplivelib();
 }
 
 void TestPlayer::keyCommands()
