@@ -70,9 +70,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
+        QVERIFY(startProgram(dir));
         // The main window records marked boxes in the panel's history.
         desktopHooks().messageHistory = [this](QMessageBox *box) { history << box->text(); };
     }
@@ -81,20 +79,10 @@ private slots:
         settings().clear();
         history.clear();
         log.connectResult = 0;
-        ctl = std::make_unique<CLiveLib>(nullptr, fakeFactory(log));
-        ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
-        auto b = std::make_unique<PassiveBackend>();
-        backend = b.get();
-        ctl->setAudioBackend(std::move(b));
-        ctl->setSettings(&settings());
+        ctl = makeController(log, &backend);
         profile = station(32);
         ctl->NewProfile(&profile);
-        mainWindow = std::make_unique<QWidget>();
-        mainWindow->resize(430, 210);
-        panel = new StudioWindow(mainWindow.get());
-        panel->resize(430, 210);
-        mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        QVERIFY(showPanel(mainWindow, panel));
         boxes = std::make_unique<BoxWatcher>();
     }
     void cleanup()
