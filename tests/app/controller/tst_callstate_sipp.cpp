@@ -260,6 +260,16 @@ private:
         ctl = sippcall::makeController(QString::fromLatin1(server));
         panel = std::make_unique<CallPanel>(ctl.get(), true);
     }
+    // A controller registered as alice at the registrar on port registrarPort, its station
+    // calling bob; the call is the caller's to start.
+    void registerAndDialBob(
+        int registrarPort, const QString &password, const QString &name = QString())
+    {
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrarPort);
+        make(server);
+        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server), password, name);
+        use("bob");
+    }
     void use(const char *dest)
     {
         pcmaProfile(profile, dest);
@@ -442,11 +452,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrar, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("s3cret"), QStringLiteral("Alice"));
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("s3cret"), QStringLiteral("Alice"));
         panel->setConnect(true);
         QCOMPARE(ctl->connectState.load(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
@@ -461,11 +467,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrarRefuses, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("wrong"), QString());
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("wrong"));
         panel->setConnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(panel->seen(3), 15000);
         QCOMPARE(ctl->lastSipCode, 403);
@@ -479,11 +481,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrarRefuses, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("wrong"), QString());
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("wrong"));
         panel->setConnect(true);
         QTRY_COMPARE_WITH_TIMEOUT(
             panel->errors, QStringList { QStringLiteral("Wrong user name or password.") }, 15000);
@@ -738,11 +736,7 @@ private slots:
             QFAIL(qPrintable(why));
         }
         QVERIFY2(bob.waitForOutput("200 OK", 20000), bob.output().right(2000).constData());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(proxy.port());
-        make(server);
-        ctl->SetDefaultUser(
-            QStringLiteral("alice@") + QString::fromLatin1(server), QStringLiteral("x"), QString());
-        use("bob");
+        registerAndDialBob(proxy.port(), QStringLiteral("x"));
         startPump();
         panel->setConnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
