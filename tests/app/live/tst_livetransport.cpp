@@ -18,15 +18,6 @@ using namespace livetest;
 
 namespace {
 
-constexpr int Play = 1, Record = 2, Connect = 4, Mic = 8;
-
-QString look(const QString &image)
-{
-    return QStringLiteral("QPushButton{border-image: url(theme:%1);}").arg(image);
-}
-
-const QString kPre = QStringLiteral("QPushButton{border-image: url(theme:Pre);}");
-
 enum LiveFlag { NoFlag, MicFlag, PlayFlag, ServerFlag, ReceiveOnlyFlag };
 
 } // namespace
