@@ -5,48 +5,14 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include "downloadfixture.h"
 #include "storefixture.h"
 #include "tests/foundation/transfer/transferpeers.h"
 
 using tk::test::csvOf;
+using tk::test::DownloadFixture;
 using tk::test::openUp;
 using tk::test::station;
-using tk::test::StoreFixture;
-
-namespace {
-
-struct Box
-{
-    QString title;
-    QString text;
-};
-
-struct DownloadFixture : StoreFixture
-{
-    explicit DownloadFixture(const QString &caFile, const QString &knownHosts)
-    {
-        store->LoadAllPhonebooks();
-        phonebookIO::DownloadOptions o;
-        o.caFile = caFile;
-        o.knownHostsFile = knownHosts;
-        options = o;
-        store->setDownloadOptions(o);
-        store->setBoxPresenter([this](const QString &title, const QString &text) {
-            boxes.push_back({ title, text });
-        });
-    }
-    int bookNamed(const QString &fileName) const
-    {
-        for (int i = 0; i < store->bookCount; ++i)
-            if (store->books[i]->fileName == fileName)
-                return i;
-        return -1;
-    }
-    phonebookIO::DownloadOptions options;
-    std::vector<Box> boxes;
-};
-
-} // namespace
 
 class TstPhonebookDownloadServers : public QObject
 {
