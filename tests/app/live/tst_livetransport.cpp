@@ -49,6 +49,17 @@ private:
     {
         QVERIFY(QMetaObject::invokeMethod(panel, slot, Qt::DirectConnection, Q_ARG(qint64, ms)));
     }
+    // The controller goes into listening mode when the connect reports code 2.
+    void adoptListeningModeWhenConnecting()
+    {
+        connect(
+            ctl.get(), &CLiveLib::UpdateCall, this,
+            [this](const QString &, int code) {
+                if (code == 2)
+                    ctl->serverMode = true;
+            },
+            Qt::DirectConnection);
+    }
     void clearLiveState()
     {
         ctl->connectState = 0;
@@ -259,13 +270,7 @@ private slots:
             ui()->MicButton->setChecked(true);
         }
         // The controller adopts listening mode while it connects.
-        connect(
-            ctl.get(), &CLiveLib::UpdateCall, this,
-            [this](const QString &, int code) {
-                if (code == 2)
-                    ctl->serverMode = true;
-            },
-            Qt::DirectConnection);
+        adoptListeningModeWhenConnecting();
         ui()->ConnectButton->setChecked(true);
         QVERIFY(ctl->serverMode);
         QVERIFY(ui()->MicButton->isHidden());
@@ -546,13 +551,7 @@ private slots:
 
     void autoConnectInListeningModeOnlyConnects()
     {
-        connect(
-            ctl.get(), &CLiveLib::UpdateCall, this,
-            [this](const QString &, int code) {
-                if (code == 2)
-                    ctl->serverMode = true;
-            },
-            Qt::DirectConnection);
+        adoptListeningModeWhenConnecting();
         panel->AutoConnectOnStart();
         QCOMPARE(panel->activityFlags(), Connect);
         QVERIFY(!ui()->MicButton->isChecked());
