@@ -3,24 +3,10 @@
 # Usage: tools/screenshot-levelmeter.sh [build folder]   (default: build/dev; the program
 # tst_levelmeterwidget must be built there). Needs xvfb-run (Debian packages xvfb and xauth).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/dev}
-program=$build/tests/app/controller/tst_levelmeterwidget
-out=$root/build/screenshots
+name=screenshot-levelmeter
+. "$(dirname "$0")/screenshot-common.sh"
+screenshot_program tests/app/controller/tst_levelmeterwidget tst_levelmeterwidget "$@"
 picture=$out/levelmeter.png
-
-if [ ! -x "$program" ]; then
-    echo "screenshot-levelmeter: $program is missing; build the target tst_levelmeterwidget" >&2
-    exit 2
-fi
-mkdir -p "$out"
 rm -f "$picture"
-# A real X server (not the offscreen platform), so the picture is what a user sees.
-# Leak checks belong to the test run, not to a picture.
-QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-    xvfb-run -a -s "-screen 0 640x480x24" "$program" --screenshot "$picture"
-if [ ! -s "$picture" ]; then
-    echo "screenshot-levelmeter: no picture was written" >&2
-    exit 1
-fi
-echo "screenshot-levelmeter: $picture"
+screenshot_run 640x480x24 --screenshot "$picture"
+screenshot_written "$picture"

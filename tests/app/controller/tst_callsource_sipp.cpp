@@ -14,6 +14,7 @@
 #include "app/controller/clivelib.h"
 #include "engine/codecs/g711.h"
 #include "fakelivepanel.h"
+#include "sippcall.h"
 #include "tests/engine/signalling/ua/sippeers.h"
 #include "tests/support/audiocheck.h"
 #include "tests/support/testsupport.h"
@@ -43,17 +44,6 @@ QByteArray answerNaming(const QByteArray &mediaAddress)
           "<recv request=\"BYE\"/>\n"
           "<send><![CDATA[\nSIP/2.0 200 OK\n" REPLY_HEADERS "Content-Length: 0\n\n]]></send>\n"
           "</scenario>\n";
-}
-
-NetInterface localNic()
-{
-    NetInterface n;
-    n.index = 1;
-    n.name = QStringLiteral("eth9");
-    n.humanName = n.name;
-    n.up = n.running = n.ethernet = true;
-    n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
-    return n;
 }
 
 // One RTP sender of 20 ms G.711 A-law packets of a tone at -12 dBFS, from a loopback address.
@@ -218,29 +208,11 @@ private slots:
         QFETCH(bool, intruderTakesPeerSsrc);
         QFETCH(bool, strays);
         SippPeer callee;
-        QString why;
-        if (!callee.start(answerNaming(sdpAddress), QString(), {}, &why)) {
-            if (!tk::test::inCi() && why.contains(QLatin1String("missing")))
-                QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
-        ctl = std::make_unique<CLiveLib>();
-        ctl->setInterfaceSource([] { return QList<NetInterface> { localNic() }; },
-            [] { return QStringLiteral("127.0.0.1"); });
-        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
-        ctl->SetSIPDefaults(
-            QString::number(tk::test::freeLoopbackPort()), QString(), 0, 0, 0, 0, {}, 3, 20, false);
+        START_SIPP(callee, answerNaming(sdpAddress), QString());
+        ctl = sippcall::makeController();
         panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
-        std::memset(&profile, 0, sizeof(profile));
-        std::strcpy(profile.stationName, "Studio B");
         const QByteArray dest = "sipp@127.0.0.1:" + QByteArray::number(callee.port());
-        std::strncpy(profile.server, dest.constData(), sizeof(profile.server) - 1);
-        std::strcpy(profile.user, "Default user");
-        profile.protocol = 34;
-        profile.encoder = 7; // G.711 A-law
-        profile.mode = 1;
-        profile.sampleRate = 48000;
-        profile.bitRate = 64000;
+        sippcall::pcmaProfile(profile, dest.constData());
         ctl->NewProfile(&profile);
 
         panel->setConnect(true);

@@ -24,10 +24,12 @@ using CallPanel = RealLivePanel;
 using CallPanel = FakeLivePanel;
 #endif
 #include "ownudpports.h"
+#include "sippcall.h"
 #include "tests/engine/signalling/baresippeer.h"
 #include "tests/engine/signalling/ua/sippeers.h"
 #include "tests/support/testsupport.h"
 
+using sippcall::pcmaProfile;
 using tk::test::SippPeer;
 
 namespace {
@@ -239,56 +241,6 @@ ToneShare toneShare(const double *v, size_t n, double freq, double rate)
     return t;
 }
 
-NetInterface localNic()
-{
-    NetInterface n;
-    n.index = 1;
-    n.name = QStringLiteral("eth9");
-    n.humanName = n.name;
-    n.up = n.running = n.ethernet = true;
-    n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
-    return n;
-}
-
-// Whether sipp ended with every call successful. Its final statistics are read as well: a sipp
-// that has already ended when the wait starts reports no exit status through the wait.
-bool sippSucceeded(SippPeer &peer)
-{
-    if (peer.waitSucceeded(30000))
-        return true;
-    const QByteArray diag = peer.diagnostics();
-    if (!diag.contains("Test Terminated"))
-        return false;
-    auto cumulative = [&diag](const char *row) {
-        const int at = diag.lastIndexOf(row);
-        if (at < 0)
-            return -1;
-        const QByteArray line = diag.mid(at, diag.indexOf('\n', at) - at);
-        return line.split('|').last().trimmed().toInt();
-    };
-    return cumulative("Successful call") >= 1 && cumulative("Failed call") == 0;
-}
-
-// QtTest cuts long messages: the peer's log goes out as plain lines first.
-#define SIPP_OK(peer)                                                                              \
-    do {                                                                                           \
-        if (!sippSucceeded(peer)) {                                                                \
-            qInfo().noquote() << (peer).diagnostics();                                             \
-            QFAIL("sipp did not end successfully");                                                \
-        }                                                                                          \
-    } while (0)
-
-#define START_SIPP(peer, scenario, remote) START_SIPP_WITH(peer, scenario, remote, QStringList())
-#define START_SIPP_WITH(peer, scenario, remote, extra)                                             \
-    do {                                                                                           \
-        QString why_;                                                                              \
-        if (!(peer).start(QByteArray(scenario), (remote), (extra), &why_)) {                       \
-            if (!tk::test::inCi() && why_.contains(QLatin1String("missing")))                      \
-                QSKIP(qPrintable(why_));                                                           \
-            QFAIL(qPrintable(why_));                                                               \
-        }                                                                                          \
-    } while (0)
-
 } // namespace
 
 class TstCallStateSipp : public QObject
@@ -299,68 +251,32 @@ private:
     std::unique_ptr<CLiveLib> ctl;
     std::unique_ptr<CallPanel> panel;
     StationProfile profile {};
-    std::atomic<bool> pumpRun { false };
-    std::thread pump;
-    std::vector<int> heard;
+    sippcall::TonePump pump;
 
     void make(const QByteArray &server = QByteArray())
     {
         panel.reset();
         ctl.reset();
-        ctl = std::make_unique<CLiveLib>();
-        ctl->setInterfaceSource([] { return QList<NetInterface> { localNic() }; },
-            [] { return QStringLiteral("127.0.0.1"); });
-        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
-        const int rtp = tk::test::freeLoopbackPort();
-        ctl->SetSIPDefaults(
-            QString::number(rtp), QString::fromLatin1(server), 0, 0, 0, 0, {}, 3, 20, false);
+        ctl = sippcall::makeController(QString::fromLatin1(server));
         panel = std::make_unique<CallPanel>(ctl.get(), true);
+    }
+    // A controller registered as alice at the registrar on port registrarPort, its station
+    // calling bob; the call is the caller's to start.
+    void registerAndDialBob(
+        int registrarPort, const QString &password, const QString &name = QString())
+    {
+        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrarPort);
+        make(server);
+        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server), password, name);
+        use("bob");
     }
     void use(const char *dest)
     {
-        std::memset(&profile, 0, sizeof(profile));
-        std::strcpy(profile.stationName, "Studio B");
-        std::strncpy(profile.server, dest, sizeof(profile.server) - 1);
-        std::strcpy(profile.user, "Default user");
-        profile.protocol = 34;
-        profile.encoder = 7; // G.711 A-law
-        profile.mode = 1;
-        profile.sampleRate = 48000;
-        profile.bitRate = 64000;
+        pcmaProfile(profile, dest);
         ctl->NewProfile(&profile);
     }
-    // A sound card's clock: a 1 kHz tone in, the play-out kept.
-    void startPump()
-    {
-        heard.clear();
-        pumpRun = true;
-        pump = std::thread([this] {
-            std::vector<int> in(240 * 2), out(240 * 2);
-            double phase = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (pumpRun) {
-                for (int f = 0; f < 240; ++f) {
-                    in[size_t(2 * f)] = in[size_t(2 * f + 1)]
-                        = int(std::sin(phase) * 0.3 * 2147483647.0);
-                    phase = std::fmod(phase + 2 * M_PI * 1000 / 48000, 2 * M_PI);
-                }
-                ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
-                std::fill(out.begin(), out.end(), 0);
-                const int bytes = ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
-                for (int f = 0; f < bytes / 8; ++f)
-                    heard.push_back(out[size_t(2 * f)]);
-                next += std::chrono::milliseconds(5);
-                std::this_thread::sleep_until(next);
-            }
-        });
-    }
-    void stopPump()
-    {
-        if (pump.joinable()) {
-            pumpRun = false;
-            pump.join();
-        }
-    }
+    void startPump() { pump.start(ctl.get()); }
+    void stopPump() { pump.stop(); }
 
     // The port the engine's SIP stack listens on: the one UDP port the connect added to those
     // open before it (without the RTP ports). 0 with a reason when there is not exactly one.
@@ -474,15 +390,11 @@ private slots:
             while (media.hasPendingDatagrams()) {
                 QByteArray d(int(media.pendingDatagramSize()), 0);
                 media.readDatagram(d.data(), d.size());
-                QVERIFY(d.size() >= 12);
-                QCOMPARE(uint8_t(d[0]) >> 6, 2);
-                QCOMPARE(uint8_t(d[1]) & 0x7F, 0);
-                int at = 12;
-                if (uint8_t(d[0]) & 0x10)
-                    at += 4 + 4 * (uint8_t(d[14]) << 8 | uint8_t(d[15]));
-                QCOMPARE(d.size() - at, 160);
-                for (int i = at; i < d.size(); ++i)
-                    decoded.push_back(tk::muLawToLinear(uint8_t(d[i])) / 32768.0);
+                QString bad;
+                const QByteArray payload = sippcall::g711Payload(d, 0, &bad);
+                QVERIFY2(bad.isEmpty(), qPrintable(bad));
+                for (char c : payload)
+                    decoded.push_back(tk::muLawToLinear(uint8_t(c)) / 32768.0);
                 ++packets;
             }
         }
@@ -540,11 +452,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrar, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("s3cret"), QStringLiteral("Alice"));
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("s3cret"), QStringLiteral("Alice"));
         panel->setConnect(true);
         QCOMPARE(ctl->connectState.load(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
@@ -559,11 +467,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrarRefuses, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("wrong"), QString());
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("wrong"));
         panel->setConnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(panel->seen(3), 15000);
         QCOMPARE(ctl->lastSipCode, 403);
@@ -577,11 +481,7 @@ private slots:
     {
         SippPeer registrar;
         START_SIPP(registrar, kRegistrarRefuses, QString());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(registrar.port());
-        make(server);
-        ctl->SetDefaultUser(QStringLiteral("alice@") + QString::fromLatin1(server),
-            QStringLiteral("wrong"), QString());
-        use("bob");
+        registerAndDialBob(registrar.port(), QStringLiteral("wrong"));
         panel->setConnect(true);
         QTRY_COMPARE_WITH_TIMEOUT(
             panel->errors, QStringList { QStringLiteral("Wrong user name or password.") }, 15000);
@@ -770,15 +670,11 @@ private slots:
                 quint16 fromPort = 0;
                 QByteArray d(int(media.pendingDatagramSize()), 0);
                 media.readDatagram(d.data(), d.size(), &from, &fromPort);
-                QVERIFY(d.size() >= 12);
-                QCOMPARE(uint8_t(d[0]) >> 6, 2);
-                QCOMPARE(uint8_t(d[1]) & 0x7F, 8);
-                int at = 12;
-                if (uint8_t(d[0]) & 0x10)
-                    at += 4 + 4 * (uint8_t(d[14]) << 8 | uint8_t(d[15]));
-                QCOMPARE(d.size() - at, 160);
-                for (int i = at; i < d.size(); ++i)
-                    decoded.push_back(tk::aLawToLinear(uint8_t(d[i])) / 32768.0);
+                QString bad;
+                const QByteArray payload = sippcall::g711Payload(d, 8, &bad);
+                QVERIFY2(bad.isEmpty(), qPrintable(bad));
+                for (char c : payload)
+                    decoded.push_back(tk::aLawToLinear(uint8_t(c)) / 32768.0);
                 ++packets;
                 QByteArray back(12 + 160, 0);
                 back[0] = char(0x80);
@@ -805,6 +701,7 @@ private slots:
         QVERIFY2(ours.rms > 0.1, qPrintable(QString::number(ours.rms)));
         // The caller's tone comes out of our play-out: 20 ms blocks where 600 Hz carries the
         // power, for at least two seconds of the three sent.
+        const std::vector<int> heard = pump.heard();
         std::vector<double> out(heard.size());
         for (size_t i = 0; i < heard.size(); ++i)
             out[i] = heard[i] / 2147483648.0;
@@ -839,11 +736,7 @@ private slots:
             QFAIL(qPrintable(why));
         }
         QVERIFY2(bob.waitForOutput("200 OK", 20000), bob.output().right(2000).constData());
-        const QByteArray server = "127.0.0.1:" + QByteArray::number(proxy.port());
-        make(server);
-        ctl->SetDefaultUser(
-            QStringLiteral("alice@") + QString::fromLatin1(server), QStringLiteral("x"), QString());
-        use("bob");
+        registerAndDialBob(proxy.port(), QStringLiteral("x"));
         startPump();
         panel->setConnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->connectState.load() == 3, 15000);
@@ -855,6 +748,7 @@ private slots:
         QTest::qWait(2000);
         stopPump();
         double energy = 0;
+        const std::vector<int> heard = pump.heard();
         const size_t n = qMin<size_t>(heard.size(), 48000);
         for (size_t i = heard.size() - n; i < heard.size(); ++i)
             energy += (heard[i] / 2147483648.0) * (heard[i] / 2147483648.0);

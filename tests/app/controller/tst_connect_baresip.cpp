@@ -18,6 +18,7 @@
 #include "fakelivepanel.h"
 #include "foundation/log/tracelog.h"
 #include "ownudpports.h"
+#include "sippcall.h"
 #include "tests/engine/signalling/baresippeer.h"
 #include "tests/engine/signalling/sdpcheck.h"
 #include "tests/engine/signalling/ua/sippeers.h"
@@ -28,17 +29,6 @@ using tk::test::BaresipPeer;
 using tk::test::ToneCheck;
 
 namespace {
-
-NetInterface localNic()
-{
-    NetInterface n;
-    n.index = 1;
-    n.name = QStringLiteral("eth9");
-    n.humanName = n.name;
-    n.up = n.running = n.ethernet = true;
-    n.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
-    return n;
-}
 
 // The SDP bodies of the SIP messages baresip's trace shows as received from us: the text after
 // each "Content-Type: application/sdp" message's blank line, Content-Length bytes long.
@@ -71,36 +61,24 @@ private:
     std::unique_ptr<CLiveLib> ctl;
     std::unique_ptr<FakeLivePanel> panel;
     StationProfile profile {};
-    std::atomic<bool> pumpRun { false };
-    std::thread pump;
-    std::mutex heardLock;
-    std::vector<int> heard;
+    sippcall::TonePump pump;
 
     void make(int codec, int channels, int answerMode, const char *dest,
         const QString &registrar = QString(), const QString &password = QString())
     {
         panel.reset();
         ctl.reset();
-        ctl = std::make_unique<CLiveLib>();
-        ctl->setInterfaceSource([] { return QList<NetInterface> { localNic() }; },
-            [] { return QStringLiteral("127.0.0.1"); });
-        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
-        const int rtp = tk::test::freeLoopbackPort();
-        ctl->SetSIPDefaults(QString::number(rtp), registrar, 0, 0, 0, 0, {}, 3, 20, false);
+        ctl = sippcall::makeController(registrar);
         // Registered as alice with the registrar, when there is one.
         if (!registrar.isEmpty())
             ctl->SetDefaultUser(
                 QStringLiteral("alice@") + registrar, password, QStringLiteral("Alice"));
         panel = std::make_unique<FakeLivePanel>(ctl.get(), true);
-        std::memset(&profile, 0, sizeof(profile));
-        std::strcpy(profile.stationName, "Studio B");
-        std::strncpy(profile.server, dest, sizeof(profile.server) - 1);
+        sippcall::sipProfile(profile, dest);
         if (!registrar.isEmpty())
             std::strcpy(profile.user, "Default user"); // the account set above
-        profile.protocol = 34;
         profile.encoder = static_cast<uint8_t>(codec);
         profile.mode = static_cast<uint8_t>(channels);
-        profile.sampleRate = 48000;
         int rates[kMaxEncoderBitrates] = {};
         GetEncoderBitrates(rates, codec, channels, 48000);
         profile.bitRate = rates[0] > 0 ? rates[0] : 64000;
@@ -111,45 +89,13 @@ private:
         profile.answerMode = static_cast<uint8_t>(answerMode);
         ctl->NewProfile(&profile);
     }
-    // A sound card's clock: a 1 kHz tone in, the play-out kept (first channel, 48 kHz).
-    void startPump()
-    {
-        heard.clear();
-        pumpRun = true;
-        pump = std::thread([this] {
-            std::vector<int> in(240 * 2), out(240 * 2);
-            double phase = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (pumpRun) {
-                for (int f = 0; f < 240; ++f) {
-                    in[size_t(2 * f)] = in[size_t(2 * f + 1)]
-                        = int(std::sin(phase) * 0.3 * 2147483647.0);
-                    phase = std::fmod(phase + 2 * M_PI * 1000 / 48000, 2 * M_PI);
-                }
-                ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
-                std::fill(out.begin(), out.end(), 0);
-                const int bytes = ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
-                std::lock_guard<std::mutex> lock(heardLock);
-                for (int f = 0; f < bytes / 8; ++f)
-                    heard.push_back(out[size_t(2 * f)]);
-                next += std::chrono::milliseconds(5);
-                std::this_thread::sleep_until(next);
-            }
-        });
-    }
-    void stopPump()
-    {
-        if (pump.joinable()) {
-            pumpRun = false;
-            pump.join();
-        }
-    }
+    void startPump() { pump.start(ctl.get()); }
+    void stopPump() { pump.stop(); }
     // The last two seconds of the play-out, as they are now.
     ToneCheck heardTone(double hz)
     {
-        std::lock_guard<std::mutex> lock(heardLock);
-        const size_t n = std::min<size_t>(heard.size(), 2 * 48000);
-        return tk::test::checkTone(heard.data() + (heard.size() - n), int(n), 48000, hz, 0);
+        const std::vector<int> heard = pump.heard(2 * 48000);
+        return tk::test::checkTone(heard.data(), int(heard.size()), 48000, hz, 0);
     }
 
 private slots:

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/controller/clivelib.h"
+#include "app/live/studiowindow.h"
 #include "app/settings/settingsfile.h"
 #include "tests/app/controller/fakeengine.h"
 #include "tests/app/controller/fakelivepanel.h"
@@ -47,6 +48,15 @@ inline void usePixelFont()
     QApplication::setFont(f);
 }
 
+// The start of every panel test program: its own settings and the main window's font.
+inline bool startProgram(QTemporaryDir &dir)
+{
+    if (!dir.isValid() || !useOwnSettings(dir))
+        return false;
+    usePixelFont();
+    return true;
+}
+
 inline StationProfile station(int protocol)
 {
     StationProfile s;
@@ -61,13 +71,35 @@ inline StationProfile station(int protocol)
     return s;
 }
 
-inline std::unique_ptr<CLiveLib> makeController(FakeLog &log)
+// A controller over the given engine with no network interfaces, the passive audio backend
+// (noted in backend when asked for) and the run's settings.
+inline std::unique_ptr<CLiveLib> makeController(
+    EngineFactory factory, PassiveBackend **backend = nullptr)
 {
-    auto ctl = std::make_unique<CLiveLib>(nullptr, fakeFactory(log));
+    auto ctl = std::make_unique<CLiveLib>(nullptr, std::move(factory));
     ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
-    ctl->setAudioBackend(std::make_unique<PassiveBackend>());
+    auto b = std::make_unique<PassiveBackend>();
+    if (backend)
+        *backend = b.get();
+    ctl->setAudioBackend(std::move(b));
     ctl->setSettings(&settings());
     return ctl;
+}
+
+inline std::unique_ptr<CLiveLib> makeController(FakeLog &log, PassiveBackend **backend = nullptr)
+{
+    return makeController(fakeFactory(log), backend);
+}
+
+// The panel in a 430 x 210 main window as the application places it, shown and exposed.
+inline bool showPanel(std::unique_ptr<QWidget> &mainWindow, StudioWindow *&panel)
+{
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->resize(430, 210);
+    panel = new StudioWindow(mainWindow.get());
+    panel->resize(430, 210);
+    mainWindow->show();
+    return QTest::qWaitForWindowExposed(mainWindow.get());
 }
 
 // A 16-bit stereo 48 kHz PCM WAVE file of frames frames.

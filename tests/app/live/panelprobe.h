@@ -17,6 +17,16 @@
 
 namespace livetest {
 
+// The panel's transport buttons as bits of a mask, and the style sheets of their looks.
+constexpr int Play = 1, Record = 2, Connect = 4, Mic = 8;
+
+inline QString look(const QString &image)
+{
+    return QStringLiteral("QPushButton{border-image: url(theme:%1);}").arg(image);
+}
+
+inline const QString kPre = QStringLiteral("QPushButton{border-image: url(theme:Pre);}");
+
 struct SeenBox
 {
     QString title;

@@ -52,12 +52,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
-    }
+    void initTestCase() { QVERIFY(startProgram(dir)); }
     void init()
     {
         settings().clear();

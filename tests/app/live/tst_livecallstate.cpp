@@ -12,19 +12,6 @@
 
 using namespace livetest;
 
-namespace {
-
-constexpr int Play = 1, Record = 2, Connect = 4, Mic = 8;
-
-QString look(const QString &image)
-{
-    return QStringLiteral("QPushButton{border-image: url(theme:%1);}").arg(image);
-}
-
-const QString kPre = QStringLiteral("QPushButton{border-image: url(theme:Pre);}");
-
-} // namespace
-
 class TstLiveCallState : public QObject
 {
     Q_OBJECT
@@ -111,24 +98,14 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
-    }
+    void initTestCase() { QVERIFY(startProgram(dir)); }
     void init()
     {
         settings().clear();
         ctl = makeController(log);
         profile = station(32);
         ctl->NewProfile(&profile);
-        mainWindow = std::make_unique<QWidget>();
-        mainWindow->resize(430, 210);
-        panel = new StudioWindow(mainWindow.get());
-        panel->resize(430, 210);
-        mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        QVERIFY(showPanel(mainWindow, panel));
         boxes = std::make_unique<BoxWatcher>();
     }
     void cleanup()

@@ -18,15 +18,6 @@ using namespace livetest;
 
 namespace {
 
-constexpr int Play = 1, Record = 2, Connect = 4, Mic = 8;
-
-QString look(const QString &image)
-{
-    return QStringLiteral("QPushButton{border-image: url(theme:%1);}").arg(image);
-}
-
-const QString kPre = QStringLiteral("QPushButton{border-image: url(theme:Pre);}");
-
 enum LiveFlag { NoFlag, MicFlag, PlayFlag, ServerFlag, ReceiveOnlyFlag };
 
 } // namespace
@@ -58,6 +49,17 @@ private:
     {
         QVERIFY(QMetaObject::invokeMethod(panel, slot, Qt::DirectConnection, Q_ARG(qint64, ms)));
     }
+    // The controller goes into listening mode when the connect reports code 2.
+    void adoptListeningModeWhenConnecting()
+    {
+        connect(
+            ctl.get(), &CLiveLib::UpdateCall, this,
+            [this](const QString &, int code) {
+                if (code == 2)
+                    ctl->serverMode = true;
+            },
+            Qt::DirectConnection);
+    }
     void clearLiveState()
     {
         ctl->connectState = 0;
@@ -70,9 +72,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
+        QVERIFY(startProgram(dir));
         // The main window records marked boxes in the panel's history.
         desktopHooks().messageHistory = [this](QMessageBox *box) { history << box->text(); };
     }
@@ -81,20 +81,10 @@ private slots:
         settings().clear();
         history.clear();
         log.connectResult = 0;
-        ctl = std::make_unique<CLiveLib>(nullptr, fakeFactory(log));
-        ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
-        auto b = std::make_unique<PassiveBackend>();
-        backend = b.get();
-        ctl->setAudioBackend(std::move(b));
-        ctl->setSettings(&settings());
+        ctl = makeController(log, &backend);
         profile = station(32);
         ctl->NewProfile(&profile);
-        mainWindow = std::make_unique<QWidget>();
-        mainWindow->resize(430, 210);
-        panel = new StudioWindow(mainWindow.get());
-        panel->resize(430, 210);
-        mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        QVERIFY(showPanel(mainWindow, panel));
         boxes = std::make_unique<BoxWatcher>();
     }
     void cleanup()
@@ -280,13 +270,7 @@ private slots:
             ui()->MicButton->setChecked(true);
         }
         // The controller adopts listening mode while it connects.
-        connect(
-            ctl.get(), &CLiveLib::UpdateCall, this,
-            [this](const QString &, int code) {
-                if (code == 2)
-                    ctl->serverMode = true;
-            },
-            Qt::DirectConnection);
+        adoptListeningModeWhenConnecting();
         ui()->ConnectButton->setChecked(true);
         QVERIFY(ctl->serverMode);
         QVERIFY(ui()->MicButton->isHidden());
@@ -567,13 +551,7 @@ private slots:
 
     void autoConnectInListeningModeOnlyConnects()
     {
-        connect(
-            ctl.get(), &CLiveLib::UpdateCall, this,
-            [this](const QString &, int code) {
-                if (code == 2)
-                    ctl->serverMode = true;
-            },
-            Qt::DirectConnection);
+        adoptListeningModeWhenConnecting();
         panel->AutoConnectOnStart();
         QCOMPARE(panel->activityFlags(), Connect);
         QVERIFY(!ui()->MicButton->isChecked());

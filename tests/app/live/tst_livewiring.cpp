@@ -102,12 +102,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
-    }
+    void initTestCase() { QVERIFY(startProgram(dir)); }
     void init()
     {
         settings().clear();
@@ -116,13 +111,10 @@ private slots:
             checkThreads.clear();
             stopThreads.clear();
         }
-        ctl = std::make_unique<CLiveLib>(nullptr, [this] {
+        ctl = makeController([this] {
             return std::unique_ptr<EngineApi>(
                 new ThreadNotingEngine(log, mutex, checkThreads, stopThreads));
         });
-        ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
-        ctl->setAudioBackend(std::make_unique<PassiveBackend>());
-        ctl->setSettings(&settings());
         profile = station(32);
         ctl->NewProfile(&profile);
         panel = std::make_unique<StudioWindow>();

@@ -98,9 +98,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
+        QVERIFY(startProgram(dir));
         // The day labels use the system locale; the test runs under en_GB.
         QCOMPARE(QLocale::system().name(), QStringLiteral("en_GB"));
         settings().setValue(QStringLiteral("Options/LogDir"), dir.filePath(QStringLiteral("logs")));

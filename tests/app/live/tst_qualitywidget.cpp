@@ -44,9 +44,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
+        QVERIFY(startProgram(dir));
         ctl = makeController(log);
     }
     void init() { settings().clear(); }

@@ -65,23 +65,13 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir.isValid());
-        QVERIFY(useOwnSettings(dir));
-        usePixelFont();
-    }
+    void initTestCase() { QVERIFY(startProgram(dir)); }
     void init()
     {
         settings().clear();
         ctl = makeController(log);
         use(32);
-        mainWindow = std::make_unique<QWidget>();
-        mainWindow->resize(430, 210);
-        panel = new StudioWindow(mainWindow.get());
-        panel->resize(430, 210);
-        mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        QVERIFY(showPanel(mainWindow, panel));
     }
     void cleanup()
     {

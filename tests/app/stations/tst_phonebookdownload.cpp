@@ -7,51 +7,13 @@
 #include <QTimer>
 
 #include "app/stations/bookname.h"
+#include "downloadfixture.h"
 #include "storefixture.h"
 #include "tests/foundation/transfer/transferpeers.h"
 
 using tk::test::csvOf;
+using tk::test::DownloadFixture;
 using tk::test::station;
-using tk::test::StoreFixture;
-
-namespace {
-
-struct Box
-{
-    QString title;
-    QString text;
-};
-
-// A store whose boxes are recorded instead of shown.
-struct DownloadFixture : StoreFixture
-{
-    explicit DownloadFixture(const QString &caFile = QString(), int waitMs = 5000)
-    {
-        store->LoadAllPhonebooks();
-        phonebookIO::DownloadOptions o;
-        o.caFile = caFile;
-        o.waitMs = waitMs;
-        store->setDownloadOptions(o);
-        store->setBoxPresenter([this](const QString &title, const QString &text) {
-            boxes.push_back({ title, text });
-        });
-    }
-    int bookNamed(const QString &fileName) const
-    {
-        for (int i = 0; i < store->bookCount; ++i)
-            if (store->books[i]->fileName == fileName)
-                return i;
-        return -1;
-    }
-    QString registered(const QString &name)
-    {
-        const QString v = settings.value(QStringLiteral("Phonebooks/") + name).toString();
-        return v.isEmpty() ? QString() : cipher.decrypt(v).text;
-    }
-    std::vector<Box> boxes;
-};
-
-} // namespace
 
 class TstPhonebookDownload : public QObject
 {

@@ -5,54 +5,14 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include <sys/stat.h>
-
+#include "downloadfixture.h"
 #include "storefixture.h"
 #include "tests/foundation/transfer/transferpeers.h"
 
 using tk::test::csvOf;
+using tk::test::DownloadFixture;
+using tk::test::openUp;
 using tk::test::station;
-using tk::test::StoreFixture;
-
-namespace {
-
-struct Box
-{
-    QString title;
-    QString text;
-};
-
-struct DownloadFixture : StoreFixture
-{
-    explicit DownloadFixture(const QString &caFile, const QString &knownHosts)
-    {
-        store->LoadAllPhonebooks();
-        phonebookIO::DownloadOptions o;
-        o.caFile = caFile;
-        o.knownHostsFile = knownHosts;
-        options = o;
-        store->setDownloadOptions(o);
-        store->setBoxPresenter([this](const QString &title, const QString &text) {
-            boxes.push_back({ title, text });
-        });
-    }
-    int bookNamed(const QString &fileName) const
-    {
-        for (int i = 0; i < store->bookCount; ++i)
-            if (store->books[i]->fileName == fileName)
-                return i;
-        return -1;
-    }
-    phonebookIO::DownloadOptions options;
-    std::vector<Box> boxes;
-};
-
-void openUp(const QString &path, mode_t mode)
-{
-    ::chmod(QFile::encodeName(path).constData(), mode);
-}
-
-} // namespace
 
 class TstPhonebookDownloadServers : public QObject
 {
@@ -90,34 +50,16 @@ class TstPhonebookDownloadServers : public QObject
 private slots:
     void initTestCase()
     {
-        TK_REQUIRE_PROGRAM(vsftpd, "vsftpd", "vsftpd");
-        TK_REQUIRE_PROGRAM(sshd, "sshd", "openssh-server");
-        TK_REQUIRE_PROGRAM(keygen, "ssh-keygen", "openssh-client");
-        TK_REQUIRE_PROGRAM(openssl, "openssl", "openssl");
-        if (::geteuid() != 0) {
-            if (tk::test::inCi())
-                QFAIL("the FTP and SFTP tests make a test user and need root");
-            QSKIP("the FTP and SFTP tests make a test user and need root");
-        }
+        TK_REQUIRE_FILE_SERVERS();
         openUp(m_dir.path(), 0755);
         m_root = m_dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(m_root));
         put(QStringLiteral("dir/sub/book.csv"), csvOf({ station("Ftp One"), station("Ftp Two") }));
         put(QStringLiteral("a/b/x.csv"), csvOf({ station("In a/b") }));
         put(QStringLiteral("x.csv/x.csv"), csvOf({ station("In x.csv") }));
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("ca"))));
-        m_ca = tk::test::makeTestCa(m_dir.filePath(QStringLiteral("ca")));
-        QVERIFY2(m_ca.ok(), qPrintable(m_ca.error));
-        QVERIFY2(m_user.create(m_root), qPrintable(m_user.error));
-        for (const char *d : { "ftp", "ftps", "ssh" })
-            QVERIFY(QDir().mkpath(m_dir.filePath(QString::fromLatin1(d))));
-        QVERIFY2(
-            m_ftp.start(m_dir.filePath(QStringLiteral("ftp")), m_root), qPrintable(m_ftp.log()));
-        QVERIFY2(m_ftps.start(
-                     m_dir.filePath(QStringLiteral("ftps")), m_root, m_ca.certFile, m_ca.keyFile),
-            qPrintable(m_ftps.log()));
-        QVERIFY2(m_ssh.start(m_dir.filePath(QStringLiteral("ssh")), m_user.name),
-            qPrintable(m_ssh.log()));
+        const QString why
+            = tk::test::startFileServers(m_dir.path(), m_root, m_ca, m_user, m_ftp, m_ftps, m_ssh);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void ftpLocations_data()

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/testsupport.h"
@@ -325,4 +326,49 @@ public:
     QString knownHosts;
 };
 
+// Sets a file's or folder's mode bits, for the servers' users to read what a test serves.
+inline void openUp(const QString &path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Starts the FTP and SFTP servers over root, the home of a test user made for them: a test CA
+// in dir/ca, vsftpd plain and with explicit TLS (its state in dir/ftp and dir/ftps) and sshd
+// (dir/ssh). An empty text when all run, else what failed.
+inline QString startFileServers(const QString &dir, const QString &root, TestCa &ca, TestUser &user,
+    FtpServer &ftp, FtpServer &ftps, SshServer &ssh)
+{
+    const QDir d(dir);
+    for (const char *sub : { "ca", "ftp", "ftps", "ssh" })
+        if (!QDir().mkpath(d.filePath(QString::fromLatin1(sub))))
+            return QStringLiteral("cannot make ") + d.filePath(QString::fromLatin1(sub));
+    ca = makeTestCa(d.filePath(QStringLiteral("ca")));
+    if (!ca.ok())
+        return ca.error;
+    if (!user.create(root))
+        return user.error;
+    if (!ftp.start(d.filePath(QStringLiteral("ftp")), root))
+        return ftp.log();
+    if (!ftps.start(d.filePath(QStringLiteral("ftps")), root, ca.certFile, ca.keyFile))
+        return ftps.log();
+    if (!ssh.start(d.filePath(QStringLiteral("ssh")), user.name))
+        return ssh.log();
+    return QString();
+}
+
 } // namespace tk::test
+
+// The programs of the FTP and SFTP servers and root for their test user: a test that needs them
+// skips outside CI where they are missing and fails in CI.
+#define TK_REQUIRE_FILE_SERVERS()                                                                  \
+    do {                                                                                           \
+        TK_REQUIRE_PROGRAM(vsftpd_, "vsftpd", "vsftpd");                                           \
+        TK_REQUIRE_PROGRAM(sshd_, "sshd", "openssh-server");                                       \
+        TK_REQUIRE_PROGRAM(keygen_, "ssh-keygen", "openssh-client");                               \
+        TK_REQUIRE_PROGRAM(openssl_, "openssl", "openssl");                                        \
+        if (::geteuid() != 0) {                                                                    \
+            if (tk::test::inCi())                                                                  \
+                QFAIL("the FTP and SFTP tests make a test user and need root");                    \
+            QSKIP("the FTP and SFTP tests make a test user and need root");                        \
+        }                                                                                          \
+    } while (false)

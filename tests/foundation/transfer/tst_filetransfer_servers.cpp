@@ -3,8 +3,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include "foundation/transfer/filetransfer.h"
 #include "tests/foundation/transfer/transferpeers.h"
 
@@ -12,6 +10,7 @@ using tk::FileTransfer;
 using tk::TransferRequest;
 using tk::TransferResult;
 using F = TransferResult::Failure;
+using tk::test::openUp;
 
 namespace {
 
@@ -22,11 +21,6 @@ TransferResult run(const TransferRequest &r)
     if (!t.start(r) || !done.wait(40000))
         return {};
     return t.result();
-}
-
-void openUp(const QString &path, mode_t mode)
-{
-    ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
 } // namespace
@@ -66,15 +60,7 @@ class TstFileTransferServers : public QObject
 private slots:
     void initTestCase()
     {
-        TK_REQUIRE_PROGRAM(vsftpd, "vsftpd", "vsftpd");
-        TK_REQUIRE_PROGRAM(sshd, "sshd", "openssh-server");
-        TK_REQUIRE_PROGRAM(keygen, "ssh-keygen", "openssh-client");
-        TK_REQUIRE_PROGRAM(openssl, "openssl", "openssl");
-        if (::geteuid() != 0) {
-            if (tk::test::inCi())
-                QFAIL("the FTP and SFTP tests make a test user and need root");
-            QSKIP("the FTP and SFTP tests make a test user and need root");
-        }
+        TK_REQUIRE_FILE_SERVERS();
         openUp(m_dir.path(), 0755);
         m_root = m_dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(m_root + QStringLiteral("/dir/sub")));
@@ -88,20 +74,9 @@ private slots:
         f.write(m_book);
         f.close();
         openUp(f.fileName(), 0644);
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("ca"))));
-        m_ca = tk::test::makeTestCa(m_dir.filePath(QStringLiteral("ca")));
-        QVERIFY2(m_ca.ok(), qPrintable(m_ca.error));
-        QVERIFY2(m_user.create(m_root), qPrintable(m_user.error));
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("ftp"))));
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("ftps"))));
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("ssh"))));
-        QVERIFY2(
-            m_ftp.start(m_dir.filePath(QStringLiteral("ftp")), m_root), qPrintable(m_ftp.log()));
-        QVERIFY2(m_ftps.start(
-                     m_dir.filePath(QStringLiteral("ftps")), m_root, m_ca.certFile, m_ca.keyFile),
-            qPrintable(m_ftps.log()));
-        QVERIFY2(m_ssh.start(m_dir.filePath(QStringLiteral("ssh")), m_user.name),
-            qPrintable(m_ssh.log()));
+        const QString why
+            = tk::test::startFileServers(m_dir.path(), m_root, m_ca, m_user, m_ftp, m_ftps, m_ssh);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void ftpDownloads_data()
