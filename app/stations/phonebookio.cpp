@@ -167,11 +167,8 @@ void phonebookIO::LoadAllPhonebooks()
     const QStringList keys = m_settings.childKeys();
     for (const QString &key : keys) {
         const QString value = m_settings.value(key).toString();
-        // A protected value is tried first: its text form may itself hold ":/", which
-        // otherwise marks the plain address an older version stored.
-        QString url = value.isEmpty() || !m_cipher.decrypt ? QString() : m_cipher.decrypt(value);
-        if (url.isEmpty() && (value.isEmpty() || value.contains(QLatin1String(":/")))) {
-            url = value;
+        const QString url = registeredUrl(value);
+        if (url == value) {
             const QString stored = m_cipher.encrypt ? m_cipher.encrypt(value) : QString();
             // A value that cannot be protected now stays as it is rather than being lost.
             if (!value.isEmpty() && !stored.isEmpty())
@@ -189,6 +186,16 @@ void phonebookIO::LoadAllPhonebooks()
     m_settings.endGroup();
 
     updateLastStation();
+}
+
+QString phonebookIO::registeredUrl(const QString &value) const
+{
+    // A protected value is tried first: its text form may itself hold ":/", which otherwise
+    // marks the plain address an older version stored.
+    const QString url = value.isEmpty() || !m_cipher.decrypt ? QString() : m_cipher.decrypt(value);
+    if (url.isEmpty() && value.contains(QLatin1String(":/")))
+        return value;
+    return url;
 }
 
 QByteArray phonebookIO::readBookFile(const QString &fileName, bool *opened)

@@ -274,6 +274,9 @@ private:
     // Moves an unreadable local.csv aside so the presets do not overwrite it.
     void keepAsideBrokenLocal();
     QString lockFilePath() const;
+    // The address registered for a book: the protected form, or the plain one an older version
+    // stored; empty when neither.
+    QString registeredUrl(const QString &value) const;
     QByteArray readBookFile(const QString &fileName, bool *opened);
     QByteArray renderBook(int book) const;
     bool holdsSecrets(int book) const;

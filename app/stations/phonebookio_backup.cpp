@@ -112,9 +112,8 @@ bool phonebookIO::RestorePhoneBooks(const QString &folder, const QString &passwo
 
     std::set<QString> names;
     for (const auto &[name, text] : restored) {
-        QString url = m_settings.value(QStringLiteral("Phonebooks/") + name).toString();
-        if (!url.isEmpty() && !url.contains(QLatin1String(":/")) && m_cipher.decrypt)
-            url = m_cipher.decrypt(url);
+        const QString url
+            = registeredUrl(m_settings.value(QStringLiteral("Phonebooks/") + name).toString());
         if (!WritePhonebookFile(name, url, text))
             return false;
         names.insert(name);
