@@ -42,14 +42,58 @@ int be16(const unsigned char *p)
 
 } // namespace
 
+struct liveudp::Storage
+{
+    std::unique_ptr<Slot[]> packetStore { new Slot[kSlots] };
+    std::unique_ptr<uint16_t[]> tagSlots { new uint16_t[65537]() };
+    std::unique_ptr<unsigned char[]> packet { new unsigned char[kSlotBytes + 16] };
+    std::unique_ptr<srcconvinst> src { new srcconvinst };
+    std::unique_ptr<int[]> srcIn { new int[kSrcInputSamples] };
+    std::unique_ptr<int[]> conceal { new int[kHistorySamples] };
+    std::unique_ptr<short[]> xldcPcm; // allocated zeroed by the first XLDC decode
+    std::unique_ptr<int[]> aacOut; // allocated zeroed by the first AAC decoder
+    WavBufPool pool;
+
+    // Everything as newly allocated where a receiver reads it before writing it.
+    void clearForReuse()
+    {
+        std::memset(tagSlots.get(), 0, sizeof(uint16_t) * 65537);
+        if (xldcPcm)
+            std::memset(xldcPcm.get(), 0, sizeof(short) * WavBufPool::kBlockSamples);
+        if (aacOut)
+            std::memset(aacOut.get(), 0, sizeof(int) * kAacOutSamples);
+        pool.InitWavBuf();
+    }
+};
+
 liveudp::liveudp(initlive *record)
-    : m_slots(new Slot[kSlots])
-    , m_tagSlots(new uint16_t[65537]())
+    : liveudp(record, nullptr)
+{ }
+
+std::unique_ptr<liveudp> liveudp::renew(std::unique_ptr<liveudp> old, initlive *record)
+{
+    std::unique_ptr<Storage> storage;
+    if (old) {
+        // The decoders go with the old receiver; its buffers stay alive in storage.
+        storage = std::move(old->m_storage);
+        old.reset();
+        storage->clearForReuse();
+    }
+    return std::unique_ptr<liveudp>(new liveudp(record, std::move(storage)));
+}
+
+liveudp::liveudp(initlive *record, std::unique_ptr<Storage> storage)
+    : m_storage(storage ? std::move(storage) : std::make_unique<Storage>())
+    , m_slots(m_storage->packetStore)
+    , m_tagSlots(m_storage->tagSlots)
     , m_record(record)
-    , m_packet(new unsigned char[kSlotBytes + 16])
-    , m_src(new srcconvinst)
-    , m_srcIn(new int[kSrcInputSamples])
-    , m_conceal(new int[kHistorySamples])
+    , m_packet(m_storage->packet)
+    , m_src(m_storage->src)
+    , m_srcIn(m_storage->srcIn)
+    , m_conceal(m_storage->conceal)
+    , m_xldcPcm(m_storage->xldcPcm)
+    , m_aacOut(m_storage->aacOut)
+    , m_pool(m_storage->pool)
 {
     std::memset(m_src.get(), 0, sizeof(srcconvinst));
     std::memset(m_conceal.get(), 0, sizeof(int) * kHistorySamples);

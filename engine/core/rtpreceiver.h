@@ -68,6 +68,12 @@ public:
 
     explicit liveudp(initlive *record);
     ~liveudp();
+    // The receiver's large buffers (packet store, sample-rate converter, concealment history,
+    // play-out pool, decoder output).
+    struct Storage;
+    // A new receiver for record on the buffers of old, which goes: it starts exactly as one
+    // newly built (what old wrote is cleared), without allocating and zeroing those again.
+    static std::unique_ptr<liveudp> renew(std::unique_ptr<liveudp> old, initlive *record);
     liveudp(const liveudp &) = delete;
     liveudp &operator=(const liveudp &) = delete;
 
@@ -183,6 +189,8 @@ private:
         int64_t arrival;
     };
 
+    liveudp(initlive *record, std::unique_ptr<Storage> storage);
+
     int64_t nowUs();
     int64_t nowMs() { return nowUs() / 1000; }
     int receiveLocked(const unsigned char *data, int length);
@@ -219,16 +227,18 @@ private:
     void crossfade(int *output, int frames);
     int mapChannels(int *data, int frames, int outChannels) const;
 
+    // Declared first: the buffer members below refer into it.
+    std::unique_ptr<Storage> m_storage;
     std::mutex m_storeLock;
     std::mutex m_decoderLock;
-    std::unique_ptr<Slot[]> m_slots;
+    std::unique_ptr<Slot[]> &m_slots;
     // Index of the store, so that no search walks all slots: a bit per occupied slot (tag not
     // 0), a bit per placeholder slot (negative tag), how many slots carry each packet tag
     // (1 to 65536) and the number of occupied slots.
     static constexpr int kSlotWords = kSlots / 64;
     uint64_t m_usedBits[kSlotWords] = {};
     uint64_t m_placeholderBits[kSlotWords] = {};
-    std::unique_ptr<uint16_t[]> m_tagSlots;
+    std::unique_ptr<uint16_t[]> &m_tagSlots;
     int m_usedSlots = 0;
     initlive *m_record;
     int m_protocol = 32;
@@ -244,12 +254,12 @@ private:
     int m_netRate = 48000;
     int m_outRate = 48000;
     int m_outChannels = 2;
-    std::unique_ptr<unsigned char[]> m_packet;
-    std::unique_ptr<srcconvinst> m_src;
-    std::unique_ptr<int[]> m_srcIn;
+    std::unique_ptr<unsigned char[]> &m_packet;
+    std::unique_ptr<srcconvinst> &m_src;
+    std::unique_ptr<int[]> &m_srcIn;
     int m_srcPending = 0;
     bool m_srcActive = false;
-    std::unique_ptr<int[]> m_conceal; // the last decoded or concealed packet
+    std::unique_ptr<int[]> &m_conceal; // the last decoded or concealed packet
     // Samples at the start of the history that may be non-zero: written since it was last
     // cleared. A new stream clears only those.
     int m_concealUsed = 0;
@@ -259,11 +269,11 @@ private:
     std::unique_ptr<tk::OpusStreamDecoder> m_opusDec;
     std::unique_ptr<tk::AacStreamDecoder> m_aacDec;
     xldcdecoder *m_xldcDec = nullptr;
-    std::unique_ptr<short[]> m_xldcPcm; // WavBufPool::kBlockSamples
+    std::unique_ptr<short[]> &m_xldcPcm; // WavBufPool::kBlockSamples
     // XLDC-24 with more than two channels and XLDC24-SURR: one decoder per channel group.
     std::unique_ptr<tk::XldcMultiDecoder> m_xldcMultiDec;
     int decodeXldc(int *output, int size, const unsigned char *payload, int limit);
-    std::unique_ptr<int[]> m_aacOut; // kAacOutSamples
+    std::unique_ptr<int[]> &m_aacOut; // kAacOutSamples
     static constexpr int kAacOutSamples = 65536;
     int initAac(int codec, int firstSize, const unsigned char *first, int &channels);
     int decodeAac(int *output, int size, const unsigned char *payload, int limit);
@@ -386,7 +396,7 @@ private:
     int m_malformed = 0;
     int m_wrongPayload = 0;
 
-    WavBufPool m_pool;
+    WavBufPool &m_pool;
     PlayoutMix m_playout;
 
     ReceiveClock m_clock = nullptr;

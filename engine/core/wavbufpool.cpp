@@ -18,6 +18,7 @@ void WavBufPool::InitWavBuf()
         WavBuf &b = m_blocks[k];
         b.inUse.store(0, std::memory_order_release);
         b.frames = 0;
+        b.channels = 0;
         b.position = 0;
         if (!m_data[k]) {
             m_data[k].reset(new int32_t[kBlockSamples]);

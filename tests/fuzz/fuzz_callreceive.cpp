@@ -60,22 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
+    // Every input gets a receiver, record and clock as newly built, so that none depends on
+    // the ones before it; the receiver reuses the previous one's buffers (liveudp::renew).
     static initlive record;
     static std::unique_ptr<liveudp> rx;
     static Clock clock;
-    if (!rx) {
-        std::memset(&record, 0, sizeof record);
-        record.protocol = kProtoSipA;
-        record.outputSampleRate = 48000;
-        record.outputChannels = 8;
-        record.outputLatencyMs = 20;
-        record.jitterBuffer = (200 << 16) | 40;
-        record.codec = 25;
-        record.sampleRate = 48000;
-        record.channels = 2;
-        rx = std::make_unique<liveudp>(&record);
-        rx->setClock(&Clock::read, &clock);
-    }
+    std::memset(&record, 0, sizeof record);
+    record.protocol = kProtoSipA;
+    record.outputSampleRate = 48000;
+    record.outputChannels = 8;
+    record.outputLatencyMs = 20;
+    record.jitterBuffer = (200 << 16) | 40;
+    record.codec = 25;
+    record.sampleRate = 48000;
+    record.channels = 2;
+    clock = Clock();
+    rx = liveudp::renew(std::move(rx), &record);
+    rx->setClock(&Clock::read, &clock);
     const Format &fmt = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
     NegotiatedReceiveFormat f;
     f.payloadType = 96 + (data[0] >> 7);
@@ -86,8 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::snprintf(f.frameLength, sizeof f.frameLength, "%s", fmt.frameLength);
     std::snprintf(f.config, sizeof f.config, "%s", fmt.config);
     f.bitRate = 128000 * (data[2] & 3);
-    rx->ReInitPayload();
-    rx->playout().reset();
     rx->setNegotiatedFormat(&f);
     static int32_t out[256 * 8], received[256 * 8];
     size_t pos = 3;

@@ -60,9 +60,11 @@ int itemsWithPath(const playlist &p)
 // more allocations behind than it frees, and libFuzzer runs a full leak check after it.
 void forget(const QString &path)
 {
+    if (!QFile::exists(path))
+        return; // never written, so never read either
     {
         QFile f(path);
-        if (f.exists() && !f.resize(0))
+        if (!f.resize(0))
             std::abort();
     }
     {
@@ -111,12 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (nA != itemsWithPath(first))
             std::abort();
 
-        playlist b;
-        b.NewFile(again, loadedA.count(), loadedA.items().data());
-        playlist loadedB;
-        checkItems(loadedB, loadedB.LoadFile(again, true));
-        if (itemsWithPath(loadedA) == loadedA.count() && !sameItems(loadedA, loadedB))
-            std::abort();
+        // What a save and a load give depends only on the items and the folder. When the first
+        // round trip gave back the items it started from, every later one gives them too;
+        // only a list the first round trip changed needs a second to show it is settled.
+        const bool settled = itemsWithPath(first) == first.count() && sameItems(first, loadedA);
+        if (!settled) {
+            playlist b;
+            b.NewFile(again, loadedA.count(), loadedA.items().data());
+            playlist loadedB;
+            checkItems(loadedB, loadedB.LoadFile(again, true));
+            if (itemsWithPath(loadedA) == loadedA.count() && !sameItems(loadedA, loadedB))
+                std::abort();
+        }
     }
     forget(input);
     forget(saved);

@@ -27,7 +27,10 @@ struct Receiver
     std::unique_ptr<liveudp> rx;
     Clock clock;
 
-    Receiver(int protocol, int outChannels)
+    // A receiver as newly built, with its record and clock, so that no input depends on the
+    // ones before it. It reuses the previous receiver's buffers (liveudp::renew), which is
+    // what keeps an input cheap.
+    void fresh(int protocol, int outChannels)
     {
         std::memset(&record, 0, sizeof record);
         record.protocol = protocol;
@@ -38,18 +41,11 @@ struct Receiver
         record.codec = 10;
         record.sampleRate = 48000;
         record.channels = 2;
-        rx = std::make_unique<liveudp>(&record);
+        clock = Clock();
+        rx = liveudp::renew(std::move(rx), &record);
         rx->setClock(&Clock::read, &clock);
     }
 };
-
-// Built once: a receiver is large, and its re-initialisation is what a new stream gets anyway.
-Receiver &receiver(int which)
-{
-    static Receiver plain(32, 2);
-    static Receiver call(34, 8);
-    return which ? call : plain;
-}
 
 } // namespace
 
@@ -57,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    Receiver &r = receiver(data[0] & 1);
+    static Receiver r;
+    if (data[0] & 1)
+        r.fresh(34, 8);
+    else
+        r.fresh(32, 2);
     liveudp &rx = *r.rx;
-    rx.ReInitPayload();
-    rx.playout().reset();
     rx.setOption(LIBOPT_SSRC_FILTER, (data[0] & 2) ? 1 : 0);
     if (data[0] & 4)
         rx.setOption(LIBOPT_JITTER, int(data[0]) << 6);
@@ -105,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(rx.receiveState() >= 0 && rx.receiveState() <= 6);
         receivefuzz::checkBlocks(rx.pool());
     }
-    // Blocks still in the ring go back before the next input re-initialises the pool, and the
-    // decoder this input set up goes with the input (see receivefuzz::finish).
+    // The decoder this input set up goes with the input (see receivefuzz::finish).
     receivefuzz::finish(rx);
     return 0;
 }

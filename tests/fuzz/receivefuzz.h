@@ -54,7 +54,7 @@ inline void checkBlocks(const WavBufPool &pool)
 }
 
 // Ends an input: the play-out ring gives its blocks back, and the decoder the input set up is
-// released now rather than by the next input's re-initialisation. An input then frees what it
+// released now rather than with the next input's receiver. An input then frees what it
 // allocated; one that allocates more than it frees makes libFuzzer run it a second time with
 // a leak check of the whole heap.
 inline void finish(liveudp &rx)

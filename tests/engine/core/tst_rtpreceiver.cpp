@@ -75,6 +75,56 @@ struct Primed
     }
 };
 
+// Datagrams of one stream, 20 ms apart with a little jitter: pt 0 carries µ-law tones, pt 22
+// the program's L16. Every 37th packet is lost, every 41st sent twice, one malformed datagram
+// and, from packet from on, a new SSRC.
+std::vector<TimedDatagram> messyStream(int pt, int count, int seq0, int switchFrom = -1)
+{
+    std::vector<TimedDatagram> out;
+    for (int i = 0; i < count; ++i) {
+        if (i % 37 == 36)
+            continue;
+        const uint32_t ssrc = switchFrom >= 0 && i >= switchFrom ? 0x0A0B0C0D : kSsrc;
+        const int seq = (seq0 + i) & 0xFFFF;
+        std::vector<uint8_t> payload = pt == 0 ? pcmuPayload(160, uint8_t(0x20 + i % 90))
+                                               : l16Payload22(960, int16_t(300 * (i % 50) - 7000));
+        TimedDatagram d;
+        d.atUs = int64_t(i) * 20000 + (i * 7919 % 9) * 1000;
+        d.bytes = rtpPacket(seq, uint32_t(i * (pt == 0 ? 160 : 960)), ssrc, pt, payload);
+        out.push_back(d);
+        if (i % 41 == 40)
+            out.push_back(d);
+        if (i == count / 2) {
+            d.bytes = { 0x40, 0, 1, 2 };
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+// What a receiver shows after a stream: its figures and the record it wrote back.
+std::vector<int64_t> receiverFigures(liveudp &rx, const initlive &record)
+{
+    std::vector<int64_t> f { rx.storedPackets(), rx.targetStoredPackets(),
+        rx.targetPlayoutBuffers(), rx.totalLatencyMs(), rx.totalBuffered(), rx.buffersInUse(),
+        rx.packetsPerSecond(), rx.averagePacketFrames(), rx.smoothedJitterUs(), rx.peakJitterUs(),
+        rx.dynamicLatencyUs(), rx.latencyMs(), rx.latencyCounter(), rx.rangeMs(),
+        rx.sequenceErrors(), rx.lossCount(), rx.concealedPackets(), rx.skippedPackets(),
+        rx.placeholdersAdded(), rx.bridgedPackets(), rx.lateDropped(), rx.resyncCount(),
+        rx.oversizePackets(), rx.wrongSourcePackets(), rx.malformedDatagrams(),
+        rx.wrongPayloadDatagrams(), rx.latchedSources(), rx.repeatResult(), rx.peerFigureA(),
+        rx.peerFigureB(), rx.peerByteFigure(), rx.decoderCodec(), rx.currentDecoder(),
+        rx.decodedChannels(), rx.networkSampleRate(), rx.streamBitRate(), rx.mpegFrameBytes(),
+        rx.lastSequence(), rx.newStream(), rx.prefilling(), rx.warnResync(), rx.receiveState() };
+    for (int i = 0; i < 5; ++i)
+        f.push_back(rx.historyEntry(i));
+    for (int i = 0; i < liveudp::kHistorySamples; ++i)
+        f.push_back(rx.concealmentSample(i));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&record);
+    f.insert(f.end(), bytes, bytes + sizeof record);
+    return f;
+}
+
 } // namespace
 
 class TstRtpReceiver : public QObject
@@ -105,6 +155,8 @@ private slots:
     void strayDatagramsChangeNothing_data();
     void strayDatagramsChangeNothing();
     void receiveStateHold();
+    void renewedReceiverIsLikeANewOne_data();
+    void renewedReceiverIsLikeANewOne();
 };
 
 void TstRtpReceiver::primedReceiverKeepsPackets()
@@ -762,6 +814,75 @@ void TstRtpReceiver::receiveStateHold()
     rx.SetError(4);
     rx.SetError(1);
     QCOMPARE(rx.receiveState(), 4);
+}
+
+void TstRtpReceiver::renewedReceiverIsLikeANewOne_data()
+{
+    QTest::addColumn<int>("firstType"); // payload type of the stream the old receiver had
+    QTest::addColumn<int>("secondType"); // and of the one both receivers then get
+    QTest::newRow("µ-law after L16") << 22 << 0;
+    QTest::newRow("L16 after µ-law") << 0 << 22;
+    QTest::newRow("µ-law after µ-law") << 0 << 0;
+}
+
+// A receiver built on the buffers of a used one (renew) gives exactly what a newly built one
+// gives for the same datagrams and times: results, figures, record and play-out.
+void TstRtpReceiver::renewedReceiverIsLikeANewOne()
+{
+    QFETCH(int, firstType);
+    QFETCH(int, secondType);
+    const std::vector<TimedDatagram> second = messyStream(secondType, 150, 65500, 100);
+
+    // The old receiver goes through a stream with losses, duplicates, an SSRC change, a latency
+    // change, a call with a wrong source and a decode directly into a block.
+    auto oldRecord = receiveRecord(32);
+    ManualClock oldClock;
+    std::unique_ptr<liveudp> old = std::make_unique<liveudp>(oldRecord.get());
+    old->setClock(&ManualClock::read, &oldClock);
+    old->setOption(16, (300 << 16) | 160);
+    replayThroughReceiver(*old, oldClock, messyStream(firstType, 200, 1000, 120),
+        oldRecord->outputSampleRate, oldRecord->outputChannels);
+    old->setExpectedSource("127.0.0.1", 5004);
+    const std::vector<uint8_t> stray = rtpPacket(9, 0, 0x55, firstType, pcmuPayload(160, 0x33));
+    QCOMPARE(from(*old, stray, "127.0.0.2", 5004), int(liveudp::kWrongSource));
+    {
+        std::lock_guard<std::mutex> lock(old->storeLock());
+        old->WavLoadUdp(old->pool().block(127));
+    }
+    old->playout().reset();
+    QVERIFY(old->wrongSourcePackets() > 0);
+    QVERIFY(old->latencyCounter() > 0);
+
+    auto renewedRecord = receiveRecord(32);
+    ManualClock renewedClock;
+    std::unique_ptr<liveudp> renewed = liveudp::renew(std::move(old), renewedRecord.get());
+    renewed->setClock(&ManualClock::read, &renewedClock);
+    std::vector<int> renewedResults;
+    const std::vector<int32_t> renewedPlayed = replayThroughReceiver(*renewed, renewedClock, second,
+        renewedRecord->outputSampleRate, renewedRecord->outputChannels, 500, 256, &renewedResults);
+
+    auto newRecord = receiveRecord(32);
+    ManualClock newClock;
+    liveudp fresh(newRecord.get());
+    fresh.setClock(&ManualClock::read, &newClock);
+    std::vector<int> newResults;
+    const std::vector<int32_t> newPlayed = replayThroughReceiver(fresh, newClock, second,
+        newRecord->outputSampleRate, newRecord->outputChannels, 500, 256, &newResults);
+
+    QVERIFY(newPlayed.size() > 48000); // the stream did play
+    QCOMPARE(renewedResults, newResults);
+    QVERIFY(renewedPlayed == newPlayed);
+    QVERIFY(receiverFigures(*renewed, *renewedRecord) == receiverFigures(fresh, *newRecord));
+    // The play-out pools hold the same blocks as well.
+    const WavBufPool &renewedPool = renewed->pool();
+    const WavBufPool &newPool = fresh.pool();
+    for (int k = 0; k < WavBufPool::kBlocks; ++k) {
+        const WavBuf *a = renewedPool.block(k);
+        const WavBuf *b = newPool.block(k);
+        QCOMPARE(a->frames, b->frames);
+        QCOMPARE(a->channels, b->channels);
+        QVERIFY(std::equal(a->data, a->data + WavBufPool::kBlockSamples, b->data));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstRtpReceiver)
