@@ -1,5 +1,7 @@
-// Draws the player's images into a folder at build time: the row menu button and the audio and
-// video file icons.
+// Draws the player's images into a folder at build time: the row menu button, the audio and
+// video file icons, the transport buttons and pointers, the faces of the control panel's push
+// buttons and, in the sub-folder "theme" that the "theme:" names resolve to, the fader's groove
+// and knob.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -149,6 +151,47 @@ int main(int argc, char **argv)
         QPolygonF tip;
         tip << QPointF(20, 23) << QPointF(25, 27) << QPointF(30, 23);
         p.drawPolygon(tip);
+    }));
+    // Push-button faces, drawn as border images: a rounded plate with a lighter top edge, so
+    // that 6 pixels at each side stay corners and edges when the face is stretched.
+    const auto face = [&](const QColor &top, const QColor &bottom, const QColor &edge) {
+        return draw(48, 32, [&](QPainter &p) {
+            QLinearGradient g(0, 0, 0, 32);
+            g.setColorAt(0, top);
+            g.setColorAt(1, bottom);
+            p.setPen(QPen(edge, 1.5));
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(1, 1, 46, 30), 5, 5);
+            p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+            p.drawLine(QPointF(6, 3), QPointF(42, 3));
+        });
+    };
+    save(QStringLiteral("pushbuttongray"),
+        face(QColor(128, 128, 128), QColor(78, 78, 78), QColor(50, 50, 50)));
+    save(QStringLiteral("pushbuttonoffgray"),
+        face(QColor(170, 170, 170), QColor(140, 140, 140), QColor(120, 120, 120)));
+    save(QStringLiteral("pushbuttonsel"),
+        face(QColor(80, 160, 230), QColor(30, 100, 180), QColor(20, 60, 120)));
+    save(QStringLiteral("pushbuttonselh"),
+        face(QColor(30, 100, 180), QColor(20, 70, 140), QColor(10, 40, 90)));
+    // The fader: a dark slot (stretched along the slider) and a cap with a centre line.
+    save(QStringLiteral("theme/SliderGroove"), draw(12, 64, [&](QPainter &p) {
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.setBrush(QColor(70, 70, 70));
+        p.drawRoundedRect(QRectF(2.5, 0.5, 7, 63), 3, 3);
+        p.setPen(QPen(QColor(20, 20, 20), 2));
+        p.drawLine(QPointF(6, 4), QPointF(6, 60));
+    }));
+    save(QStringLiteral("theme/SliderKnob"), draw(24, 36, [&](QPainter &p) {
+        QLinearGradient g(0, 0, 0, 36);
+        g.setColorAt(0, QColor(235, 235, 235));
+        g.setColorAt(0.5, QColor(170, 170, 170));
+        g.setColorAt(1, QColor(225, 225, 225));
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 23, 35), 3, 3);
+        p.setPen(QPen(QColor(30, 30, 30), 2));
+        p.drawLine(QPointF(3, 18), QPointF(21, 18));
     }));
     return g_failures == 0 ? 0 : 1;
 }

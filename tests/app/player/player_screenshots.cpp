@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/live/liveresources.h"
 #include "app/player/player.h"
 #include "app/player/playerwidget.h"
 #include "foundation/ui/xplatform.h"
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
     if (!dir.isValid() || !livetest::useOwnSettings(dir))
         return 1;
     livetest::usePixelFont();
+    // The image search paths the main window registers at start.
+    tk::live::useBuiltInResources();
     platform.setInstanceSettings(&livetest::settings(), dir.path());
     FakeLog log;
     std::unique_ptr<CLiveLib> ctl = livetest::makeController(log);

@@ -4,15 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableWidget>
 #include <QtTest>
 
+#include "app/live/liveresources.h"
 #include "app/player/player.h"
 #include "app/player/playerwidget.h"
 #include "foundation/ui/xplatform.h"
@@ -91,6 +94,7 @@ private slots:
     void engineGetsLevelAndRouting();
     void keyCommands();
     void escapeNeverCloses();
+    void formImagesAreBuilt();
     void mainWindowWiring();
     void earlierSettingsCarryOver();
 
@@ -614,6 +618,30 @@ void TestPlayer::keyCommands()
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(p->KeyCmdEvent(KeyCmd::PlayStop, &f5), -1);
     QCOMPARE(p->KeyCmdEvent(KeyCmd::None, &f5), -1);
+}
+
+// Every image the control panel's style sheets name is built into the program and loads,
+// with the "theme:" search path the main window registers.
+void TestPlayer::formImagesAreBuilt()
+{
+    tk::live::useBuiltInResources();
+    Player player;
+    const Ui::Player *ui = player.form();
+    const QString sheets = ui->frameControls->styleSheet() + ui->StopButton->styleSheet()
+        + ui->PlayButton->styleSheet();
+    QStringList names;
+    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    for (auto it = url.globalMatch(sheets); it.hasNext();)
+        names << it.next().captured(1);
+    for (const char *expected :
+        { ":/pushbuttongray", ":/pushbuttonoffgray", ":/pushbuttonsel", ":/pushbuttonselh",
+            "theme:SliderGroove", "theme:SliderKnob", ":/EditStop", ":/EditPlay" })
+        QVERIFY2(names.contains(QLatin1String(expected)), expected);
+    for (const QString &name : names) {
+        const QImage image(name);
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QVERIFY2(image.width() >= 8 && image.height() >= 8, qPrintable(name));
+    }
 }
 
 void TestPlayer::escapeNeverCloses()
