@@ -89,3 +89,20 @@ function(tk_add_vm_test name)
     LABELS "vm"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;TK_VM_TIMEOUT=${inner};${T_ENV}")
 endfunction()
+
+# Images drawn at build time by a small host program of the folder (one file a name, written
+# into the folder's build tree) and compiled into target as the resource set RESOURCE under "/".
+function(tk_add_drawn_images target)
+  cmake_parse_arguments(D "" "PROGRAM;SOURCE;RESOURCE;COMMENT" "IMAGES" ${ARGN})
+  add_executable(${D_PROGRAM} ${D_SOURCE})
+  target_link_libraries(${D_PROGRAM} PRIVATE Qt6::Gui tk_project_options)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/images)
+  list(TRANSFORM D_IMAGES PREPEND ${dir}/ OUTPUT_VARIABLE files)
+  add_custom_command(OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:${D_PROGRAM}> ${dir}
+    DEPENDS ${D_PROGRAM}
+    COMMENT "${D_COMMENT}"
+    VERBATIM)
+  qt_add_resources(${target} ${D_RESOURCE} PREFIX / BASE ${dir} FILES ${files})
+endfunction()
