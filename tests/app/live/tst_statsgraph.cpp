@@ -348,6 +348,60 @@ private slots:
         QVERIFY(near(img.pixelColor(g->leftMargin() + 4, 0), QColor(Qt::red), 2));
     }
 
+    // Vertical lines where a bucket passes a fine grid step, solid where it also passes a
+    // coarse one, dotted otherwise.
+    void gridLines_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("buckets");
+        QTest::addColumn<QList<int>>("dotted");
+        QTest::addColumn<QList<int>>("solid");
+        // Per second: 10 s steps, newest bucket at 24 s.
+        QTest::newRow("1 s") << 1000 << 25 << QList<int>({ 5, 15 }) << QList<int>();
+        // Per minute: 10 min steps, the hour passed between the two newest buckets.
+        QTest::newRow("60 s") << 60000 << 61 << QList<int>({ 11, 21, 31, 41, 51 })
+                              << QList<int>({ 1 });
+    }
+    void gridLines()
+    {
+        QFETCH(int, period);
+        QFETCH(int, buckets);
+        QFETCH(QList<int>, dotted);
+        QFETCH(QList<int>, solid);
+        auto g = graph(kCounter, 7, period, -1);
+        for (int i = 0; i < buckets; ++i)
+            feed(*g, qint64(i) * period, 0, 0);
+        const QImage img = g->grab().toImage();
+        const QColor grid(0x88, 0x8c, 0xff);
+        const int h = g->height() - 1;
+        auto gridRows = [&](int x) {
+            int n = 0;
+            for (int y = 2; y < h - 1; ++y)
+                n += img.pixelColor(x, y) == grid ? 1 : 0;
+            return n;
+        };
+        for (int i = 1; i < buckets; ++i) {
+            const int x = g->leftMargin() + i;
+            const int rows = gridRows(x);
+            if (solid.contains(i)) {
+                QCOMPARE(rows, h - 3);
+            } else if (dotted.contains(i)) {
+                QVERIFY2(rows > 0 && rows < h - 3, qPrintable(QString::number(i)));
+            } else if (!solid.contains(i - 1) && !solid.contains(i + 1) && !dotted.contains(i - 1)
+                && !dotted.contains(i + 1)) {
+                QCOMPARE(rows, 0);
+            }
+        }
+        // The marks at the top and the bottom of every line are solid.
+        for (int i : dotted + solid) {
+            const int x = g->leftMargin() + i;
+            QCOMPARE(img.pixelColor(x - 1, 0), grid);
+            QCOMPARE(img.pixelColor(x + 1, 0), grid);
+            QCOMPARE(img.pixelColor(x, 1), grid);
+            QCOMPARE(img.pixelColor(x, h - 1), grid);
+        }
+    }
+
     void openLogFileFlushesAndOpens()
     {
         auto g = graph(kCounter, 7, 1000, -2);
