@@ -429,6 +429,12 @@ private slots:
         QCOMPARE(handed.stations.first().protocol, 40);
         QCOMPARE(int(handed.stations.first().encoder), 9);
         QCOMPARE(handed.stations.first().bitRate, 64000);
+
+        // A new run starts from the first choices again.
+        QVERIFY(rig.open());
+        QCOMPARE(rig.wizard->field(QStringLiteral("rtpserver.lite")).toBool(), false);
+        QCOMPARE(rig.wizard->field(QStringLiteral("rtpserver.live")).toBool(), true);
+        QCOMPARE(rig.wizard->field(QStringLiteral("rtpserver.video")).toBool(), false);
     }
 
     void namePageProposals()
@@ -842,6 +848,8 @@ private slots:
         const int port = wizardtest::freeUdpPort();
         QVERIFY(port > 1000);
         WizardRig rig(true, false);
+        BoxAnswerer boxes;
+        boxes.answer(QMessageBox::Yes);
         QVERIFY(rig.io());
         QVERIFY(rig.open());
         QVERIFY(rig.next());
@@ -867,6 +875,9 @@ private slots:
         QCOMPARE(ports, video ? (QSet<int> { port, port + 2 }) : QSet<int> { port });
         QCoreApplication::processEvents();
         QVERIFY(rig.notices.isEmpty()); // the controller's receiver was taken off
+        // No router is known: nothing to ask, nothing mapped.
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(rig.io()->ownForwards().isEmpty());
     }
 
     void failedTestMapping_data()
