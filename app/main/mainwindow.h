@@ -14,6 +14,7 @@
 class CLiveLib;
 class Options;
 class StudioWindow;
+class Info;
 class choosestation;
 class phonebookIO;
 class KeyCommands;
@@ -61,6 +62,8 @@ public:
     StudioWindow *livePanel() const { return m_live; }
     choosestation *stationChooser() const { return m_chooseStation; }
     phonebookIO *phonebooks() const { return m_phonebooks; }
+    Info *infoWindow() const { return m_info; }
+    QTimer *infoTimer() const { return m_infoTimer; }
     QTimer *dayTimer() const { return m_dayTimer; }
 
 public slots:
@@ -96,6 +99,8 @@ private:
     StudioWindow *m_live = nullptr;
     choosestation *m_chooseStation = nullptr;
     phonebookIO *m_phonebooks = nullptr;
+    Info *m_info = nullptr;
+    QTimer *m_infoTimer = nullptr;
     QStackedWidget *m_stack = nullptr;
     KeyCommands *m_keyCommands = nullptr;
     QList<QShortcut *> m_arrowKeys;

@@ -7,11 +7,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/controller/clivelib.h"
+#include "app/live/info.h"
 #include "app/live/studiowindow.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
@@ -379,6 +381,27 @@ private slots:
         QTRY_VERIFY(m_window->settingsDialog()->isVisible());
         emit m_window->settingsDialog()->hideme();
         QTRY_VERIFY(!m_window->settingsDialog()->isVisible());
+    }
+
+    // The information window is fed every 200 ms while hidden; the CPU row follows the setting.
+    void informationWindow()
+    {
+        QVERIFY(m_window->infoWindow());
+        QVERIFY(!m_window->infoWindow()->isVisible());
+        QTimer *t = m_window->infoTimer();
+        QVERIFY(t && t->isActive());
+        QCOMPARE(t->interval(), 200);
+        QCOMPARE(t->timerType(), Qt::PreciseTimer);
+        auto *table = m_window->infoWindow()->findChild<QTableWidget *>();
+        QVERIFY(table);
+        const int rows = table->rowCount();
+        tk::SettingsModel &m = m_window->settingsDialog()->model();
+        m.showCpuInfo = true;
+        m_window->SetOptions();
+        QCOMPARE(table->rowCount(), rows + 1);
+        m.showCpuInfo = false;
+        m_window->SetOptions();
+        QCOMPARE(table->rowCount(), rows);
     }
 
     // The controller's call states reach the panel, queued: after the emitting call returns.
