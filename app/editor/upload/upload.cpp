@@ -80,8 +80,8 @@ Upload::Upload(QWidget *parent)
     m_tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     m_knownHosts = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
 
-    m_ui->codec->addItems({ QStringLiteral("AAC-HE"), QStringLiteral("MP2"),
-        QStringLiteral("WAVE") });
+    m_ui->codec->addItems(
+        { QStringLiteral("AAC-HE"), QStringLiteral("MP2"), QStringLiteral("WAVE") });
     const QList<QWidget *> alwaysHidden = { m_ui->reporter, m_ui->reporterLabel, m_ui->country,
         m_ui->countryLabel, m_ui->organisation, m_ui->organisationLabel };
     for (QWidget *w : alwaysHidden)
@@ -157,7 +157,9 @@ void Upload::init(const QString &path)
         list.LoadFile(path, false);
         for (const FileToPublish &item : list.items()) {
             FileToPublish f;
-            setPath(f, QByteArray(item.path, static_cast<qsizetype>(strnlen(item.path, sizeof item.path))));
+            setPath(f,
+                QByteArray(
+                    item.path, static_cast<qsizetype>(strnlen(item.path, sizeof item.path))));
             f.parts = item.parts;
             m_files.push_back(std::move(f));
         }
@@ -286,7 +288,8 @@ void Upload::buildServerList()
     }
     m_ui->server->setVisible(count != 0);
     m_ui->serverLabel->setVisible(count != 0);
-    m_ui->server->setCurrentIndex(remembered < 1 || remembered >= m_ui->server->count() ? 0 : remembered);
+    m_ui->server->setCurrentIndex(
+        remembered < 1 || remembered >= m_ui->server->count() ? 0 : remembered);
     on_server_activated(-1);
     on_codec_activated(-1);
 }
@@ -416,7 +419,8 @@ bool Upload::convertAudioFile(int codec)
     m_remoteName = name + QString::fromLatin1(ext);
     setStatus(tr("Creating the file: ") + m_remoteName);
 
-    m_renderDir = std::make_unique<QTemporaryDir>(m_tempFolder + QStringLiteral("/tkupload-XXXXXX"));
+    m_renderDir
+        = std::make_unique<QTemporaryDir>(m_tempFolder + QStringLiteral("/tkupload-XXXXXX"));
     if (!m_renderDir->isValid())
         return fail(tr("Can not create the file to transfer"));
     m_tempFile.setFileName(m_renderDir->filePath(m_remoteName));

@@ -77,8 +77,12 @@ public slots:
     void on_Exit_clicked();
     void on_server_activated(int index);
     void on_codec_activated(int index);
-    void on_bitrate_activated(const QString &text);
     void on_bwf_toggled(bool checked);
+
+public:
+    // Connected to the bit-rate list's textActivated by hand (not a slot: the list has no
+    // activated signal with a text in Qt 6).
+    void on_bitrate_activated(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

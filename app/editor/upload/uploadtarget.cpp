@@ -10,7 +10,10 @@ namespace tk::upload {
 
 namespace {
 
-    QString tr(const char *text) { return QCoreApplication::translate("Upload", text); }
+    QString tr(const char *text)
+    {
+        return QCoreApplication::translate("Upload", text);
+    }
 
     // Path segments of a decoded path, without empty and "." ones.
     QStringList segments(const QString &path)
@@ -84,8 +87,7 @@ UploadTarget buildUploadTarget(
     for (const QString &s : folder)
         encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(s)));
     encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(remoteName)));
-    const QString prefix
-        = t.scheme == Scheme::Sftp ? QStringLiteral("/~/") : QStringLiteral("/");
+    const QString prefix = t.scheme == Scheme::Sftp ? QStringLiteral("/~/") : QStringLiteral("/");
     url.setPath(prefix + encoded.join(QLatin1Char('/')), QUrl::TolerantMode);
     t.url = url;
     return t;
