@@ -453,9 +453,12 @@ bool Upload::convertAudioFile(int codec)
         removeRender();
         return false;
     }
-    if (!m_tempFile.flush()) {
+    // A render that ends early (an input that became unreadable) is not sent as if whole.
+    const initpublish *status = render.GetStatus();
+    if (status == nullptr || status->framesDone < m_request.totalFrames)
+        return fail(tr("The file to transfer is incomplete"));
+    if (!m_tempFile.flush())
         return fail(tr("Can not write the file to transfer"));
-    }
     m_tempFile.close();
     return true;
 }

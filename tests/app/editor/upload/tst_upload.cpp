@@ -438,6 +438,34 @@ private slots:
         QVERIFY(!m_upload->form()->Stop->isEnabled());
     }
 
+    void aRenderCutShortIsNotSent()
+    {
+        // The second item of a playlist goes while the first is rendered: the render ends early.
+        const QString first = path(QStringLiteral("first.wav"));
+        const QString second = path(QStringLiteral("second.wav"));
+        QVERIFY(uploadtest::writeWav(first, 48000 * 60, 2, 48000));
+        QVERIFY(uploadtest::writeWav(second, 48000 * 10, 2, 48000));
+        m_upload->init(playlistOf(
+            QStringLiteral("vanishing.lpl"), { first, second }, { 48000 * 60, 48000 * 10 }));
+        m_upload->form()->codec->setCurrentIndex(2);
+        m_upload->on_codec_activated(2);
+        m_upload->getFields();
+        QTimer cutter;
+        bool removed = false;
+        connect(&cutter, &QTimer::timeout, this, [&] {
+            if (!removed && m_upload->form()->progressBar->value() > 0)
+                removed = QFile::remove(second);
+        });
+        cutter.start(1);
+        const bool rendered = m_upload->convertAudioFile(10);
+        cutter.stop();
+        QVERIFY(removed);
+        QVERIFY(!rendered);
+        QCOMPARE(m_upload->form()->statustext->text(),
+            QStringLiteral("The file to transfer is incomplete"));
+        QVERIFY(m_upload->temporaryFolder().isEmpty());
+    }
+
     void fieldsAreKept()
     {
         m_upload->init(m_stereo);

@@ -380,6 +380,15 @@ private slots:
                 QVERIFY(m_upload->form()->statustext->text().startsWith(
                     QLatin1String("Uploading: slow take.wav")));
                 QCOMPARE(m_upload->form()->Exit->text(), QStringLiteral("Hide"));
+                // Hidden and shown again, and asked for another file: the upload goes on and
+                // the fields stay.
+                m_upload->form()->Exit->click();
+                m_upload->hide();
+                m_upload->init(m_dir.filePath(QStringLiteral("other.wav")));
+                m_upload->show();
+                QCOMPARE(m_upload->busy(), 2);
+                QCOMPARE(m_upload->form()->filename->text(), QStringLiteral("slow take"));
+                QCOMPARE(m_upload->remoteFileName(), QStringLiteral("slow take.wav"));
                 m_upload->form()->Stop->click();
             }
         });
@@ -387,6 +396,20 @@ private slots:
         QCOMPARE(m_upload->form()->statustext->text(), QStringLiteral("FTP cancelled"));
         QVERIFY(run.progress.last() < 100);
         checkClean(run);
+    }
+
+    void closingDuringAnUploadCleansUp()
+    {
+        press(QStringLiteral("ftp://127.0.0.1:%1").arg(m_slow.port()), QStringLiteral("in/sub"),
+            QStringLiteral("closed take"));
+        QVERIFY(QTest::qWaitFor([&] { return m_upload->form()->progressBar->value() > 0; }, 30000));
+        QCOMPARE(m_upload->busy(), 2);
+        const QString file = m_upload->temporaryFile();
+        const QString folder = m_upload->temporaryFolder();
+        QVERIFY(QFile::exists(file));
+        m_upload.reset();
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void theGuiRunsWhileTheServerIsSilent()
