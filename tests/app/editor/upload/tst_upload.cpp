@@ -423,6 +423,11 @@ private slots:
         connect(&stopper, &QTimer::timeout, this, [&] {
             if (m_upload->busy() == 1 && m_upload->form()->progressBar->value() > 0) {
                 seenFile = m_upload->temporaryFile();
+                // Another file asked for while rendering changes nothing.
+                m_upload->init(m_stereo);
+                QCOMPARE(m_upload->form()->filename->text(), QStringLiteral("long"));
+                QCOMPARE(int(m_upload->renderList().size()), 1);
+                QVERIFY(QByteArray(m_upload->renderList().front().path).endsWith("long.wav"));
                 m_upload->form()->Stop->click();
             }
         });

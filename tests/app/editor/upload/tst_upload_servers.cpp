@@ -45,6 +45,9 @@ class TstUploadServers : public QObject
     QString m_root;
     QString m_log;
     QString m_source;
+    // For the throttled server: larger than what the loopback socket buffers can hold, so the
+    // bar is not full before the server has read most of it.
+    QString m_longSource;
     tk::test::TestCa m_ca;
     tk::test::TestCa m_otherCa; // a CA the servers' certificate does not come from
     tk::test::TestUser m_user;
@@ -76,13 +79,14 @@ class TstUploadServers : public QObject
 
     // Sets the default server, the form and presses Send as a user would; returns once Send has
     // come back (the transfer may still run).
-    void press(const QString &url, const QString &directory, const QString &name, int server = 0)
+    void press(const QString &url, const QString &directory, const QString &name, int server = 0,
+        const QString &source = QString())
     {
         QSettings &s = uploadtest::settings();
         s.setValue(QStringLiteral("Upload/FTP/URL"), url);
         s.setValue(QStringLiteral("Upload/FTP/Directory"), directory);
         m_upload->hide();
-        m_upload->init(m_source);
+        m_upload->init(source.isEmpty() ? m_source : source);
         m_upload->show();
         Ui::Upload *f = m_upload->form();
         f->server->setCurrentIndex(server);
@@ -155,6 +159,8 @@ private slots:
         // About 5 MB rendered as WAVE: 27.5 s of stereo at 48 kHz.
         m_source = m_dir.filePath(QStringLiteral("take.wav"));
         QVERIFY(uploadtest::writeWav(m_source, 48000 * 55 / 2, 2, 48000));
+        m_longSource = m_dir.filePath(QStringLiteral("long take.wav"));
+        QVERIFY(uploadtest::writeWav(m_longSource, 48000 * 120, 2, 48000));
 
         const QDir d(m_dir.path());
         for (const char *sub : { "ca", "ca2", "ftp", "ftps", "other", "slow", "ssh" })
@@ -372,7 +378,7 @@ private slots:
     void stopDuringAThrottledUpload()
     {
         press(QStringLiteral("ftp://127.0.0.1:%1").arg(m_slow.port()), QStringLiteral("in/sub"),
-            QStringLiteral("slow take"));
+            QStringLiteral("slow take"), 0, m_longSource);
         bool stopped = false;
         const SendRun run = watch([&](SendRun &r) {
             if (!stopped && !r.progress.isEmpty() && r.progress.last() > 0) {
@@ -401,7 +407,7 @@ private slots:
     void closingDuringAnUploadCleansUp()
     {
         press(QStringLiteral("ftp://127.0.0.1:%1").arg(m_slow.port()), QStringLiteral("in/sub"),
-            QStringLiteral("closed take"));
+            QStringLiteral("closed take"), 0, m_longSource);
         QVERIFY(QTest::qWaitFor([&] { return m_upload->form()->progressBar->value() > 0; }, 30000));
         QCOMPARE(m_upload->busy(), 2);
         const QString file = m_upload->temporaryFile();
