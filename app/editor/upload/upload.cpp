@@ -138,6 +138,7 @@ void Upload::setStatus(const QString &text)
 void Upload::clearRenderList()
 {
     m_files.clear();
+    m_probeChannels = 0;
     m_request = initpublish();
 }
 
@@ -177,6 +178,7 @@ void Upload::init(const QString &path)
         m_request.fileCount = static_cast<int32_t>(m_files.size());
         m_request.files = m_files.data();
         filepublish probe(&m_request);
+        m_probeChannels = m_request.channels;
     } else {
         setStatus(tr("The playlist has no items to send"));
         m_ui->Send->setEnabled(false);
@@ -197,7 +199,7 @@ void Upload::on_codec_activated(int index)
         m_ui->bwf->setEnabled(false);
     }
     m_ui->bitrate->clear();
-    const int channels = m_files.empty() ? 1 : std::max(1, static_cast<int>(m_request.channels));
+    const int channels = m_files.empty() ? 1 : std::max(1, m_probeChannels);
     int rates[kMaxEncoderBitrates] = {};
     const int count = GetEncoderBitrates(rates, m_codec, channels, 48000);
     int selected = 0;
@@ -402,11 +404,16 @@ bool Upload::convertAudioFile(int codec)
     m_request.fileCount = static_cast<int32_t>(m_files.size());
     m_request.files = m_files.data();
 
+    // Every input is measured again, as it is now, before anything is rendered: a file
+    // without a sample rate (not a readable sound file) would give no output or a wrong one.
+    for (FileToPublish &f : m_files) {
+        f.sampleRate = 0;
+        f.channels = 0;
+        f.totalFrames = 0;
+    }
     filepublish render(&m_request);
-    // Every input is measured before anything is rendered: a file without a sample rate (not
-    // a readable sound file) would give no output or a wrong one.
     for (const FileToPublish &f : m_files)
-        if (f.sampleRate == 0 || f.path[0] == '\0')
+        if (f.sampleRate == 0 || f.totalFrames <= 0 || f.path[0] == '\0')
             return fail(tr("No valid sample rate"));
     if (m_request.totalFrames <= 0)
         return fail(tr("No valid sample rate"));

@@ -102,6 +102,7 @@ private:
     Ui::Upload *m_ui;
     initpublish m_request;
     std::vector<FileToPublish> m_files;
+    int m_probeChannels = 0; // the render's channel count as the probe found it
     QString m_name;
     QString m_serverUrl;
     QString m_reporter;

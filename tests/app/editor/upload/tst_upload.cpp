@@ -375,6 +375,9 @@ private slots:
         QTest::newRow("one of a playlist without a sample rate") << "mixed.lpl"
                                                                  << "ftp://127.0.0.1:1/"
                                                                  << "No valid sample rate";
+        QTest::newRow("a file spoiled after it was chosen") << "spoiled.wav"
+                                                            << "ftp://127.0.0.1:1/"
+                                                            << "No valid sample rate";
         QTest::newRow("an empty playlist") << "empty.lpl"
                                            << "ftp://127.0.0.1:1/"
                                            << "The playlist has no items to send";
@@ -398,11 +401,20 @@ private slots:
             file = playlistOf(source, { m_stereo, noRate }, { 96000, 4800 });
         else if (source == QLatin1String("empty.lpl"))
             file = playlistOf(source, {});
+        else if (source == QLatin1String("spoiled.wav"))
+            file = path(source);
+        if (file == path(QStringLiteral("spoiled.wav")))
+            QVERIFY(uploadtest::writeWav(file, 4800, 2, 48000));
         uploadtest::settings().setValue(QStringLiteral("Upload/FTP/URL"), url);
         m_upload->init(file);
         m_upload->show();
         m_upload->form()->filename->setText(QStringLiteral("take"));
         m_upload->on_server_activated(0);
+        if (source == QLatin1String("spoiled.wav")) {
+            QFile spoiled(file);
+            QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            spoiled.write("not a sound file any more");
+        }
         m_upload->on_Send_clicked();
         QCOMPARE(m_upload->form()->statustext->text(), status);
         QCOMPARE(m_upload->busy(), 0);
