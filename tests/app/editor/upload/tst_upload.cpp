@@ -60,6 +60,7 @@ class TstUpload : public QObject
         const QString &description = QString(), const QString &bitrate = QString())
     {
         m_upload->init(source);
+        m_upload->show();
         Ui::Upload *f = m_upload->form();
         f->codec->setCurrentIndex(codecIndex);
         m_upload->on_codec_activated(codecIndex);
@@ -283,6 +284,9 @@ private slots:
         const QString list
             = playlistOf(QStringLiteral("show.lpl"), { m_mono, m_stereo }, { 44100, 96000 });
         const QString description = QStringLiteral("Morning news, take 3");
+        // The reporter comes from the settings, read when the dialog is shown.
+        uploadtest::settings().setValue(
+            QStringLiteral("Upload/FTP/Reporter"), QStringLiteral("Anna Reporter"));
         const QString file = render(list, index, bwf, description, bitrate);
         QVERIFY2(!file.isEmpty(), qPrintable(m_upload->form()->statustext->text()));
         QCOMPARE(m_upload->remoteFileName(), QStringLiteral("show") + extension);
@@ -308,6 +312,8 @@ private slots:
         if (bwf) {
             // ffprobe names the bext description "comment" and the origination date "date".
             QCOMPARE(tags.value(QStringLiteral("comment")).toString(), description);
+            QCOMPARE(tags.value(QStringLiteral("encoded_by")).toString(),
+                QStringLiteral("Anna Reporter"));
             QCOMPARE(tags.value(QStringLiteral("date")).toString(),
                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         } else {
