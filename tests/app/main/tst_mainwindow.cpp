@@ -21,6 +21,7 @@
 #include "app/settings/settingsmodel.h"
 #include "app/settings/ui/settingsdialog.h"
 #include "app/stations/phonebookio.h"
+#include "app/stations/ui/choosestation.h"
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/ui/xplatform.h"
@@ -414,6 +415,24 @@ private slots:
         emit c->UpdateCall(QStringLiteral("Studio B"), 2);
         QVERIFY(!connect->styleSheet().contains(QStringLiteral("ConnectButtonOn")));
         QTRY_VERIFY(connect->styleSheet().contains(QStringLiteral("ConnectButtonOn")));
+    }
+
+    // A dropped phonebook is loaded and the chooser shown; a missing file does nothing.
+    void droppedPhonebook()
+    {
+        phonebookIO *store = m_window->phonebooks();
+        const int before = store->bookCount;
+        const QString book = m_logs.filePath(QStringLiteral("Dropped Book.CSV"));
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("TK_TEST_DATA") + QStringLiteral("/stations/rfc4180_crlf.csv"),
+            book));
+        m_window->openDropFile(QUrl::fromLocalFile(m_logs.filePath(QStringLiteral("gone.csv"))));
+        QCOMPARE(store->bookCount, before);
+        QVERIFY(!m_window->stationChooser()->isVisible());
+        m_window->openDropFile(QUrl::fromLocalFile(book));
+        QTRY_COMPARE(store->bookCount, before + 1);
+        QVERIFY(m_window->stationChooser()->isVisible());
+        m_window->stationChooser()->hide();
     }
 
     // Exit asks the live panel (nothing runs, so it agrees) and closes the window.
