@@ -9,7 +9,7 @@
 // percentile (ms) beside the packet time, the receiver's total latency target as it reports it
 // (latencyMs of B's own connection quality) and the codec's nominal algorithmic delay (frame plus
 // look-ahead as the coders are set up here). clicks is how many were heard of those sent after the
-// stream settled.
+// stream settled. TK_MTE_TRACE=file writes the receiving end's engine trace (level 4) there.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
@@ -27,6 +27,7 @@
 
 #include "app/controller/clivelib.h"
 #include "engine/codecs/codectables.h"
+#include "foundation/log/tracelog.h"
 #include "tests/app/controller/callstation.h"
 
 namespace {
@@ -111,6 +112,8 @@ void pace(double &next)
 // prints the receiver's latency target and the time of every play-out call that began a click.
 int runReceiver(int codec)
 {
+    if (const char *t = std::getenv("TK_MTE_TRACE"))
+        jInit(4, t);
     std::unique_ptr<UdpSocket> socket;
     quint16 port = 0;
     auto b = makeEnd(codec, socket, port);
