@@ -156,8 +156,14 @@ void ImportFile::AutoSizeFont(QLabel *label)
 {
     if (!label || label->text().isEmpty() || label->isHidden())
         return;
-    label->setStyleSheet(QString());
-    const QFont font = label->font();
+    // A size set here before is undone first; the label's font then still reads the size the
+    // sheet gave until it is polished again, so the font it had before is taken instead.
+    QFont font = label->font();
+    if (!label->styleSheet().isEmpty()) {
+        if (label->styleSheet() == m_sizedSheet)
+            font = m_sizedFrom;
+        label->setStyleSheet(QString());
+    }
     const int w = QFontMetrics(font).horizontalAdvance(label->text());
     const int b = label->width();
     if (w <= b || w <= 0)
@@ -166,6 +172,9 @@ void ImportFile::AutoSizeFont(QLabel *label)
     int n = font.pixelSize() * s / 256;
     if (n < 8)
         n = 7;
-    if (n < font.pixelSize())
-        label->setStyleSheet(QStringLiteral("QLabel{font: normal %1px; } ").arg(n));
+    if (n < font.pixelSize()) {
+        m_sizedFrom = font;
+        m_sizedSheet = QStringLiteral("QLabel{font: normal %1px; } ").arg(n);
+        label->setStyleSheet(m_sizedSheet);
+    }
 }

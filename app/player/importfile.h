@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -60,4 +61,7 @@ private:
     bool m_isAudio = false;
     QFileInfo m_file;
     QString m_resultPath;
+    // The sheet AutoSizeFont set on the file-name label and the font it shrank.
+    QString m_sizedSheet;
+    QFont m_sizedFrom;
 };
