@@ -94,7 +94,9 @@ void CLiveLib::recomputePlayLength()
 
 void CLiveLib::releasePlayList()
 {
-    if (playOn) {
+    // The stop report's receivers may let events run, and a start among them plays the list
+    // again: stop until it stays stopped.
+    for (int tries = 0; playOn && tries < 3; ++tries) {
         Play(-2, false);
         emit StopPlay();
     }
