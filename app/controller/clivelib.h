@@ -395,6 +395,9 @@ public:
     void NewPlaylistStart(int nr);
     void PlayShow(long long) { }
     void clearPlayFile();
+    // Brings a sound file into the record folder: a WAVE file is copied (an older file of
+    // that name kept as its backup), an MPEG file is decoded into a new WAVE recording. The
+    // path of the imported file; empty when the file could not be copied or decoded.
     QString ConvertFile(QString path);
     int CheckChannels(FileToPublish *list, int count);
     QString playFileDisplayName() const;
@@ -742,6 +745,11 @@ private:
     std::unique_ptr<QObject> m_redialWindow;
     std::function<qint64(const QString &)> m_freeSpace;
     void freePlayList();
+    // Before the play list is replaced: stops play-out that reads it (the stop report goes
+    // out as StopPlay) and makes the engine's file player forget it once no play tick is
+    // inside the engine.
+    void releasePlayList();
+    bool m_playerHoldsList = false; // the engine's file player was started over playList
     void recomputePlayLength();
     int m_playTotal = 0; // frames of the whole play file
     std::function<int()> m_mixedChannelsQuestion;

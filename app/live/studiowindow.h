@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QTimer;
 class TimerThread;
 class DialPad;
 class DialInput;
+class CLiveLib;
 
 namespace Ui {
 class StudioWindow;
@@ -88,6 +90,16 @@ signals:
     void reLoadProfile();
     void DisableEditWindow();
     void StopEditPlay();
+    // --- begin play file and record naming (signals)
+    // The play file for the upload dialog (empty when none is loaded).
+    void UpdateUploadFile(const QString &path);
+    // A play file was chosen: the main window raises itself.
+    void ActivateMainWindow();
+    // Asks the main window for the naming dialog; its answer (name, template) goes queued to
+    // member of receiver.
+    void ChooseName(const QObject *receiver, const char *member, const QString &title,
+        const QString &label, const QString &comment, const QString &name, const QString &format);
+    // --- end play file and record naming (signals)
 
 public slots:
     void StartStopMic(bool on);
@@ -111,6 +123,15 @@ public slots:
     void moveDailPad(QRect screen);
     void setEnablePhoneUI(int on);
     void setStationDialpad(bool on);
+    // --- begin play file and record naming (public slots)
+    // Has the controller load file as the play file; an empty text reloads the current one.
+    void NewPlayName(const QString &file);
+    void on_PlayFile_clicked();
+    void on_RecordFile_clicked();
+    // A remote configuration: "opt_rec_name" becomes the record name when it is one plain
+    // file name.
+    void updateWithJSON(const QJsonObject &config);
+    // --- end play file and record naming (public slots)
 
 protected slots:
     void UpdateStatusLabel(const QStringList &texts);
@@ -128,6 +149,11 @@ private slots:
     void on_ConnectButton_toggled(bool on);
     void on_PlayButton_toggled(bool on);
     void on_RecordButton_toggled(bool on);
+    // --- begin play file and record naming (private slots)
+    void NewRecordName(const QString &name, const QString &format);
+    void PlayListFileNrUpdated(int);
+    void RecordFileIncremented(int number);
+    // --- end play file and record naming (private slots)
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -153,6 +179,10 @@ private:
     void failCall(QMessageBox *box, const QString &message, int icon, bool redial, bool log);
     void showIdle(bool closed);
     void emitLiveActive();
+    // --- begin play file and record naming (private)
+    void connectFileReports(CLiveLib *ctl);
+    void showNoPlayFile();
+    // --- end play file and record naming (private)
 
     TimerThread *playTimer = nullptr;
     TimerThread *recordTimer = nullptr;
