@@ -67,8 +67,12 @@ void Manager::settingsRead()
         qWarning() << "Manager settings are not open";
         return;
     }
-    const QFileInfo program(
-        iniSettings->value(QStringLiteral("Path_To_Exe"), defaultProgram()).toString());
+    // An empty value counts as none: the manager writes its program path back on quitting,
+    // also when it found none, and the default must still apply at the next start.
+    QString exe = iniSettings->value(QStringLiteral("Path_To_Exe")).toString();
+    if (exe.isEmpty())
+        exe = defaultProgram();
+    const QFileInfo program(exe);
     if (!program.filePath().isEmpty() && program.exists())
         exePath = program.absoluteFilePath();
 
