@@ -6,17 +6,12 @@ namespace {
 constexpr int kStreaming = 10;
 constexpr qsizetype kSipTextMax = 255;
 
-} // namespace
-
-bool isSendOnlyProtocol(int protocolId)
+bool sendsOnly(int protocolId)
 {
     return protocolId == 0 || protocolId == 2 || protocolId == 36 || protocolId == 42;
 }
 
-bool isSipProtocol(int protocolId)
-{
-    return protocolId == 34 || protocolId == 39 || protocolId == 44;
-}
+} // namespace
 
 RemoteSignalCode remoteSignalCodeFor(const RemoteSignalInput &input)
 {
@@ -37,7 +32,7 @@ RemoteSignalCode remoteSignalCodeFor(const RemoteSignalInput &input)
     default: // 0, 6, 7, 8 and negative states
         return RemoteSignalCode::Idle;
     }
-    if (isSendOnlyProtocol(input.protocolId))
+    if (sendsOnly(input.protocolId))
         return input.onAir ? RemoteSignalCode::Connected : RemoteSignalCode::Waiting;
     switch (input.receiveState & 7) {
     case 0: // receiving well

@@ -29,10 +29,7 @@ struct RemoteSignalInput
     int receiveState = 0; // the receive state, low three bits used
 };
 
-// Protocols that only send (ProtocolId 0, 2, 36, 42) and the SIP protocols (34, 39, 44).
-bool isSendOnlyProtocol(int protocolId);
-bool isSipProtocol(int protocolId);
-
+// Protocols that only send (ProtocolId 0, 2, 36, 42) report the on-air flag while streaming.
 RemoteSignalCode remoteSignalCodeFor(const RemoteSignalInput &input);
 
 // The sipStatus field: 0 Offline, 1 Registering, 2 Calling, 3 Incoming call, 4 Call in progress,
