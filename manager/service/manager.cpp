@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include "app/main/link/instancepipecommand.h"
 #include "foundation/bus/multicastsocketserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/osc.h"
@@ -108,7 +109,8 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
     for (auto client = busClients.begin(); client != busClients.end(); ++client) {
         if (client.value() == id) {
             if (bus)
-                bus->sendDataTo(client.key(), QStringLiteral("TKTERMINATE"));
+                bus->sendDataTo(client.key(),
+                    QByteArray(instancePipeCommandText(InstancePipeCommand::Terminate)));
             busClients.erase(client);
             break;
         }

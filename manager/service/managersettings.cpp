@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "app/main/link/remoteparameterid.h"
 #include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
@@ -17,22 +18,22 @@ namespace {
 struct FilterKey
 {
     const char *key;
-    int id;
+    RemoteParameterId id;
 };
 
 // The parameters the filter can hold back, in the order of the file.
 constexpr FilterKey kFilterKeys[] = {
-    { "InfoConnTime", 0x20a00 },
-    { "InfoJitterIn", 0x20f00 },
-    { "InfoJitterOut", 0x21000 },
-    { "InfoMicvu", 0x21100 },
-    { "InfoNetvu", 0x21200 },
-    { "InfoQualityIn", 0x21300 },
-    { "InfoLivevu", 0x20800 },
-    { "InfoDroperror", 0x20b00 },
-    { "InfoSeqerror", 0x20c00 },
-    { "InfoBuferror", 0x20d00 },
-    { "InfoBufstatus", 0x20e00 },
+    { "InfoConnTime", RemoteParameterId::ConnectionTime },
+    { "InfoJitterIn", RemoteParameterId::PeakJitterIn },
+    { "InfoJitterOut", RemoteParameterId::PeakJitterOut },
+    { "InfoMicvu", RemoteParameterId::MicVu },
+    { "InfoNetvu", RemoteParameterId::NetVu },
+    { "InfoQualityIn", RemoteParameterId::QualityIn },
+    { "InfoLivevu", RemoteParameterId::LiveVuValues },
+    { "InfoDroperror", RemoteParameterId::DroppedPackets },
+    { "InfoSeqerror", RemoteParameterId::SequenceErrors },
+    { "InfoBuferror", RemoteParameterId::BufferUnderrun },
+    { "InfoBufstatus", RemoteParameterId::BufferStatus },
 };
 
 QString key(const char *name)
@@ -213,7 +214,7 @@ void Manager::settingsReadTKMA()
     filteredIds.clear();
     for (const FilterKey &f : kFilterKeys) {
         if (s.value(key(f.key), false).toBool())
-            filteredIds.append(f.id);
+            filteredIds.append(int(f.id));
     }
     s.endGroup();
 }
@@ -275,7 +276,7 @@ void Manager::settingsWriteTKMA()
         s.setValue(QStringLiteral("ApplyToEmber"), applyToEmber);
         s.setValue(QStringLiteral("ApplyToOsc"), applyToOsc);
         for (const FilterKey &f : kFilterKeys)
-            s.setValue(key(f.key), filteredIds.contains(f.id));
+            s.setValue(key(f.key), filteredIds.contains(int(f.id)));
         s.endGroup();
     }
 
