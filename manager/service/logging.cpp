@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QReadWriteLock>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 
@@ -53,6 +54,14 @@ Logging::Logging(QObject *parent)
 
 void Logging::jInit(int level, const QString &name)
 {
+    // A message raised in here (by the writer or the file) must not wait for the lock held
+    // here: it is dropped like one raised while writing a line.
+    const bool outer = !t_writing;
+    t_writing = true;
+    const auto done = qScopeGuard([outer] {
+        if (outer)
+            t_writing = false;
+    });
     QWriteLocker replace(&g_writerLock);
     TraceLevel = level;
     g_level.store(level);

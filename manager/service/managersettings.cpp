@@ -167,7 +167,9 @@ void Manager::settingsReadTKMA()
     for (const int n : numbers) {
         const QString base = QStringLiteral("Instance%1").arg(n);
         const QString setup = s.value(base).toString();
-        const QString program = s.value(base + QLatin1String("_exe"), exePath).toString();
+        QString program = s.value(base + QLatin1String("_exe")).toString();
+        if (program.isEmpty())
+            program = exePath;
         if (exePath.isEmpty() && QFileInfo::exists(program))
             exePath = program;
         const uint id = instanceUIUD(setup);

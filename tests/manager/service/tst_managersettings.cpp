@@ -325,6 +325,35 @@ private slots:
         QCOMPARE(m_manager->nextInstanceNr, 0);
     }
 
+    // Off at start, "Log to File" later: the manager's messages are logged from then on.
+    void loggingSwitchedOnLater()
+    {
+        const QString logs = path(QStringLiteral("Documents/TeskStudio-Logs/TESK Studio Manager"));
+        QVERIFY(QDir().mkpath(logs));
+        m_ini->setValue("LoggingLevel", 0);
+        restart();
+        QCOMPARE(m_manager->logPath, logs);
+        QCOMPARE(Logging::TraceLevel, 0);
+        qInfo("before the switch");
+        m_manager->loggingSet(true);
+        QCOMPARE(m_ini->value("LoggingLevel").toInt(), 2);
+        const QString file = Logging::currentFile();
+        QCOMPARE(QFileInfo(file).absolutePath(), logs);
+        qInfo("after the switch");
+        emit m_manager->StatusMessage(QStringLiteral("a status message"));
+        Logging::jSync();
+        QByteArray text = tk::test::readWholeFile(file);
+        QVERIFY(!text.contains("before the switch"));
+        QVERIFY(text.contains("Info|| after the switch\n"));
+        QVERIFY(text.contains("Info|| \"a status message\"\n"));
+
+        m_manager->loggingSet(false);
+        QCOMPARE(m_ini->value("LoggingLevel").toInt(), 0);
+        qInfo("after switching off");
+        Logging::jSync();
+        QVERIFY(!tk::test::readWholeFile(file).contains("after switching off"));
+    }
+
     void iniDefaults()
     {
         // Nothing exists: no program, no log folder, no configuration.
