@@ -53,10 +53,13 @@ const QString kTableStyle = QStringLiteral(
     "}QLineEdit { min-height: 1.0em; font-size: 11px;}");
 const QString kPlayImage = QStringLiteral("image: url(:/EditPlay);");
 const QString kPauseImage = QStringLiteral("image: url(:/EditPause);");
-const QString kSwitchStyle
-    = QStringLiteral("QToolButton{image: url(theme:ButtonOff); background-color: transparent; }"
-                     "QToolButton::pressed{image: url(theme:ButtonTrying);}"
-                     "QToolButton::checked{image: url(theme:ButtonOn);}");
+// The switch faces as border images with the ":pressed" and ":checked" states: an "image" on a
+// tool button and the "::checked" form of the states are not drawn by Qt, and the switch would
+// not show whether it is on.
+const QString kSwitchStyle = QStringLiteral(
+    "QToolButton{border-image: url(theme:ButtonOff); background-color: transparent; }"
+    "QToolButton:pressed{border-image: url(theme:ButtonTrying);}"
+    "QToolButton:checked{border-image: url(theme:ButtonOn);}");
 
 playerWidget *rowOf(QTableWidgetItem *item)
 {
@@ -341,8 +344,11 @@ void Answer::saveState()
         m_savedRecordFormat = ctl->recordMode;
         m_savedPlayHpMode = ctl->playHpMode;
     }
-    for (QToolButton *button : { m_ui->RecButton, m_ui->pushON })
+    // Square, so the round switch faces keep their shape.
+    for (QToolButton *button : { m_ui->RecButton, m_ui->pushON }) {
         button->setFixedHeight(50);
+        button->setMinimumWidth(50);
+    }
     m_ui->RecButton->setIconSize(QSize(18, 18));
     m_ui->pushON->setIconSize(QSize(24, 24));
     if (settings().value(QStringLiteral("Options/ThemeStyle"), 1).toInt() != -1) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/live/liveresources.h"
 #include "app/player/answer.h"
 #include "app/player/playerwidget.h"
 #include "engine/codecs/recordfile.h"
@@ -152,6 +154,7 @@ private slots:
     void openingWritesNoLevel();
     void maxTimeIsHeld_data();
     void maxTimeIsHeld();
+    void formImagesAreBuilt();
 
     // files
     void firstStartWritesGreetings();
@@ -256,7 +259,7 @@ void TestAnswer::selectRow(Answer &a, QTableWidget *table, const QString &fileNa
     table->setCurrentCell(i, 0);
 }
 
-// --- window -------------------------------------------------------------------------------------
+// --- window --------------------------------------------------------------------------------------
 
 void TestAnswer::counter_data()
 {
@@ -425,8 +428,34 @@ void TestAnswer::maxTimeIsHeld()
     QCOMPARE(machine()->maxTime(), 0);
 }
 
-// --- files
-// -----------------------------------------------------------------------------------------
+void TestAnswer::formImagesAreBuilt()
+{
+    tk::live::useBuiltInResources();
+    auto a = machine();
+    a->saveState();
+    const Ui::Answer *ui = a->form();
+    const QString sheets = ui->frameControls->styleSheet() + ui->StopButton->styleSheet()
+        + ui->PlayButton->styleSheet() + ui->RecButton->styleSheet() + ui->pushON->styleSheet();
+    QStringList images;
+    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    for (auto it = url.globalMatch(sheets); it.hasNext();)
+        images << it.next().captured(1);
+    for (const char *expected : { ":/pushbuttongray", "theme:SliderKnob", ":/EditStop",
+             ":/EditPlay", "theme:ButtonOff", "theme:ButtonTrying", "theme:ButtonOn" })
+        QVERIFY2(images.contains(QLatin1String(expected)), expected);
+    images << QStringLiteral(":/RecordButton") << QStringLiteral(":/OnOffButton")
+           << QStringLiteral(":/Reload") << QStringLiteral(":/Import") << QStringLiteral(":/Minus")
+           << QStringLiteral(":/EditPause") << QStringLiteral(":/sliderValueUp");
+    for (const QString &name : images) {
+        const QImage image(name);
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QVERIFY2(image.width() >= 8 && image.height() >= 8, qPrintable(name));
+    }
+    QVERIFY(!ui->pushON->icon().isNull());
+    QCOMPARE(ui->pushON->height(), 50);
+}
+
+// --- files ---------------------------------------------------------------------------------------
 
 void TestAnswer::firstStartWritesGreetings()
 {
@@ -751,8 +780,7 @@ void TestAnswer::deleteAsksAndDropsOnlyItsPlayFile()
     QTRY_COMPARE(names(a->form()->MessageTable), QStringList { QStringLiteral("two.wav") });
 }
 
-// --- sequencer
-// ---------------------------------------------------------------------------------------
+// --- sequencer -----------------------------------------------------------------------------------
 
 void TestAnswer::switchOnAndOff()
 {
