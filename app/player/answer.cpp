@@ -285,11 +285,20 @@ void Answer::retranslate()
     m_ui->retranslateUi(this);
     m_ui->MessageTable->setHorizontalHeaderLabels({ QStringLiteral("Messages") });
     m_ui->GreetingsTable->setHorizontalHeaderLabels({ tr("Greetings Files") });
+    m_ui->PlayLevel->setToolTip(
+        tr("Play level\n%1 dB")
+            .arg(QString::number(m_ui->PlayLevel->value(), 'f', 0), 3, QLatin1Char(' ')));
+    nameStandardGreetings();
+}
+
+void Answer::nameStandardGreetings()
+{
     // The standard greetings keep their file names; only the names shown follow the language.
     for (int i = 0; i < m_ui->GreetingsTable->rowCount(); ++i)
         if (playerWidget *row = rowOf(m_ui->GreetingsTable->item(i, 0)))
             for (Greeting g : { StartGreeting, Beep, EndGreeting })
-                if (QFileInfo(row->filePath()).fileName() == greetingFileName(g))
+                if (QFileInfo(row->filePath()).fileName() == greetingFileName(g)
+                    && row->name() != greetingDisplayName(g))
                     row->setName(greetingDisplayName(g));
 }
 
@@ -678,7 +687,7 @@ void Answer::initGreetingsTable()
     const QFileInfoList files = listSoundFiles(m_greetingsFolder);
     for (const QFileInfo &f : files)
         addItemToTable(table, new playerWidgetItem(f, false), f.absoluteFilePath() == m_loadedFile);
-    retranslate();
+    nameStandardGreetings();
     QApplication::restoreOverrideCursor();
     const CLiveLib *ctl = controller();
     if (QTableWidgetItem *current = table->currentItem())
@@ -713,7 +722,7 @@ void Answer::updateTable(const QString &folder, QTableWidget *table)
             addItemToTable(
                 table, new playerWidgetItem(f, false), f.absoluteFilePath() == m_loadedFile);
     if (table == m_ui->GreetingsTable)
-        retranslate();
+        nameStandardGreetings();
     table->sortItems(0, Qt::AscendingOrder);
     table->scrollToItem(table->currentItem());
     QApplication::restoreOverrideCursor();

@@ -172,6 +172,8 @@ private:
     void applyRoutingMode(int mode);
     void raiseRecordSwitch(const QString &text);
     void restoreRecordSettings();
+    // Shows the standard greetings by their names in the interface language.
+    void nameStandardGreetings();
     void recordGreeting();
     void stopGreetingRecording();
     void writeStandardGreetings(bool replace);

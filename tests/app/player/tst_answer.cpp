@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -93,6 +94,25 @@ void answerFileDialog(QTimer &poll, const QString &file, QString *caption = null
 
 } // namespace
 
+// The interface in another language: the texts of the standard greetings' names.
+class GermanGreetings : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "Answer") != 0)
+            return QString();
+        if (qstrcmp(source, "1-Start message") == 0)
+            return QStringLiteral("1-Ansage");
+        if (qstrcmp(source, "2-Beep") == 0)
+            return QStringLiteral("2-Piepton");
+        if (qstrcmp(source, "3-End message") == 0)
+            return QStringLiteral("3-Abschied");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
 // The record switch as the live panel follows it, with the recorder's work stood in for: "On"
 // marks the controller as recording; "Off" ends it, writes the message the recorder would
 // have written, reports code 55 and, with auto-load, makes the message the play file.
@@ -155,10 +175,13 @@ private slots:
     void maxTimeIsHeld_data();
     void maxTimeIsHeld();
     void formImagesAreBuilt();
+    void mediaKeys();
+    void valueLabelOnlyWhileShown();
 
     // files
     void firstStartWritesGreetings();
     void laterStartsWriteOnlyMissing();
+    void languageChangeKeepsOneSet();
     void tablesFollowTheFolders();
     void backupsAreNotListed();
     void refusedWhileBusy_data();
@@ -455,6 +478,43 @@ void TestAnswer::formImagesAreBuilt()
     QCOMPARE(ui->pushON->height(), 50);
 }
 
+void TestAnswer::mediaKeys()
+{
+    message(QStringLiteral("k.wav"));
+    auto a = machine();
+    PanelStandIn panel(ctl.get());
+    QVERIFY(wire(a.get(), &panel, ctl.get()));
+    selectRow(*a, a->form()->MessageTable, QStringLiteral("k.wav"));
+    panel.calls.clear();
+    const auto press = [&a](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(a.get(), &event);
+    };
+    press(Qt::Key_MediaPlay);
+    QCOMPARE(panel.calls, QStringList { QStringLiteral("start -1") });
+    a->newPlayingSample(2500);
+    press(Qt::Key_MediaPause);
+    QCOMPARE(panel.calls.last(), QStringLiteral("stop"));
+    QCOMPARE(a->playPosition(), 2500);
+    press(Qt::Key_MediaStop);
+    QCOMPARE(a->playPosition(), -1);
+    QCOMPARE(panel.calls.size(), 2);
+}
+
+void TestAnswer::valueLabelOnlyWhileShown()
+{
+    auto a = machine();
+    a->form()->PlayLevel->setValue(4);
+    QVERIFY(a->valueLabel()->isHidden());
+    QCOMPARE(a->valueLabel()->text(), QStringLiteral("4 dB"));
+    a->show();
+    QVERIFY(QTest::qWaitForWindowExposed(a.get()));
+    a->form()->PlayLevel->setValue(3);
+    QVERIFY(a->valueLabel()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(a->valueLabel()->isHidden(), 3000);
+    ctl->playLevel = 0;
+}
+
 // --- files ---------------------------------------------------------------------------------------
 
 void TestAnswer::firstStartWritesGreetings()
@@ -497,6 +557,25 @@ void TestAnswer::laterStartsWriteOnlyMissing()
     QCOMPARE(QDir(greetings()).entryList(QDir::Files).size(), 4);
     QCOMPARE(bytes(greetings() + QStringLiteral("/3-End message.wav")),
         bytes(QStringLiteral(":/files/goodbye.wav")));
+}
+
+void TestAnswer::languageChangeKeepsOneSet()
+{
+    GermanGreetings german;
+    {
+        auto a = machine();
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        a->retranslate();
+        // Shown in the new language, sorted by what is shown; the files keep their names.
+        QCOMPARE(row(a->form()->GreetingsTable, 0)->name(), QStringLiteral("1-Ansage.wav"));
+        QCOMPARE(a->greetingDisplayName(Answer::EndGreeting), QStringLiteral("3-Abschied.wav"));
+    }
+    // Started again in that language: still the one set, and the sequencer finds it by name.
+    auto b = machine();
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(QDir(greetings()).entryList(QDir::Files), kStandard);
+    QCOMPARE(names(b->form()->GreetingsTable), kStandard);
+    QCOMPARE(row(b->form()->GreetingsTable, 1)->name(), QStringLiteral("2-Piepton.wav"));
 }
 
 void TestAnswer::tablesFollowTheFolders()
