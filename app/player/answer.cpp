@@ -855,8 +855,10 @@ void Answer::recordGreeting()
         refuse();
         return;
     }
-    ctl->setRecordFormat(0);
+    // The record file before the format, as for a message: the recorder made anew for a new
+    // format is then the greeting's, not one in the user's own folder.
     ctl->SetRecordFile(m_greetingsFolder, name, 1, literal ? name : QStringLiteral("%b"));
+    ctl->setRecordFormat(0);
     if (!ctl->recorder
         || QFileInfo(ctl->recorder->FullFileName()).absoluteFilePath()
             != greeting.absoluteFilePath()) {

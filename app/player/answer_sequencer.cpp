@@ -56,10 +56,11 @@ void Answer::restoreRecordSettings()
     CLiveLib *ctl = controller();
     if (!ctl)
         return;
+    // The format first, while the recorder is still the machine's own.
+    ctl->setRecordFormat(m_savedRecordFormat);
     if (!m_savedRecordFolder.isEmpty())
         ctl->SetRecordFile(
             m_savedRecordFolder, m_savedRecordName, m_savedRecordNumber, m_savedRecordTemplate);
-    ctl->setRecordFormat(m_savedRecordFormat);
     emit ctl->RecordFileIncremented(m_savedRecordNumber);
 }
 
@@ -190,10 +191,12 @@ void Answer::onNextOpTimer()
         qInfo() << "AM: Start Recording";
         m_machineState = 7;
         if (ctl) {
-            // The recorder takes the far end's audio alone.
-            ctl->setRecordFormat(2);
+            // The record file first: a change of format makes the recorder anew for the current
+            // file, which must not be one in the user's own folder. The recorder takes the far
+            // end's audio alone.
             ctl->SetRecordFile(
                 m_messagesFolder, QStringLiteral("Message"), 1, QStringLiteral("%t %b"));
+            ctl->setRecordFormat(2);
         }
         raiseRecordSwitch(QStringLiteral("On"));
         m_machineState = 8;

@@ -1101,8 +1101,11 @@ void TestAnswer::closeWhileRecordingPutsBack()
     const QString before = show + QStringLiteral("/jingle.wav");
     QVERIFY(writeWav(before, 4800));
     QVERIFY(ctl->SetPlayFile(before) == 0);
+    // The user's next recording exists already: the machine's own recording must leave it be.
+    QVERIFY(writeWav(show + QStringLiteral("/Show_007.wav"), 480));
     ctl->setRecordFormat(5);
     QVERIFY(!ctl->SetRecordFile(show, QStringLiteral("Show"), 7, QStringLiteral("%b_%n")));
+    const QStringList userFiles = QDir(show).entryList(QDir::Files);
     ctl->playHpMode = 0;
     ctl->playLevel = -2;
 
@@ -1116,6 +1119,7 @@ void TestAnswer::closeWhileRecordingPutsBack()
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY(ctl->recordOn);
+    QCOMPARE(QDir(show).entryList(QDir::Files), userFiles);
     QVERIFY(a->close());
     QTRY_COMPARE(recorder.switches, (QStringList { QStringLiteral("On"), QStringLiteral("Off") }));
     QTRY_COMPARE(ctl->recordFolder, show);
