@@ -316,11 +316,11 @@ void TestAnswerCall::callerLeavesAMessage()
         { QStringLiteral("--call"), QStringLiteral("127.0.0.1:%1").arg(sipPort),
             QStringLiteral("--sip"), QStringLiteral("--codec"), QStringLiteral("10"),
             QStringLiteral("--channels"), QStringLiteral("2"), QStringLiteral("--tone"),
-            QString::number(kCallerHz), QStringLiteral("--seconds"), QStringLiteral("16"),
+            QString::number(kCallerHz), QStringLiteral("--seconds"), QStringLiteral("20"),
             QStringLiteral("--out"), heard });
     QVERIFY(caller.waitForStarted(5000));
     QByteArray said;
-    // Serving the caller takes about 10 s; the caller runs 16 s.
+    // Serving the caller takes about 10 s; the caller runs 20 s.
     QElapsedTimer clock;
     clock.start();
     QList<int> states;
