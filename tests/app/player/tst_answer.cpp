@@ -884,6 +884,18 @@ void TestAnswer::switchOnAndOff()
     a->form()->pushON->click();
     QCOMPARE(panel.requests(QStringLiteral("connect")), QStringList());
     ctl->micOn = false;
+    ctl->connectState = 0;
+    a->form()->pushON->click();
+
+    // Switching on loads the play file the controller had when the window was opened.
+    const QString m = message(QStringLiteral("saved.wav"));
+    QCOMPARE(ctl->SetPlayFile(m), 0);
+    open(a.get(), ctl.get());
+    ctl->SetPlayFile(greetings() + QLatin1Char('/') + kStandard.at(1));
+    panel.names.clear();
+    a->form()->pushON->click();
+    QCOMPARE(panel.names, QStringList { m });
+    QCOMPARE(ctl->playFileName, m);
 }
 
 void TestAnswer::runToRecording(Answer &a, PanelStandIn &panel)
@@ -978,6 +990,19 @@ void TestAnswer::fullCall()
             (c.at(0).toString() == QLatin1String("On") ? on : off)++;
     QCOMPARE(on, 1);
     QCOMPARE(off, 1);
+
+    // A later call that records nothing still ends with the last message as the play file.
+    a->form()->editMaxTime->setText(QStringLiteral("0"));
+    emit a->form()->editMaxTime->editingFinished();
+    panel.names.clear();
+    a->UpdateCall(QString(), 52);
+    QVERIFY(fire(a->nextOpTimer(), a.get(), "onNextOpTimer"));
+    endOfPlay(panel);
+    QVERIFY(fire(a->nextOpTimer(), a.get(), "onNextOpTimer"));
+    QCOMPARE(a->machineState(), 2);
+    // Without auto-load the end message is still the play file: it plays without a new load.
+    QCOMPARE(panel.names, autoLoad ? (QStringList { g + kStandard.at(2), msg }) : QStringList());
+    QCOMPARE(panel.requests(QStringLiteral("start")).size(), 5);
 }
 
 void TestAnswer::noMessageTime()
