@@ -590,6 +590,12 @@ public slots:
     int AudioInputBuffer(int *buff, int size) { return AudioInputBuffer(buff, size, 0); }
     void NewProfile(const StationProfile *p);
     void readPendingDatagrams();
+    // The receive thread's wait before its next tick (intervalMs: its interval): until a call
+    // socket holds a datagram, so that the tick hands it to the engine as it arrives, or at
+    // most the normal 10 ms tick. Without a socket to wait on (none yet, RTP over SRT, which the
+    // engine reads itself) it sleeps the interval, as it does after a wake that brought no
+    // datagram. True when it returned for a datagram.
+    bool waitForDatagrams(int intervalMs);
     void SetXTalkCompensation(bool on);
     void SetDefaultUser(const QString &user, const QString &password, const QString &displayName);
     void setWorkerPendingThread(bool on);
