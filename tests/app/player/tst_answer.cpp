@@ -80,7 +80,11 @@ void answerFileDialog(QTimer &poll, const QString &file, QString *caption = null
 {
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, file, caption] {
-        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        // The visible file dialog, whichever window is the active modal one.
+        QFileDialog *d = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
+                d = f;
         if (!d)
             return;
         poll.stop();
