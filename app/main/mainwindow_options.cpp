@@ -37,6 +37,7 @@ void MainWindow::SetOptions()
         m_live->setButtonGuard(m.buttonGuard);
         m_live->setEnablePhoneUI(m.enablePhoneUi ? 1 : 0);
     }
+    SetEmberOptions();
 }
 
 void MainWindow::SetLogging()
