@@ -494,6 +494,111 @@ private slots:
         QCOMPARE(spy.at(0).at(2).toByteArray(), QByteArray("Studio A"));
     }
 
+    // The record as built from the controller: formats, texts by the slot rule, the SIP fields
+    // only for SIP protocols, the record and routing states and the truncated levels.
+    void recordFromTheController()
+    {
+        namespace F = StatusRecordField;
+        m_remote = new Remote(QStringLiteral("Rec"), 0xABCDEF0123ull);
+        remote = m_remote;
+        m_remote->setIdentity(QStringLiteral("Rec"), 9200, 7);
+        CLiveLib &c = *m_ctl;
+        StationProfile &station = c.stationProfile;
+        std::memset(&station, 0, sizeof station);
+        std::strcpy(station.stationName, "Studio A");
+        std::strcpy(station.server, "10.0.0.1:5004");
+        station.jitterWord = 0x00C80050; // 80 ms extra, 200 ms range
+        c.engineRecord.station = &station;
+        c.engineRecord.protocol = 32;
+        c.engineRecord.codec = 9;
+        c.engineRecord.sampleRate = 48000;
+        c.engineRecord.bitRate = 64000;
+        c.engineRecord.channels = 2;
+        c.engineRecord.incomingCodec = 10;
+        c.engineRecord.incomingBitRate = 128999;
+        c.engineRecord.incomingChannels = 1;
+        c.engineRecord.incomingSampleRate = 32000;
+        c.engineRecord.jitterBuffer = 60 | 200 << 16;
+        c.inputGain = -6.7;
+        c.headphoneLevel = 3.9;
+        c.recordOn = true;
+        c.micOn = false;
+        c.kvrMode = 0;
+        c.receivedRemoteValue = 0x01020304;
+        const QByteArray user = "alice";
+        c.engineRecord.userName = user.constData();
+
+        m_remote->SendRemoteMsg(-3);
+        const InstanceStatusRecord &r = m_remote->record();
+        QCOMPARE(r.number(F::marker), 4103);
+        QCOMPARE(r.number(F::reservedA), -1);
+        QCOMPARE(r.number(F::reservedB), -1);
+        QCOMPARE(r.number(F::reservedOne), 1);
+        QCOMPARE(r.text(F::driverName), QStringLiteral("Standard"));
+        QCOMPARE(r.text(F::instanceName), QStringLiteral("Rec"));
+        QCOMPARE(r.unsignedNumber(F::windowId), 0xCDEF0123u);
+        QCOMPARE(r.number(F::emberPort), 9200);
+        QCOMPARE(r.number(F::groupTag), 7);
+        QCOMPARE(r.number(F::signal), -1);
+        QCOMPARE(r.number(F::inCodec), 10);
+        QCOMPARE(r.number(F::inBitrateKbps), 128);
+        QCOMPARE(r.number(F::inChannels), 1);
+        QCOMPARE(r.number(F::inSampleRate), 32000);
+        QCOMPARE(r.number(F::outCodec), 9);
+        QCOMPARE(r.number(F::outSampleRate), 48000);
+        QCOMPARE(r.number(F::outBitrate), 64000);
+        QCOMPARE(r.number(F::outChannels), 2);
+        QCOMPARE(r.text(F::stationName), QStringLiteral("Studio A"));
+        QCOMPARE(r.unsignedNumber(F::jitterBuffer), 60u | 200u << 16);
+        QCOMPARE(r.number(F::liveJitterMs), 80); // nothing received yet: the station's extra
+        QCOMPARE(r.number(F::inputLevelDb), -6);
+        QCOMPARE(r.number(F::headphoneLevelDb), 3);
+        QCOMPARE(r.number(F::recordState), 1); // recording, not on air
+        QCOMPARE(r.number(F::routingState), 2); // not "studio"
+        QCOMPARE(r.number(F::stationRoutingId), 0x01020304);
+        // Not SIP: the RTP destination, no SIP fields.
+        QCOMPARE(r.text(F::destination), QStringLiteral("10.0.0.1:5004"));
+        QCOMPARE(r.text(F::sipUser), QString());
+        QCOMPARE(r.number(F::sipStatus), 0);
+        QCOMPARE(r.rawBytes(F::sipResponse), QByteArray(64, '\0'));
+
+        // SIP, calling: the user, and the status text in place of the server.
+        c.engineRecord.protocol = 34;
+        std::strcpy(station.server, "sip.example.org");
+        c.connectState = 5;
+        c.remotePartyText = QStringLiteral("bob@example.org");
+        c.micOn = true;
+        c.kvrMode = 2;
+        c.receivedRemoteRouting = 1;
+        m_remote->SendRemoteMsg(-3);
+        QCOMPARE(r.number(F::signal), 3);
+        QCOMPARE(r.text(F::sipUser), QStringLiteral("alice"));
+        QCOMPARE(r.number(F::sipStatus), 2);
+        QCOMPARE(r.text(F::destination), QStringLiteral("SIP calling: bob@example.org"));
+        QCOMPARE(r.number(F::recordState), 2); // recording on air
+        QCOMPARE(r.number(F::routingState), 1);
+        // Registered: no status text, the station's server stays.
+        c.connectState = 3;
+        m_remote->SendRemoteMsg(-3);
+        QCOMPARE(r.number(F::sipStatus), 5);
+        QCOMPARE(r.text(F::destination), QStringLiteral("sip.example.org"));
+        // A user name that does not fit its slot is left out, not cut.
+        const QByteArray longUser(64, 'u');
+        c.engineRecord.userName = longUser.constData();
+        m_remote->SendRemoteMsg(-3);
+        QCOMPARE(r.text(F::sipUser), QString());
+
+        c.engineRecord.userName = nullptr;
+        c.engineRecord.protocol = 32;
+        c.connectState = 0;
+        c.micOn = false;
+        c.recordOn = false;
+        c.kvrMode = 0;
+        c.receivedRemoteRouting = 0;
+        c.receivedRemoteValue = 0;
+        c.remotePartyText.clear();
+    }
+
     // "TKTERMINATE" ends the real program; its last record carries 2 and reaches the manager
     // before the process is gone.
     void terminateEndsTheProgram()
