@@ -257,6 +257,8 @@ private slots:
         QCOMPARE(r.number("window"), 0x34567890);
         QVERIFY(m_remote->managerId() != 0);
         QVERIFY(m_remote->tickTimer() && m_remote->tickTimer()->isActive());
+        // Everything sent has left the member connection.
+        QVERIFY(m_remote->bus()->flushPending(1000));
         QCOMPARE(Remote::kTickMs, 888);
 
         const qsizetype again = m_hub->mark();
@@ -502,6 +504,8 @@ private slots:
         m_remote = new Remote(QStringLiteral("Rec"), 0xABCDEF0123ull);
         remote = m_remote;
         m_remote->setIdentity(QStringLiteral("Rec"), 9200, 7);
+        // No hub: nothing can be waited for.
+        QVERIFY(!m_remote->bus()->flushPending(10));
         CLiveLib &c = *m_ctl;
         StationProfile &station = c.stationProfile;
         std::memset(&station, 0, sizeof station);
