@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "app/controller/clivelib.h"
+#include "app/live/info.h"
 #include "app/live/studiowindow.h"
 #include "app/main/controlleroptionshost.h"
 #include "app/main/programglobals.h"
@@ -155,6 +156,14 @@ MainWindow::MainWindow(QWidget *parent)
     cipher.decrypt = [options](const QString &stored) { return options->decrypt(stored); };
     m_chooseStation = new choosestation(settings, cipher, m_controller, this);
     m_phonebooks = m_chooseStation->store;
+
+    // The connection information window and the timer that feeds it.
+    m_info = new Info(this);
+    m_infoTimer = new QTimer(this);
+    m_infoTimer->setTimerType(Qt::PreciseTimer);
+    m_infoTimer->setInterval(Info::update_MS);
+    connect(m_infoTimer, &QTimer::timeout, m_info, &Info::updateInfo);
+    m_infoTimer->start();
 
     connectParts();
 
@@ -306,6 +315,7 @@ void MainWindow::connectParts()
             qWarning().noquote() << "main window: not connected:" << r.signal + 1 << "to"
                                  << r.slot + 1;
     }
+    connectFileParts();
 }
 
 void MainWindow::NewOptions()

@@ -14,6 +14,7 @@
 class CLiveLib;
 class Options;
 class StudioWindow;
+class Info;
 class choosestation;
 class phonebookIO;
 class KeyCommands;
@@ -21,6 +22,8 @@ class QShortcut;
 class QStackedWidget;
 class QTimer;
 class ControllerOptionsHost;
+class choosename;
+class QFileInfo;
 
 namespace Ui {
 class MainWindow;
@@ -56,11 +59,14 @@ public:
     bool hasSetupFile() const { return m_setupFile; }
 
     Ui::MainWindow *form() const { return ui.get(); }
+    choosename *nameDialog() const;
     CLiveLib *controller() const { return m_controller; }
     Options *settingsDialog() const { return m_options; }
     StudioWindow *livePanel() const { return m_live; }
     choosestation *stationChooser() const { return m_chooseStation; }
     phonebookIO *phonebooks() const { return m_phonebooks; }
+    Info *infoWindow() const { return m_info; }
+    QTimer *infoTimer() const { return m_infoTimer; }
     QTimer *dayTimer() const { return m_dayTimer; }
 
 public slots:
@@ -75,6 +81,15 @@ public slots:
     void NewOptions();
     void HideOptions();
     void ShowOptions();
+    // --- begin naming and file import
+    // The naming dialog for a request of the live panel, the editor or the window itself: at
+    // most one at a time. With a receiver and member the answer (name, template) goes to it
+    // queued and false is returned; otherwise the dialog runs modally and its result comes
+    // back (the text is then read from nameDialog()).
+    bool ChooseName(const QObject *receiver, const char *member, const QString &title,
+        const QString &label, const QString &comment, const QString &name, const QString &format);
+    void ActivateMainWindow();
+    // --- end naming and file import
     // The manager link: a status code for the next record (the controller's changes), a full
     // record (-3, the live panel's request), and one parameter from the manager or the producer.
     void SendToRemote(int status);
@@ -101,6 +116,13 @@ private:
     void setupForm();
     void restoreGeometryOrDrop();
     void connectParts();
+    // --- begin naming and file import
+    void connectFileParts();
+    void hideNameDialog();
+    // The import dialog for a dropped or opened file; an import becomes the play file.
+    void importFile(const QFileInfo &info);
+    QPointer<choosename> m_nameDialog;
+    // --- end naming and file import
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;
@@ -110,6 +132,8 @@ private:
     StudioWindow *m_live = nullptr;
     choosestation *m_chooseStation = nullptr;
     phonebookIO *m_phonebooks = nullptr;
+    Info *m_info = nullptr;
+    QTimer *m_infoTimer = nullptr;
     QStackedWidget *m_stack = nullptr;
     KeyCommands *m_keyCommands = nullptr;
     QList<QShortcut *> m_arrowKeys;

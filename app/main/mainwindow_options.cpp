@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/controller/clivelib.h"
+#include "app/live/info.h"
 #include "app/live/studiowindow.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
@@ -37,6 +38,8 @@ void MainWindow::SetOptions()
         m_live->setButtonGuard(m.buttonGuard);
         m_live->setEnablePhoneUI(m.enablePhoneUi ? 1 : 0);
     }
+    if (m_info)
+        m_info->showCPUinfo(m.showCpuInfo);
     SetEmberOptions();
 }
 

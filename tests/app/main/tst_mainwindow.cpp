@@ -7,11 +7,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/controller/clivelib.h"
+#include "app/live/info.h"
 #include "app/live/studiowindow.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
@@ -19,6 +21,7 @@
 #include "app/settings/settingsmodel.h"
 #include "app/settings/ui/settingsdialog.h"
 #include "app/stations/phonebookio.h"
+#include "app/stations/ui/choosestation.h"
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/ui/xplatform.h"
@@ -381,6 +384,27 @@ private slots:
         QTRY_VERIFY(!m_window->settingsDialog()->isVisible());
     }
 
+    // The information window is fed every 200 ms while hidden; the CPU row follows the setting.
+    void informationWindow()
+    {
+        QVERIFY(m_window->infoWindow());
+        QVERIFY(!m_window->infoWindow()->isVisible());
+        QTimer *t = m_window->infoTimer();
+        QVERIFY(t && t->isActive());
+        QCOMPARE(t->interval(), 200);
+        QCOMPARE(t->timerType(), Qt::PreciseTimer);
+        auto *table = m_window->infoWindow()->findChild<QTableWidget *>();
+        QVERIFY(table);
+        const int rows = table->rowCount();
+        tk::SettingsModel &m = m_window->settingsDialog()->model();
+        m.showCpuInfo = true;
+        m_window->SetOptions();
+        QCOMPARE(table->rowCount(), rows + 1);
+        m.showCpuInfo = false;
+        m_window->SetOptions();
+        QCOMPARE(table->rowCount(), rows);
+    }
+
     // The controller's call states reach the panel, queued: after the emitting call returns.
     void callStatesReachThePanel()
     {
@@ -391,6 +415,24 @@ private slots:
         emit c->UpdateCall(QStringLiteral("Studio B"), 2);
         QVERIFY(!connect->styleSheet().contains(QStringLiteral("ConnectButtonOn")));
         QTRY_VERIFY(connect->styleSheet().contains(QStringLiteral("ConnectButtonOn")));
+    }
+
+    // A dropped phonebook is loaded and the chooser shown; a missing file does nothing.
+    void droppedPhonebook()
+    {
+        phonebookIO *store = m_window->phonebooks();
+        const int before = store->bookCount;
+        const QString book = m_logs.filePath(QStringLiteral("Dropped Book.CSV"));
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("TK_TEST_DATA") + QStringLiteral("/stations/rfc4180_crlf.csv"),
+            book));
+        m_window->openDropFile(QUrl::fromLocalFile(m_logs.filePath(QStringLiteral("gone.csv"))));
+        QCOMPARE(store->bookCount, before);
+        QVERIFY(!m_window->stationChooser()->isVisible());
+        m_window->openDropFile(QUrl::fromLocalFile(book));
+        QTRY_COMPARE(store->bookCount, before + 1);
+        QVERIFY(m_window->stationChooser()->isVisible());
+        m_window->stationChooser()->hide();
     }
 
     // Exit asks the live panel (nothing runs, so it agrees) and closes the window.

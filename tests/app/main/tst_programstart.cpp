@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -55,7 +56,20 @@ void reportAndExit(MainWindow &w)
         const QString shot = qEnvironmentVariable("TK_CHILD_SHOT");
         if (!shot.isEmpty())
             w.grab().save(shot);
-        w.findChild<QAction *>("actionExit")->trigger();
+        const QString drop = qEnvironmentVariable("TK_CHILD_DROP");
+        if (drop.isEmpty()) {
+            w.findChild<QAction *>("actionExit")->trigger();
+            return;
+        }
+        // A dropped setup file; an instance that stays is ended after a while, and says so.
+        w.openDropFile(QUrl::fromLocalFile(drop));
+        QTimer::singleShot(1500, &w, [&w] {
+            QFile mark(qEnvironmentVariable("TK_CHILD_REPORT") + ".stayed");
+            if (mark.open(QIODevice::WriteOnly))
+                mark.write("1");
+            mark.close();
+            w.findChild<QAction *>("actionExit")->trigger();
+        });
     });
 }
 
@@ -86,7 +100,8 @@ class TstProgramStart : public QObject
     }
 
     // Runs the program with arguments; its exit status and the report of its window.
-    QJsonObject start(const QStringList &arguments, int *status)
+    QJsonObject start(
+        const QStringList &arguments, int *status, const QMap<QString, QString> &extra = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -99,7 +114,10 @@ class TstProgramStart : public QObject
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString report = m_home->filePath("report.json");
         QFile::remove(report);
+        QFile::remove(report + ".stayed");
         env.insert("TK_CHILD_REPORT", report);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), QStringList { kChild } + arguments);
@@ -196,6 +214,40 @@ private slots:
         QVERIFY(r["lockChecked"].toBool());
     }
 
+    // A dropped setup file starts a second instance with it; an instance on the default
+    // settings then hands over and quits, one with a setup file of its own stays.
+    void droppedSetupFile_data()
+    {
+        QTest::addColumn<bool>("ownSetupFile");
+        QTest::newRow("default settings: hands over") << false;
+        QTest::newRow("own setup file: stays") << true;
+    }
+    void droppedSetupFile()
+    {
+        QFETCH(bool, ownSetupFile);
+        const QString launched = m_home->filePath("launched.txt");
+        const QString launcher = m_home->filePath("second-instance.sh");
+        QVERIFY(writeFile(launcher,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(launched).toUtf8()));
+        QVERIFY(QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString dropped = m_home->filePath("Studio Süd.TKUP");
+        QVERIFY(writeFile(dropped, "[Test]\nmark=dropped\n"));
+        QStringList args;
+        if (ownSetupFile) {
+            const QString own = m_home->filePath("own.tkup");
+            QVERIFY(writeFile(own, "[Test]\nmark=own\n"));
+            args << own;
+        }
+        int status = -1;
+        const QJsonObject r = start(
+            args, &status, { { "TK_CHILD_DROP", dropped }, { "TK_CHILD_ARGV0", launcher } });
+        QCOMPARE(status, 0);
+        QCOMPARE(r["setupFile"].toBool(), ownSetupFile);
+        QTRY_VERIFY(QFile::exists(launched));
+        QTRY_COMPARE(readFile(launched), QFileInfo(dropped).absoluteFilePath().toUtf8() + "\n");
+        QCOMPARE(QFile::exists(m_home->filePath("report.json.stayed")), ownSetupFile);
+    }
+
     // A place on the screen is taken.
     void placeOnTheScreenIsKept()
     {
@@ -215,7 +267,9 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && qstrcmp(argv[1], kChild) == 0) {
         // The program's own arguments: its path, then what follows the marker.
-        std::vector<char *> args { argv[0] };
+        // TK_CHILD_ARGV0 stands in for the program path (what a second instance would run).
+        QByteArray argv0 = qgetenv("TK_CHILD_ARGV0");
+        std::vector<char *> args { argv0.isEmpty() ? argv[0] : argv0.data() };
         for (int i = 2; i < argc; ++i)
             args.push_back(argv[i]);
         args.push_back(nullptr);
