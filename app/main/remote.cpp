@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -301,11 +300,12 @@ void Remote::platformSend(int code, bool flag)
     m_bus->sendDataTo(m_managerId, m_record.bytes());
     if (m_tick)
         m_tick->start(m_tickMs);
-    if (code == int(RemoteSignalCode::Closing) && m_bus->isConnectedToServer()) {
-        if (!m_bus->flushPending(kLastRecordWaitMs))
-            qWarning("Manager link: the last status record may not have left");
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    // The closing record is waited for until it has left: the process may end right after.
+    // (No events are run here: a frame handled now could change the identity in the middle of
+    // a change of it.)
+    if (code == int(RemoteSignalCode::Closing) && m_bus->isConnectedToServer()
+        && !m_bus->flushPending(kLastRecordWaitMs))
+        qWarning("Manager link: the last status record may not have left");
 }
 
 void Remote::platformReceive(const QByteArray &frame)
