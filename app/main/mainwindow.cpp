@@ -22,6 +22,7 @@
 #include "app/live/studiowindow.h"
 #include "app/main/controlleroptionshost.h"
 #include "app/main/programglobals.h"
+#include "app/main/remote.h"
 #include "app/settings/credentialcipher.h"
 #include "app/settings/settingsfile.h"
 #include "app/settings/ui/settingsdialog.h"
@@ -198,6 +199,13 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The manager hears that the instance closes, before anything it reports goes away; the
+    // link ends with the window.
+    if (remote) {
+        remote->SendRemoteMsg(2);
+        delete remote;
+        remote = nullptr;
+    }
     // Every dialog first, while the controller they talk to still exists.
     delete m_keyCommands;
     m_keyCommands = nullptr;

@@ -90,9 +90,23 @@ public slots:
         const QString &label, const QString &comment, const QString &name, const QString &format);
     void ActivateMainWindow();
     // --- end naming and file import
+    // The manager link: a status code for the next record (the controller's changes), a full
+    // record (-3, the live panel's request), and one parameter from the manager or the producer.
+    void SendToRemote(int status);
+    void SendToRemote();
+    void remoteReceived(int teskpar, int value, QByteArray vdata);
+    // The start-up steps that need the live panel shown: creates the manager link once and
+    // hands it the identity. True.
+    bool checkInstancesAndPlugins();
+
+public:
+    // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
+    void SetEmberOptions();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first show of the live panel runs checkInstancesAndPlugins once, queued.
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -132,4 +146,5 @@ private:
     QRect m_geometry;
     QPalette m_palette;
     bool m_closingByExit = false;
+    bool m_livePanelShown = false;
 };

@@ -40,6 +40,7 @@ void MainWindow::SetOptions()
     }
     if (m_info)
         m_info->showCPUinfo(m.showCpuInfo);
+    SetEmberOptions();
 }
 
 void MainWindow::SetLogging()

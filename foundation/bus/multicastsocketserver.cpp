@@ -1,6 +1,7 @@
 // The local message bus: member connection, hub election and takeover, whole-frame relay.
 #include "foundation/bus/multicastsocketserver.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QLocalServer>
@@ -204,6 +205,19 @@ bool MultiCastSocketServer::isConnectedToServer() const
 {
     return m_ownSocket != nullptr && m_ownSocket->state() == QLocalSocket::ConnectedState
         && m_ownSocket->serverName() == m_name;
+}
+
+bool MultiCastSocketServer::flushPending(int timeoutMs)
+{
+    if (!isConnectedToServer())
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_ownSocket->bytesToWrite() > 0) {
+        if (deadline.hasExpired()
+            || !m_ownSocket->waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    return true;
 }
 
 void MultiCastSocketServer::serverConnected()

@@ -87,6 +87,10 @@ public:
 
     // Connected to the hub under the bus's socket name. Bus thread.
     bool isConnectedToServer() const;
+    // Waits at most timeoutMs until the member connection has handed every byte it holds to
+    // the system (for a last message before the process ends); true when none are left. Only
+    // for a bus in the calling thread (without flag 4).
+    bool flushPending(int timeoutMs);
     // The id the hub assigned, 0 before that. Any thread.
     quint16 ownId() const { return m_ownId.load(); }
     // True while this process hosts the hub. Any thread.

@@ -17,6 +17,8 @@ constexpr int kAutoCloseMs = 3000;
 // Set on a box once its auto-close is scheduled, so that a box that reaches both the manager and
 // the history is rejected once (a second reject would emit finished() a second time).
 constexpr const char *kAutoCloseProperty = "tkAutoCloseScheduled";
+// Set on a box that may be mirrored to the manager and answered from there.
+constexpr const char *kRemoteAnswerableProperty = "tkRemoteAnswerable";
 
 void scheduleAutoCloseOnce(QMessageBox *box)
 {
@@ -76,6 +78,17 @@ void CenterBox(QMessageBox *box)
         box->move(main.left(), main.bottom() + 4);
 
     box->setWindowFlags(box->windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+void SetRemoteAnswerable(QMessageBox *box, bool on)
+{
+    if (box)
+        box->setProperty(kRemoteAnswerableProperty, on);
+}
+
+bool isRemoteAnswerable(const QMessageBox *box)
+{
+    return box && box->property(kRemoteAnswerableProperty).toBool();
 }
 
 void AutoCloseAfter(int ms, QMessageBox *box)

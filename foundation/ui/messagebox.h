@@ -32,6 +32,7 @@ struct DesktopHooks
     // is not 0).
     std::function<bool()> managerAdopted;
     // Passes a box's title, text and buttons to the manager (and clears them when it finishes).
+    // The manager link passes on only boxes marked with SetRemoteAnswerable.
     std::function<void(QMessageBox *)> managerWarning;
     // Records a box in the live panel's warning history. Set only while the live panel exists.
     std::function<void(QMessageBox *)> messageHistory;
@@ -59,6 +60,12 @@ inline constexpr float kDefaultFontSize = 13.0f;
 // 6. the box stays above all other windows.
 // A null box is ignored.
 void CenterBox(QMessageBox *box);
+
+// Marks a box as one a control system may see and answer through the manager link (a notice or
+// a question whose answer is harmless from afar). Boxes are unmarked by default: their texts stay
+// on this machine and only the operator answers them.
+void SetRemoteAnswerable(QMessageBox *box, bool on = true);
+bool isRemoteAnswerable(const QMessageBox *box);
 
 // Rejects the box after ms milliseconds (a single-shot timer on the GUI thread); nothing happens
 // when the box is destroyed first.
