@@ -168,20 +168,22 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
     int wd2 = sg0 == sg1 ? sat16(-a1x4) : a1x4;
     wd2 >>= 7;
     const int wd3 = sg0 == sg2 ? 128 : -128;
-    int a2 = sat16(sat16(wd2 + wd3) + leak128(band.a[2]));
+    // |wd2 + wd3| <= 384 and |a2| <= 12288: the sums the reference saturates stay in 16 bits.
+    int a2 = wd2 + wd3 + leak128(band.a[2]);
     a2 = a2 > 12288 ? 12288 : (a2 < -12288 ? -12288 : a2);
 
-    // First pole coefficient, bounded by the second.
-    int a1 = sat16((sg0 == sg1 ? 192 : -192) + leak256(band.a[1]));
-    const int bound = sat16(15360 - a2);
+    // First pole coefficient, bounded by the second (|a1| <= 27648, so no saturation either).
+    int a1 = (sg0 == sg1 ? 192 : -192) + leak256(band.a[1]);
+    const int bound = 15360 - a2;
     a1 = a1 > bound ? bound : (a1 < -bound ? -bound : a1);
 
     // Zero coefficients.
     const int step = d == 0 ? 0 : 128;
     const int sgd = d >> 15;
+    // b - floor(b / 256) + or - 128 stays within 16 bits for every 16-bit b: no saturation.
     for (int i = 1; i <= 6; ++i) {
         const int sgi = band.d[i] >> 15;
-        band.b[i] = sat16((sgi == sgd ? step : -step) + leak256(band.b[i]));
+        band.b[i] = (sgi == sgd ? step : -step) + leak256(band.b[i]);
     }
 
     // Delays.
@@ -200,21 +202,22 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
         ((band.a[1] * sat16(band.r[1] * 2)) >> 15) + ((band.a[2] * sat16(band.r[2] * 2)) >> 15));
     // The six products are independent; only their running sum saturates at each step. When
     // no partial sum leaves 16 bits (nearly always) that is the plain sum, without the chain of
-    // saturations.
-    // The one product mult would saturate (both factors -32768) is caught the same way.
+    // saturations. A quantised difference is at most 16384 x 2557 / 4096 in magnitude (the
+    // largest step times the largest level), so doubling it never saturates and no product
+    // reaches mult's saturation.
     int product[6];
     int partial = 0;
     int outside = 0;
     for (int i = 0; i < 6; ++i) {
-        product[i] = (sat16(band.d[6 - i] * 2) * band.b[6 - i]) >> 15;
+        product[i] = (band.d[6 - i] * 2 * band.b[6 - i]) >> 15;
         partial += product[i];
-        outside |= (product[i] + 32768) | (partial + 32768);
+        outside |= partial + 32768;
     }
     int sz = partial;
     if (outside >> 16) {
         sz = 0;
         for (int i = 0; i < 6; ++i)
-            sz = sat16(sz + sat16(product[i]));
+            sz = sat16(sz + product[i]);
     }
     band.sz = sz;
     band.s = sat16(sp + sz);
@@ -269,7 +272,7 @@ void G722Encoder::reset()
     resetBand(m_high, 8);
 }
 
-uint8_t G722Encoder::encodePair(int x1, int x2)
+[[gnu::always_inline]] inline uint8_t G722Encoder::encodePair(int x1, int x2)
 {
     // Transmit QMF: split the pair into one lower-band and one higher-band sample.
     for (int i = 23; i > 1; --i)
@@ -312,8 +315,12 @@ int G722Encoder::encode(const int16_t *pcm, int count, uint8_t *codes)
     if (!pcm || !codes || count < 2)
         return 0;
     const int n = count / 2;
+    // The state is worked on in a local copy: a byte stored through codes could alias any of
+    // it, which would have it read back from memory after every byte.
+    G722Encoder coder = *this;
     for (int i = 0; i < n; ++i)
-        codes[i] = encodePair(pcm[2 * i], pcm[2 * i + 1]);
+        codes[i] = coder.encodePair(pcm[2 * i], pcm[2 * i + 1]);
+    *this = coder;
     return n;
 }
 
@@ -328,7 +335,7 @@ void G722Decoder::reset()
     resetBand(m_high, 8);
 }
 
-void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
+[[gnu::always_inline]] inline void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
 {
     // Lower band: the full 6-bit code gives the output, its top four bits the adaptation.
     const int il = code & 63;
@@ -378,13 +385,16 @@ int G722Decoder::decode(const uint8_t *codes, int count, int16_t *pcm)
 {
     if (!codes || !pcm || count <= 0)
         return 0;
+    // A local copy, which the stores through pcm cannot alias.
+    G722Decoder coder = *this;
     for (int i = 0; i < count; ++i) {
         int first = 0;
         int second = 0;
-        decodeByte(codes[i], first, second);
+        coder.decodeByte(codes[i], first, second);
         pcm[2 * i] = static_cast<int16_t>(first);
         pcm[2 * i + 1] = static_cast<int16_t>(second);
     }
+    *this = coder;
     return 2 * count;
 }
 
@@ -440,13 +450,16 @@ int DoG722Dec(int *out, int count, unsigned char *codes)
 {
     if (!out || !codes || count <= 0)
         return 0;
+    // Worked on in a local copy, which the stores through out cannot alias.
+    tk::G722Decoder decoder = g_decoder;
     for (int i = 0; i < count; ++i) {
         int first = 0;
         int second = 0;
-        g_decoder.decodeByte(codes[i], first, second);
+        decoder.decodeByte(codes[i], first, second);
         // -32768 × 2^16 is exactly -2^31: the product never overflows.
         out[2 * i] = first * 65536;
         out[2 * i + 1] = second * 65536;
     }
+    g_decoder = decoder;
     return 2 * count;
 }
