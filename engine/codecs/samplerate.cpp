@@ -317,7 +317,7 @@ inline int outputSample(double sum)
 // outputSample for every lane of a vector of W sums: the same limits and the same floor (the
 // truncating conversion, less one where it rounded up).
 template <int W>
-[[gnu::always_inline]] inline void outputSamples(typename Lanes<W>::type sum, int *out)
+[[gnu::always_inline]] inline void outputSamples(const typename Lanes<W>::type &sum, int *out)
 {
     using V = typename Lanes<W>::type;
     typedef int I __attribute__((vector_size(4 * W)));
