@@ -128,7 +128,7 @@ inline int magnitude(int e)
 }
 
 // Log scale factor to quantiser step; shift is 8 for the lower band, 10 for the higher.
-inline int scaleStep(int nb, int shift)
+constexpr int scaleStep(int nb, int shift)
 {
     const int wd1 = (nb >> 6) & 31;
     const int wd2 = shift - (nb >> 11);
@@ -136,12 +136,23 @@ inline int scaleStep(int nb, int shift)
     return wd3 << 2;
 }
 
+// The step depends on nb / 64 only: scaleStep for every value of it up to the band's limit.
+template <int kShift, int kNbMax> constexpr std::array<int, kNbMax / 64 + 1> makeSteps()
+{
+    std::array<int, kNbMax / 64 + 1> t {};
+    for (int i = 0; i <= kNbMax / 64; ++i)
+        t[size_t(i)] = scaleStep(i * 64, kShift);
+    return t;
+}
+constexpr auto kLowSteps = makeSteps<8, kLowNbMax>();
+constexpr auto kHighSteps = makeSteps<10, kHighNbMax>();
+
 inline void adaptLowScale(tk::G722Band &band, int code4)
 {
     int nb = ((band.nb * 127) >> 7) + kWl[kRl42[code4]];
     nb = nb < 0 ? 0 : (nb > kLowNbMax ? kLowNbMax : nb);
     band.nb = nb;
-    band.det = scaleStep(nb, 8);
+    band.det = kLowSteps[size_t(nb >> 6)];
 }
 
 inline void adaptHighScale(tk::G722Band &band, int ih)
@@ -149,7 +160,7 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
     int nb = ((band.nb * 127) >> 7) + kWh[kRh2[ih]];
     nb = nb < 0 ? 0 : (nb > kHighNbMax ? kHighNbMax : nb);
     band.nb = nb;
-    band.det = scaleStep(nb, 10);
+    band.det = kHighSteps[size_t(nb >> 6)];
 }
 
 // Reconstruction, pole and zero predictor adaptation and the next prediction, from the band's
@@ -158,12 +169,14 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 {
     band.d[0] = d;
     band.r[0] = sat16(band.s + d);
-    band.p[0] = sat16(band.sz + d);
+    // Only the signs of the partial reconstructions are used (the sign of the saturated sum
+    // is that of the sum): -1 for negative, 0 otherwise.
+    band.p[0] = band.sz + d < 0 ? -1 : 0;
 
     // Second pole coefficient.
-    const int sg0 = band.p[0] >> 15;
-    const int sg1 = band.p[1] >> 15;
-    const int sg2 = band.p[2] >> 15;
+    const int sg0 = band.p[0];
+    const int sg1 = band.p[1];
+    const int sg2 = band.p[2];
     const int a1x4 = sat16(band.a[1] * 4);
     int wd2 = sg0 == sg1 ? sat16(-a1x4) : a1x4;
     wd2 >>= 7;

@@ -42,7 +42,7 @@ struct G722Band
     int a[3] = {}; // pole coefficients a[1], a[2]
     int b[7] = {}; // zero coefficients b[1] to b[6]
     int d[7] = {}; // quantised differences, d[0] the newest
-    int p[3] = {}; // partial reconstructions, p[0] the newest
+    int p[3] = {}; // signs of the partial reconstructions (-1 negative, else 0), p[0] the newest
     int r[3] = {}; // reconstructed signal, r[0] the newest
 };
 
