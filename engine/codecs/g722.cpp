@@ -168,7 +168,8 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 [[gnu::always_inline]] inline void adaptPredictor(tk::G722Band &band, int d)
 {
     band.d[0] = d;
-    band.r[0] = sat16(band.s + d);
+    // The reconstructed signal is only read doubled and saturated, so it is kept that way.
+    band.r[0] = sat16(sat16(band.s + d) * 2);
     // Only the signs of the partial reconstructions are used (the sign of the saturated sum
     // is that of the sum): -1 for negative, 0 otherwise.
     band.p[0] = band.sz + d < 0 ? -1 : 0;
@@ -211,8 +212,7 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 
     // Prediction for the next sample.
     // |a1| <= 15360 + 12288 and |a2| <= 12288: these products never need mult's saturation.
-    const int sp = sat16(
-        ((band.a[1] * sat16(band.r[1] * 2)) >> 15) + ((band.a[2] * sat16(band.r[2] * 2)) >> 15));
+    const int sp = sat16(((band.a[1] * band.r[1]) >> 15) + ((band.a[2] * band.r[2]) >> 15));
     // The six products are independent; only their running sum saturates at each step. When
     // no partial sum leaves 16 bits (nearly always) that is the plain sum, without the chain of
     // saturations. A quantised difference is at most 16384 x 2557 / 4096 in magnitude (the

@@ -43,7 +43,7 @@ struct G722Band
     int b[7] = {}; // zero coefficients b[1] to b[6]
     int d[7] = {}; // quantised differences, d[0] the newest
     int p[3] = {}; // signs of the partial reconstructions (-1 negative, else 0), p[0] the newest
-    int r[3] = {}; // reconstructed signal, r[0] the newest
+    int r[3] = {}; // reconstructed signal doubled (saturated to 16 bits), r[0] the newest
 };
 
 // The G.722 mode-1 (64 kbit/s) encoder at 16 kHz, bit-exact with the ITU-T reference: transmit
