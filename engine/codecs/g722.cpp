@@ -128,7 +128,7 @@ inline int magnitude(int e)
 }
 
 // Log scale factor to quantiser step; shift is 8 for the lower band, 10 for the higher.
-inline int scaleStep(int nb, int shift)
+constexpr int scaleStep(int nb, int shift)
 {
     const int wd1 = (nb >> 6) & 31;
     const int wd2 = shift - (nb >> 11);
@@ -136,12 +136,23 @@ inline int scaleStep(int nb, int shift)
     return wd3 << 2;
 }
 
+// The step depends on nb / 64 only: scaleStep for every value of it up to the band's limit.
+template <int kShift, int kNbMax> constexpr std::array<int, kNbMax / 64 + 1> makeSteps()
+{
+    std::array<int, kNbMax / 64 + 1> t {};
+    for (int i = 0; i <= kNbMax / 64; ++i)
+        t[size_t(i)] = scaleStep(i * 64, kShift);
+    return t;
+}
+constexpr auto kLowSteps = makeSteps<8, kLowNbMax>();
+constexpr auto kHighSteps = makeSteps<10, kHighNbMax>();
+
 inline void adaptLowScale(tk::G722Band &band, int code4)
 {
     int nb = ((band.nb * 127) >> 7) + kWl[kRl42[code4]];
     nb = nb < 0 ? 0 : (nb > kLowNbMax ? kLowNbMax : nb);
     band.nb = nb;
-    band.det = scaleStep(nb, 8);
+    band.det = kLowSteps[size_t(nb >> 6)];
 }
 
 inline void adaptHighScale(tk::G722Band &band, int ih)
@@ -149,7 +160,7 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
     int nb = ((band.nb * 127) >> 7) + kWh[kRh2[ih]];
     nb = nb < 0 ? 0 : (nb > kHighNbMax ? kHighNbMax : nb);
     band.nb = nb;
-    band.det = scaleStep(nb, 10);
+    band.det = kHighSteps[size_t(nb >> 6)];
 }
 
 // Reconstruction, pole and zero predictor adaptation and the next prediction, from the band's
@@ -157,31 +168,36 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 [[gnu::always_inline]] inline void adaptPredictor(tk::G722Band &band, int d)
 {
     band.d[0] = d;
-    band.r[0] = sat16(band.s + d);
-    band.p[0] = sat16(band.sz + d);
+    // The reconstructed signal is only read doubled and saturated, so it is kept that way.
+    band.r[0] = sat16(sat16(band.s + d) * 2);
+    // Only the signs of the partial reconstructions are used (the sign of the saturated sum
+    // is that of the sum): -1 for negative, 0 otherwise.
+    band.p[0] = band.sz + d < 0 ? -1 : 0;
 
     // Second pole coefficient.
-    const int sg0 = band.p[0] >> 15;
-    const int sg1 = band.p[1] >> 15;
-    const int sg2 = band.p[2] >> 15;
+    const int sg0 = band.p[0];
+    const int sg1 = band.p[1];
+    const int sg2 = band.p[2];
     const int a1x4 = sat16(band.a[1] * 4);
     int wd2 = sg0 == sg1 ? sat16(-a1x4) : a1x4;
     wd2 >>= 7;
     const int wd3 = sg0 == sg2 ? 128 : -128;
-    int a2 = sat16(sat16(wd2 + wd3) + leak128(band.a[2]));
+    // |wd2 + wd3| <= 384 and |a2| <= 12288: the sums the reference saturates stay in 16 bits.
+    int a2 = wd2 + wd3 + leak128(band.a[2]);
     a2 = a2 > 12288 ? 12288 : (a2 < -12288 ? -12288 : a2);
 
-    // First pole coefficient, bounded by the second.
-    int a1 = sat16((sg0 == sg1 ? 192 : -192) + leak256(band.a[1]));
-    const int bound = sat16(15360 - a2);
+    // First pole coefficient, bounded by the second (|a1| <= 27648, so no saturation either).
+    int a1 = (sg0 == sg1 ? 192 : -192) + leak256(band.a[1]);
+    const int bound = 15360 - a2;
     a1 = a1 > bound ? bound : (a1 < -bound ? -bound : a1);
 
     // Zero coefficients.
     const int step = d == 0 ? 0 : 128;
     const int sgd = d >> 15;
+    // b - floor(b / 256) + or - 128 stays within 16 bits for every 16-bit b: no saturation.
     for (int i = 1; i <= 6; ++i) {
         const int sgi = band.d[i] >> 15;
-        band.b[i] = sat16((sgi == sgd ? step : -step) + leak256(band.b[i]));
+        band.b[i] = (sgi == sgd ? step : -step) + leak256(band.b[i]);
     }
 
     // Delays.
@@ -196,25 +212,25 @@ inline void adaptHighScale(tk::G722Band &band, int ih)
 
     // Prediction for the next sample.
     // |a1| <= 15360 + 12288 and |a2| <= 12288: these products never need mult's saturation.
-    const int sp = sat16(
-        ((band.a[1] * sat16(band.r[1] * 2)) >> 15) + ((band.a[2] * sat16(band.r[2] * 2)) >> 15));
+    const int sp = sat16(((band.a[1] * band.r[1]) >> 15) + ((band.a[2] * band.r[2]) >> 15));
     // The six products are independent; only their running sum saturates at each step. When
     // no partial sum leaves 16 bits (nearly always) that is the plain sum, without the chain of
-    // saturations.
-    // The one product mult would saturate (both factors -32768) is caught the same way.
+    // saturations. A quantised difference is at most 16384 x 2557 / 4096 in magnitude (the
+    // largest step times the largest level), so doubling it never saturates and no product
+    // reaches mult's saturation.
     int product[6];
     int partial = 0;
     int outside = 0;
     for (int i = 0; i < 6; ++i) {
-        product[i] = (sat16(band.d[6 - i] * 2) * band.b[6 - i]) >> 15;
+        product[i] = (band.d[6 - i] * 2 * band.b[6 - i]) >> 15;
         partial += product[i];
-        outside |= (product[i] + 32768) | (partial + 32768);
+        outside |= partial + 32768;
     }
     int sz = partial;
     if (outside >> 16) {
         sz = 0;
         for (int i = 0; i < 6; ++i)
-            sz = sat16(sz + sat16(product[i]));
+            sz = sat16(sz + product[i]);
     }
     band.sz = sz;
     band.s = sat16(sp + sz);
@@ -269,7 +285,7 @@ void G722Encoder::reset()
     resetBand(m_high, 8);
 }
 
-uint8_t G722Encoder::encodePair(int x1, int x2)
+[[gnu::always_inline]] inline uint8_t G722Encoder::encodePair(int x1, int x2)
 {
     // Transmit QMF: split the pair into one lower-band and one higher-band sample.
     for (int i = 23; i > 1; --i)
@@ -312,8 +328,12 @@ int G722Encoder::encode(const int16_t *pcm, int count, uint8_t *codes)
     if (!pcm || !codes || count < 2)
         return 0;
     const int n = count / 2;
+    // The state is worked on in a local copy: a byte stored through codes could alias any of
+    // it, which would have it read back from memory after every byte.
+    G722Encoder coder = *this;
     for (int i = 0; i < n; ++i)
-        codes[i] = encodePair(pcm[2 * i], pcm[2 * i + 1]);
+        codes[i] = coder.encodePair(pcm[2 * i], pcm[2 * i + 1]);
+    *this = coder;
     return n;
 }
 
@@ -328,7 +348,7 @@ void G722Decoder::reset()
     resetBand(m_high, 8);
 }
 
-void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
+[[gnu::always_inline]] inline void G722Decoder::decodeByte(uint8_t code, int &first, int &second)
 {
     // Lower band: the full 6-bit code gives the output, its top four bits the adaptation.
     const int il = code & 63;
@@ -378,13 +398,16 @@ int G722Decoder::decode(const uint8_t *codes, int count, int16_t *pcm)
 {
     if (!codes || !pcm || count <= 0)
         return 0;
+    // A local copy, which the stores through pcm cannot alias.
+    G722Decoder coder = *this;
     for (int i = 0; i < count; ++i) {
         int first = 0;
         int second = 0;
-        decodeByte(codes[i], first, second);
+        coder.decodeByte(codes[i], first, second);
         pcm[2 * i] = static_cast<int16_t>(first);
         pcm[2 * i + 1] = static_cast<int16_t>(second);
     }
+    *this = coder;
     return 2 * count;
 }
 
@@ -440,13 +463,16 @@ int DoG722Dec(int *out, int count, unsigned char *codes)
 {
     if (!out || !codes || count <= 0)
         return 0;
+    // Worked on in a local copy, which the stores through out cannot alias.
+    tk::G722Decoder decoder = g_decoder;
     for (int i = 0; i < count; ++i) {
         int first = 0;
         int second = 0;
-        g_decoder.decodeByte(codes[i], first, second);
+        decoder.decodeByte(codes[i], first, second);
         // -32768 × 2^16 is exactly -2^31: the product never overflows.
         out[2 * i] = first * 65536;
         out[2 * i + 1] = second * 65536;
     }
+    g_decoder = decoder;
     return 2 * count;
 }

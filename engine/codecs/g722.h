@@ -42,8 +42,8 @@ struct G722Band
     int a[3] = {}; // pole coefficients a[1], a[2]
     int b[7] = {}; // zero coefficients b[1] to b[6]
     int d[7] = {}; // quantised differences, d[0] the newest
-    int p[3] = {}; // partial reconstructions, p[0] the newest
-    int r[3] = {}; // reconstructed signal, r[0] the newest
+    int p[3] = {}; // signs of the partial reconstructions (-1 negative, else 0), p[0] the newest
+    int r[3] = {}; // reconstructed signal doubled (saturated to 16 bits), r[0] the newest
 };
 
 // The G.722 mode-1 (64 kbit/s) encoder at 16 kHz, bit-exact with the ITU-T reference: transmit
@@ -55,7 +55,8 @@ public:
     // The reset state of the standard (all 0, lower step 32, higher step 8).
     void reset();
     // Codes two consecutive 16-bit samples (x1 the earlier) into one byte: IH << 6 | IL.
-    uint8_t encodePair(int x1, int x2);
+    // Inline, defined with the loops that call it in g722.cpp (only that file may call it).
+    inline uint8_t encodePair(int x1, int x2);
     // Codes count 16 kHz samples into count / 2 bytes; an odd last sample is ignored. Returns
     // the number of bytes; 0 when count is below 2 or a buffer is null.
     int encode(const int16_t *pcm, int count, uint8_t *codes);
@@ -74,8 +75,9 @@ class G722Decoder
 public:
     G722Decoder() { reset(); }
     void reset();
-    // Decodes one byte into two consecutive 16 kHz values, first the earlier.
-    void decodeByte(uint8_t code, int &first, int &second);
+    // Decodes one byte into two consecutive 16 kHz values, first the earlier. Inline, defined
+    // with the loops that call it in g722.cpp (only that file may call it).
+    inline void decodeByte(uint8_t code, int &first, int &second);
     // Decodes count bytes into 2 × count values; returns 2 × count, 0 for a bad count or buffer.
     int decode(const uint8_t *codes, int count, int16_t *pcm);
 

@@ -134,6 +134,8 @@ bool fillRow(int *row, int taps, double frac, double stretch, bool sameRate)
 
 void markUnusable(srcconvinst *inst)
 {
+    inst->groupSpan = 0;
+    inst->foldCentre = 0;
     inst->phase = 0;
     inst->phaseSteps = 0;
     inst->phaseAdvance = 0;
@@ -147,6 +149,13 @@ void markUnusable(srcconvinst *inst)
 bool rateSupported(int rate)
 {
     return rate >= kSrcMinRate && rate <= kSrcMaxRate;
+}
+
+// Input frames a group of output frames reads: the taps of its last frame, which lies up to
+// (steps - 1 + (kSrcGroupFrames - 1) x advance) / steps input frames past its first.
+int groupSpanFor(int steps, int advance, int taps)
+{
+    return taps + int((steps - 1 + (kSrcGroupFrames - 1LL) * advance) / steps);
 }
 
 int prepare(srcconvinst *inst, int inRate, int outRate)
@@ -175,6 +184,32 @@ int prepare(srcconvinst *inst, int inRate, int outRate)
     }
     for (int i = 0; i < rows * taps; ++i)
         inst->coefficientsD[i] = inst->coefficients[i];
+    const int advance = inRate / common;
+    const int span = groupSpanFor(steps, advance, taps);
+    if (exact && inRate != outRate && 1LL * steps * span * kSrcGroupFrames <= kSrcGroupCapacity) {
+        std::fill(inst->groupD, inst->groupD + size_t(steps) * span * kSrcGroupFrames, 0.0);
+        for (int p = 0; p < steps; ++p) {
+            double *group = inst->groupD + size_t(p) * span * kSrcGroupFrames;
+            int phase = p;
+            int offset = 0;
+            for (int l = 0; l < kSrcGroupFrames; ++l) {
+                const int *row = inst->coefficients + phase * taps;
+                for (int i = 0; i < taps; ++i)
+                    group[(offset + i) * kSrcGroupFrames + l] = row[i];
+                phase += advance;
+                offset += phase / steps;
+                phase %= steps;
+            }
+        }
+        inst->groupSpan = span;
+    }
+    if (steps == 1 && inRate != outRate && taps % 2 == 0 && inst->coefficients[taps - 1] == 0) {
+        const int centre = taps / 2 - 1;
+        bool symmetric = true;
+        for (int k = 1; k <= centre && symmetric; ++k)
+            symmetric = inst->coefficients[centre - k] == inst->coefficients[centre + k];
+        inst->foldCentre = symmetric ? centre : 0;
+    }
     inst->phaseSteps = steps;
     inst->phaseAdvance = inRate / common;
     inst->taps = taps;
@@ -194,6 +229,12 @@ bool usable(const srcconvinst *s)
     if (s->ahead < 1 || s->taps <= s->ahead || s->taps > kSrcMaxTaps)
         return false;
     if (s->exactRows ? s->rows != s->phaseSteps : s->rows < 2)
+        return false;
+    if (s->groupSpan != 0
+        && (!s->exactRows || s->groupSpan != groupSpanFor(s->phaseSteps, s->phaseAdvance, s->taps)
+            || 1LL * s->phaseSteps * s->groupSpan * kSrcGroupFrames > kSrcGroupCapacity))
+        return false;
+    if (s->foldCentre != 0 && (s->phaseSteps != 1 || 2 * s->foldCentre + 2 != s->taps))
         return false;
     return 1LL * s->rows * s->taps <= kSrcCoefCapacity && s->windowChannels >= 0
         && s->windowChannels <= kSrcMaxChannels;
@@ -271,6 +312,22 @@ inline int outputSample(double sum)
     if (double(t) > y)
         --t; // the cast truncates toward zero; the rounding wants the floor
     return int(t);
+}
+
+// outputSample for every lane of a vector of W sums: the same limits and the same floor (the
+// truncating conversion, less one where it rounded up).
+template <int W>
+[[gnu::always_inline]] inline void outputSamples(const typename Lanes<W>::type &sum, int *out)
+{
+    using V = typename Lanes<W>::type;
+    typedef int I __attribute__((vector_size(4 * W)));
+    const V limit = V {} + double(kSrcOutputLimit);
+    V y = sum * (1.0 / kUnity) + 0.5;
+    y = y > limit ? limit : y;
+    y = y < -limit ? -limit : y;
+    I t = __builtin_convertvector(y, I);
+    t += __builtin_convertvector(__builtin_convertvector(t, V) > y, I);
+    std::memcpy(out, &t, sizeof t);
 }
 
 // One output frame of C channels from taps input frames starting at frames, with vectors of W
@@ -377,6 +434,208 @@ template <int C, int W>
     }
 }
 
+// Whether filterGroup serves C channels with vectors of W doubles: up to 3 channels with the
+// group's output frames across the lanes, or whole vectors of channels (at most two a frame).
+template <int C, int W> constexpr bool kGroups = C <= 3 || (C % W == 0 && C / W <= 2);
+
+// kSrcGroupFrames output frames of C channels at once from one group of coefficients (span input
+// frames from frames on; entries a frame's own row does not reach are zero). Every input value
+// read is used for all the group's frames, and no sum across lanes is needed. The sums are
+// the exact integer sums within the bound given at filterFrame, in another order.
+template <int C, int W>
+[[gnu::always_inline]] inline void filterGroup(
+    const double *group, int span, const double *frames, int *out)
+{
+    using V = typename Lanes<W>::type;
+    constexpr int kL = kSrcGroupFrames;
+    if constexpr (C <= 3) {
+        // Lanes across the group's frames, each input value broadcast.
+        constexpr int kVectors = kL / W;
+        constexpr int kChains = C * kVectors >= 8 ? 1 : 8 / (C * kVectors);
+        V acc[kChains][C][kVectors] = {};
+        const auto step = [&](int j, int u) {
+            const double *g = group + j * kL;
+            const double *frame = frames + j * C;
+            for (int v = 0; v < kVectors; ++v) {
+                V gv;
+                std::memcpy(&gv, g + v * W, sizeof gv);
+                for (int ch = 0; ch < C; ++ch)
+                    acc[u][ch][v] += gv * frame[ch];
+            }
+        };
+        int j = 0;
+        for (; j + kChains <= span; j += kChains)
+            for (int u = 0; u < kChains; ++u)
+                step(j + u, u);
+        for (; j < span; ++j)
+            step(j, 0);
+        for (int ch = 0; ch < C; ++ch)
+            for (int v = 0; v < kVectors; ++v) {
+                V sum = acc[0][ch][v];
+                for (int u = 1; u < kChains; ++u)
+                    sum += acc[u][ch][v];
+                if constexpr (C == 1) {
+                    outputSamples<W>(sum, out + v * W);
+                } else {
+                    int samples[W];
+                    outputSamples<W>(sum, samples);
+                    for (int l = 0; l < W; ++l)
+                        out[(v * W + l) * C + ch] = samples[l];
+                }
+            }
+    } else {
+        // Lanes across channels, each coefficient broadcast.
+        constexpr int kVectors = C / W;
+        V acc[kL][kVectors] = {};
+        for (int j = 0; j < span; ++j) {
+            const double *g = group + j * kL;
+            V x[kVectors];
+            for (int v = 0; v < kVectors; ++v)
+                std::memcpy(&x[v], frames + j * C + v * W, sizeof x[v]);
+            for (int l = 0; l < kL; ++l)
+                for (int v = 0; v < kVectors; ++v)
+                    acc[l][v] += g[l] * x[v];
+        }
+        for (int l = 0; l < kL; ++l)
+            for (int v = 0; v < kVectors; ++v)
+                outputSamples<W>(acc[l][v], out + l * C + v * W);
+    }
+}
+
+// produce for a folded filter (see foldCentre) and one or two channels. The run holds the input
+// split by channel and by the frame's place in the ratio R (stream r of a channel holds the
+// frames r, r + R, r + 2R, ...), so that the same tap of consecutive output frames lies in
+// consecutive doubles: kOut output frames are summed side by side, each symmetric pair of
+// taps with one product of their added inputs. The sums are the exact integer sums within the
+// bound given at filterFrame.
+template <int C, int W>
+[[gnu::always_inline]] inline int produceFolded(
+    srcconvinst &s, const int *in, int *out, int count, long long available)
+{
+    using V = typename Lanes<W>::type;
+    constexpr int kOut = (C == 1 ? 16 : 8) * W / 4; // output frames side by side
+    constexpr int kVectors = kOut / W;
+    constexpr int kChains = C * kVectors >= 4 ? 1 : 4 / (C * kVectors);
+    const int taps = s.taps;
+    const int ahead = s.ahead;
+    const int past = taps - ahead;
+    const int ratio = s.phaseAdvance;
+    const int centre = s.foldCentre;
+    int *window = s.window;
+    if (s.windowChannels != C) {
+        std::fill(window, window + past * C, 0);
+        s.windowChannels = C;
+    }
+    const long long copied = std::min<long long>(available, past + ahead - 1);
+    std::memcpy(window + past * C, in, size_t(copied) * C * sizeof(int));
+
+    const double *coef = s.coefficientsD;
+    const int stream = kSrcRunSamples / (C * ratio); // doubles per stream
+    const int channelStride = stream * ratio;
+    // Where tap a of the first output frame of a block lies in the run, relative to the
+    // block's start in its streams.
+    const auto offset = [ratio, stream](int a) { return (a % ratio) * stream + a / ratio; };
+    double *run = s.runD;
+    long long x = 0;
+    int n = 0;
+    while (n < count) {
+        const long long first = x - past;
+        const int frames = int(std::min<long long>(1LL * stream * ratio, available - first));
+        // The frames before in[0] (from the window) one by one, the rest stream by stream.
+        const int fromWindow = int(std::clamp<long long>(-first, 0, frames));
+        for (int j = 0; j < fromWindow; ++j) {
+            const int *frame = window + (first + j + past) * C;
+            double *slot = run + (j % ratio) * stream + j / ratio;
+            for (int ch = 0; ch < C; ++ch)
+                slot[ch * channelStride] = frame[ch];
+        }
+        for (int r = 0; r < ratio; ++r) {
+            const int from = fromWindow + (r - fromWindow % ratio + ratio) % ratio;
+            if (from >= frames)
+                continue;
+            const int *src = in + (first + from) * C;
+            double *dst = run + r * stream + from / ratio;
+            const int values = (frames - from + ratio - 1) / ratio;
+            for (int ch = 0; ch < C; ++ch)
+                for (int i = 0; i < values; ++i)
+                    dst[ch * channelStride + i] = src[size_t(i) * ratio * C + ch];
+        }
+        while (n < count) {
+            const long long start = x - past - first; // a multiple of the ratio
+            if (start + taps > frames)
+                break;
+            const double *base = run + start / ratio;
+            if (count - n >= kOut) {
+                // The caller supplies the input of every frame asked for: a block the run does
+                // not hold is in the next run.
+                if (start + 1LL * (kOut - 1) * ratio + taps > frames)
+                    break;
+                V acc[kChains][C][kVectors] = {};
+                // The pairs k = k0, k0 + ratio, ...: taps centre - k of one stream, taps
+                // centre + k of another, each a double further per step.
+                for (int k0 = 1; k0 <= std::min(ratio, centre); ++k0) {
+                    const double *lo = base + offset(centre - k0);
+                    const double *hi = base + offset(centre + k0);
+                    const double *c = coef + centre - k0;
+                    const int pairs = (centre - k0) / ratio + 1;
+                    const auto pair = [&](int t, int u) {
+                        const double weight = c[-t * ratio];
+                        for (int ch = 0; ch < C; ++ch)
+                            for (int v = 0; v < kVectors; ++v) {
+                                V a, b;
+                                std::memcpy(&a, lo + ch * channelStride - t + v * W, sizeof a);
+                                std::memcpy(&b, hi + ch * channelStride + t + v * W, sizeof b);
+                                acc[u][ch][v] += weight * (a + b);
+                            }
+                    };
+                    int t = 0;
+                    for (; t + kChains <= pairs; t += kChains)
+                        for (int u = 0; u < kChains; ++u)
+                            pair(t + u, u);
+                    for (; t < pairs; ++t)
+                        pair(t, 0);
+                }
+                for (int ch = 0; ch < C; ++ch) {
+                    const double *mid = base + ch * channelStride + offset(centre);
+                    for (int v = 0; v < kVectors; ++v) {
+                        V a;
+                        std::memcpy(&a, mid + v * W, sizeof a);
+                        V sum = acc[0][ch][v] + coef[centre] * a;
+                        for (int u = 1; u < kChains; ++u)
+                            sum += acc[u][ch][v];
+                        if constexpr (C == 1) {
+                            outputSamples<W>(sum, out + size_t(n) + v * W);
+                        } else {
+                            int samples[W];
+                            outputSamples<W>(sum, samples);
+                            for (int l = 0; l < W; ++l)
+                                out[(size_t(n) + v * W + l) * C + ch] = samples[l];
+                        }
+                    }
+                }
+                x += 1LL * kOut * ratio;
+                n += kOut;
+                continue;
+            }
+            for (int ch = 0; ch < C; ++ch) {
+                const double *frame0 = base + ch * channelStride;
+                double total = coef[centre] * frame0[offset(centre)];
+                for (int k = 1; k <= centre; ++k)
+                    total += coef[centre - k]
+                        * (frame0[offset(centre - k)] + frame0[offset(centre + k)]);
+                out[size_t(n) * C + ch] = outputSample(total);
+            }
+            x += ratio;
+            ++n;
+        }
+    }
+    if (x >= past)
+        std::memcpy(window, in + (x - past) * C, size_t(past) * C * sizeof(int));
+    else
+        std::memmove(window, window + x * C, size_t(past) * C * sizeof(int));
+    return int(x);
+}
+
 // Produces count frames (the caller checked that in holds every frame they read and that
 // available, the frames of in, covers them) and returns the input frames consumed.
 template <int C, int W>
@@ -396,6 +655,10 @@ template <int C, int W>
     }
     // The kept past followed by the start of the input: the frames whose filter reaches back
     // before in[0] read from here.
+    if constexpr (C <= 2) {
+        if (s.foldCentre != 0)
+            return produceFolded<C, W>(s, in, out, count, available);
+    }
     const long long copied = std::min<long long>(available, past + ahead - 1);
     std::memcpy(window + past * C, in, size_t(copied) * C * sizeof(int));
 
@@ -415,21 +678,49 @@ template <int C, int W>
         // The caller's input holds every frame the remaining outputs read, so the run holds at
         // least the taps of the next output.
         const int frames = int(std::min<long long>(kRunFrames, available - first));
-        for (int j = 0; j < frames; ++j) {
-            const long long f = first + j;
-            const int *frame = f < 0 ? window + (f + past) * C : in + f * C;
-            for (int ch = 0; ch < C; ++ch)
-                run[j * C + ch] = frame[ch];
+        // Frames before in[0] from the window, the rest from in, in two plain loops.
+        const int fromWindow = int(std::clamp<long long>(-first, 0, frames));
+        if (fromWindow > 0) {
+            const int *windowFrom = window + (first + past) * C;
+            for (int i = 0; i < fromWindow * C; ++i)
+                run[i] = windowFrom[i];
         }
-        for (; n < count && x - past + taps <= first + frames; ++n) {
-            filterFrame<C, W>(rowFor(s, phase, scratch, scratchD), taps,
-                run + (x - past - first) * C, out + size_t(n) * C);
+        const int *inFrom = in + (first + fromWindow) * C;
+        double *runFrom = run + fromWindow * C;
+        for (int i = 0; i < (frames - fromWindow) * C; ++i)
+            runFrom[i] = inFrom[i];
+        while (n < count && x - past + taps <= first + frames) {
+            const double *frames0 = run + (x - past - first) * C;
+            if constexpr (kGroups<C, W>) {
+                if (s.groupSpan != 0 && count - n >= kSrcGroupFrames) {
+                    // Where the group's last frame starts, and the phase after the group.
+                    int p = phase;
+                    long long last = x;
+                    for (int l = 0; l < kSrcGroupFrames - 1; ++l) {
+                        p += rest;
+                        last += whole + (p >= steps ? 1 : 0);
+                        p -= p >= steps ? steps : 0;
+                    }
+                    if (last - past + taps <= first + frames) {
+                        filterGroup<C, W>(s.groupD + size_t(phase) * s.groupSpan * kSrcGroupFrames,
+                            taps + int(last - x), frames0, out + size_t(n) * C);
+                        p += rest;
+                        x = last + whole + (p >= steps ? 1 : 0);
+                        phase = p >= steps ? p - steps : p;
+                        n += kSrcGroupFrames;
+                        continue;
+                    }
+                }
+            }
+            filterFrame<C, W>(
+                rowFor(s, phase, scratch, scratchD), taps, frames0, out + size_t(n) * C);
             phase += rest;
             x += whole;
             if (phase >= steps) {
                 phase -= steps;
                 ++x;
             }
+            ++n;
         }
     }
     // Keep the past frames of the next call's first frame.

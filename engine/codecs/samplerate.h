@@ -29,8 +29,11 @@ constexpr int kSrcWindowCapacity = 2 * kSrcMaxTaps * kSrcMaxChannels;
 constexpr int kSrcStagingSamples = 16384;
 // The filter's buffer of input converted to doubles, in samples (frames x channels).
 constexpr int kSrcRunSamples = 16384;
+// Output frames the filter computes side by side, and the room for their coefficient groups.
+constexpr int kSrcGroupFrames = 4;
+constexpr int kSrcGroupCapacity = 36864;
 
-// One converter. A plain record owned by its user (about 650 KB: keep it off small stacks);
+// One converter. A plain record owned by its user (about 940 KB: keep it off small stacks);
 // nothing inside allocates. Every field is set by InitSRCUni or InitSRCDown; a record that was
 // never prepared, or whose preparation failed, converts nothing (see the functions).
 // One thread at a time uses an instance; different instances are independent.
@@ -62,6 +65,17 @@ struct srcconvinst
     // The same rows as doubles, which the filter multiplies with (every coefficient and sample
     // is exact in a double).
     double coefficientsD[kSrcCoefCapacity];
+    // With exact rows, when they fit: for each phase p, the rows of the kSrcGroupFrames output
+    // frames that start from phase p, laid side by side over groupSpan input frames (each row
+    // shifted by the input frames its output lies past the first, zeros around it): entry
+    // (p x groupSpan + j) x kSrcGroupFrames + l weights input frame x - (taps - ahead) + j for
+    // output l. groupSpan is 0 when there are no groups.
+    int groupSpan;
+    double groupD[kSrcGroupCapacity];
+    // Converting down by a whole ratio (one row) whose taps are symmetric about tap foldCentre
+    // (the last tap 0): the filter adds the two input values a coefficient weights before the
+    // product. 0 otherwise.
+    int foldCentre;
     // Scratch of the conversion calls (nothing is kept in it between calls).
     double runD[kSrcRunSamples];
     int window[kSrcWindowCapacity];
