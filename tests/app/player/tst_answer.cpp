@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,15 +80,23 @@ bool fire(QTimer *timer, Answer *answer, const char *slot)
 void answerFileDialog(QTimer &poll, const QString &file, QString *caption = nullptr)
 {
     poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, file, caption] {
-        // The visible file dialog, whichever window is the active modal one.
+    // The answer is given at every tick while a file dialog is visible (whichever window is the
+    // active modal one): a dialog still reading its folder may not take the first one. The
+    // poll ends with the test function that owns it.
+    QObject::connect(&poll, &QTimer::timeout, &poll, [file, caption] {
         QFileDialog *d = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
                 d = f;
         if (!d)
             return;
-        poll.stop();
+        // A dialog that took the answer before its folder was read says the file is not
+        // there: that box is closed and the answer given again.
+        for (QMessageBox *box : d->findChildren<QMessageBox *>())
+            if (box->isVisible()) {
+                box->accept();
+                return;
+            }
         if (caption)
             *caption = d->windowTitle();
         d->selectFile(file);
