@@ -569,6 +569,8 @@ void Edit::on_Play_pressed()
     if (m_itemCount <= 0 || cursor >= ui->env->count())
         return;
     playStartMs = static_cast<qint64>(cursor) * 20;
+    // Playing from here on: a refused start reports its stop (EditStopped) at once.
+    DisableEditWindow();
     emit EditPlay(playStartMs);
 }
 
