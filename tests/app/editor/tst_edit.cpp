@@ -629,12 +629,18 @@ void TestEdit::dragDuringLoad()
     const QString f = folder(QStringLiteral("Drag"));
     const QString a = f + QStringLiteral("/a.wav");
     const QString b = f + QStringLiteral("/b.wav");
+    const QString c = f + QStringLiteral("/c.wav");
     QVERIFY(makeWav(a, 2000, 0.5));
     QVERIFY(makeWav(b, 4000, 0.5, 0, 96000));
+    QVERIFY(makeWav(c, 3000, 0.5));
+    const QString list = f + QStringLiteral("/show.lpl");
+    QVERIFY(makePlaylist(list, { a, c }));
     auto e = std::make_unique<Edit>();
     e->show();
     QVERIFY(QTest::qWaitForWindowExposed(e.get()));
-    QVERIFY(load(e.get(), a));
+    // The second item of a playlist is shown: its record goes when the next file comes.
+    e->newfileselected(list, 1);
+    QCOMPARE(e->currentRecord(), &e->items()[1]);
     Envelope *env = e->form()->env;
     // A drag that is still in the queue when the next file arrives.
     const QPoint from(env->width() / 4, 20), to(env->width() * 3 / 4, 20);
