@@ -115,6 +115,9 @@ Edit::Edit(QWidget *parent)
     fastTimer = new QTimer(this);
     scanDirection = 0;
 
+    // Extra width goes to the waveform.
+    ui->Csplitter->setStretchFactor(2, 1);
+    ui->Csplitter->setSizes({ 220, 120, 600 });
     ui->Csplitter->restoreState(
         settings().value(QStringLiteral("Geometry/CSplitter6")).toByteArray());
     reformEditMenu();
