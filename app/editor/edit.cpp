@@ -718,9 +718,13 @@ void Edit::newfileselected(QString path, int index)
         m_heldIndex = index;
         return;
     }
-    // The echo of an edit's reload returns to the edited playlist item.
-    if (m_reloadItem >= 0 && path == m_currentFile)
+    // The echo of an edit's reload returns to the edited playlist item, which the controller
+    // then plays from as well.
+    bool restartAtItem = false;
+    if (m_reloadItem >= 0 && path == m_currentFile) {
+        restartAtItem = index != m_reloadItem;
         index = m_reloadItem;
+    }
     m_reloadItem = -1;
 
     resetAdjustLevel();
@@ -814,6 +818,8 @@ void Edit::newfileselected(QString path, int index)
     if (m_playlistFile) {
         QCoreApplication::processEvents();
         ui->Playlistview->setCurrentIndex(m_playlistModel->index(m_currentItem, 0));
+        if (restartAtItem)
+            emit NewPlaylistStart(m_currentItem);
     }
 }
 

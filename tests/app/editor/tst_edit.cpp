@@ -791,6 +791,7 @@ void TestEdit::reloadReturnsToEditedItem()
     QCOMPARE(loads.at(0).at(1).toInt(), 0);
     QCOMPARE(e->currentItem(), 1);
     QCOMPARE(e->currentItemFile(), b);
+    QCOMPARE(ctl->playIndex, 1);
     QCOMPARE(e->undo().count(), 2);
     QVERIFY(boxes->boxes.isEmpty());
     QCOMPARE(e->form()->env->count(), 100);
