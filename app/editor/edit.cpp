@@ -418,7 +418,10 @@ void Edit::showEvent(QShowEvent *event)
 
 void Edit::closeEvent(QCloseEvent *event)
 {
-    closeWindow();
+    if (!closeWindow()) {
+        event->ignore();
+        return;
+    }
     if (isVisible()) {
         event->ignore();
         emit hideme();
@@ -436,7 +439,7 @@ void Edit::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Edit::closeWindow()
+bool Edit::closeWindow()
 {
     if (!isMaximized()) {
         m_windowRect = getWindowPosition(this);
@@ -450,8 +453,9 @@ void Edit::closeWindow()
     if (askCancelAtLeave()) {
         revertEdits();
     } else if (hadCopy) {
-        if (undoStack.count() >= 2)
-            saveEdits();
+        // A failed save keeps the edits: the window stays, the user can try again or revert.
+        if (undoStack.count() >= 2 && !saveEdits())
+            return false;
         dropWorkingCopy();
         reformEditMenu();
     }
@@ -460,6 +464,7 @@ void Edit::closeWindow()
         reloadFile();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    return true;
 }
 
 bool Edit::askCancelAtLeave()
@@ -488,8 +493,8 @@ bool Edit::askCancelAtLeave()
 
 void Edit::on_DoneAction()
 {
-    closeWindow();
-    emit hideme();
+    if (closeWindow())
+        emit hideme();
 }
 
 void Edit::on_CancelAction()

@@ -113,7 +113,9 @@ public slots:
     void newPlayingSample(int ms);
     void EditStopped();
     void DisableEditWindow();
-    void closeWindow();
+    // Stores the geometry, stops playing and keeps or reverts the edits; false, with the edits
+    // kept in the working copy, when they could not be written to the original.
+    bool closeWindow();
 
     void on_fileView_clicked(const QModelIndex &index);
     void on_fileView_doubleClicked(const QModelIndex &index);

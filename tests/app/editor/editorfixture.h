@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/codecs/playlist.h"
 #include "engine/core/filepublish.h"
@@ -85,5 +89,32 @@ inline QByteArray sha(const QString &path)
         return QByteArray("missing");
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
 }
+
+// A small tmpfs at a folder of its own, for as long as the object lives (root only).
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString &path, int kilobytes)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = geteuid() == 0
+            && QProcess::execute(QStringLiteral("mount"),
+                   { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), path })
+                == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), m_path });
+    }
+    bool mounted() const { return m_mounted; }
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
 
 } // namespace edittest

@@ -88,6 +88,7 @@ private slots:
     void reloadReturnsToEditedItem();
     void leaving_data();
     void leaving();
+    void failedSaveKeepsTheEdits();
     void changeOfFileKeepsOrReverts();
     void revertKeyAsks();
     void killedProcessLeavesOriginal();
@@ -860,6 +861,43 @@ void TestEdit::leaving()
     e->closeWindow();
     QCOMPARE(boxes->questions(), answer != QMessageBox::NoButton ? 1 : 0);
     QCOMPARE(sha(take), kept ? edited : original);
+}
+
+void TestEdit::failedSaveKeepsTheEdits()
+{
+    // The recording on a file system with no room for its edited version.
+    SmallFileSystem small(folder(QStringLiteral("Small")), 256);
+    if (!small.mounted())
+        QSKIP("needs root and tmpfs to fill a file system");
+    const QString take = small.path() + QStringLiteral("/take.wav");
+    QVERIFY(makeWav(take, 1500, 0.5)); // 144 KB
+    const QByteArray original = sha(take);
+    settings().setValue(QStringLiteral("Options/onLeavingEditor"), 1);
+    auto e = editor();
+    QVERIFY(e);
+    e->setPath(take);
+    QVERIFY(e->commitEdit(render(1200, 0.25)));
+    QSignalSpy hidden(e.get(), &Edit::hideme);
+    e->doneAction()->trigger();
+    QTRY_COMPARE(boxes->boxes.size(), 1);
+    QVERIFY(boxes->boxes.first().text.startsWith(QLatin1String("The changes could not be saved")));
+    QCOMPARE(hidden.count(), 0);
+    QCOMPARE(sha(take), original);
+    QVERIFY(e->hasUnsavedEdits());
+    QVERIFY(QFile::exists(e->workingCopy()));
+    QCOMPARE(QDir(small.path()).entryList(QDir::Files), QStringList { QStringLiteral("take.wav") });
+    // Closing the window does not lose them either; reverting lets the editor go.
+    QCloseEvent close;
+    QApplication::sendEvent(e.get(), &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(e->hasUnsavedEdits());
+    settings().setValue(QStringLiteral("Options/onLeavingEditor"), 0);
+    e->doneAction()->trigger();
+    QCOMPARE(hidden.count(), 1);
+    QCOMPARE(sha(take), original);
+    QVERIFY(!e->hasUnsavedEdits());
+    e.reset();
+    QCoreApplication::processEvents();
 }
 
 void TestEdit::changeOfFileKeepsOrReverts()

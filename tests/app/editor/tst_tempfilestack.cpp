@@ -4,13 +4,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
 
 #include "app/editor/tempfilestack.h"
+#include "editorfixture.h"
 
 namespace {
 
@@ -32,32 +32,6 @@ QByteArray content(char fill, int size = 4096)
 {
     return QByteArray(size, fill);
 }
-
-// A small tmpfs at a folder of its own, for as long as the object lives (root only).
-class SmallFileSystem
-{
-public:
-    SmallFileSystem(const QString &path, int kilobytes)
-        : m_path(path)
-    {
-        QDir().mkpath(path);
-        m_mounted = geteuid() == 0
-            && QProcess::execute(QStringLiteral("mount"),
-                   { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), path })
-                == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), m_path });
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -248,7 +222,7 @@ void TestTempFileStack::destructionDeletesEntries()
 void TestTempFileStack::fullFileSystemKeepsCurrent()
 {
     // The current file on a 64 KiB file system, an entry too large to fit beside it.
-    SmallFileSystem small(path(QStringLiteral("small")), 64);
+    edittest::SmallFileSystem small(path(QStringLiteral("small")), 64);
     if (!small.mounted())
         QSKIP("needs root and tmpfs to fill a file system");
     const QString current = path(QStringLiteral("small/take.wav"));
