@@ -445,21 +445,27 @@ void CLiveLib::NACIPTimer()
                 StartSendingUDP();
             }
             break;
+        case 22:
+            // The SIP stack ended the call by itself. While an incoming call waits for its ACK
+            // this is most often a caller that never confirmed our answer and was sent a BYE:
+            // back to waiting as after a cancel, so that the next caller rings or is answered.
+            if (connectState == 4) {
+                qInfo().noquote() << "incoming call released:" << bufferText(textBuf);
+                backToWaiting();
+                break;
+            }
+            // A running call whose dialog the stack gave up (a session refresh refused or
+            // unanswered, the BYE it then sent): the call is over, as when the peer hangs up.
+            if (connectState != 10)
+                break;
+            qInfo().noquote() << "call released:" << bufferText(textBuf);
+            [[fallthrough]];
         case 21:
             connectState = 3;
             emit SendToRemote(-1);
             emit UpdateCall(name, 101);
             callNotice(0, name);
             engineRecord.incomingCodec = -1;
-            break;
-        case 22:
-            // The SIP stack ended the incoming call by itself: most often a caller that never
-            // confirmed our answer (no ACK) and was sent a BYE. Back to waiting as after a
-            // cancel, so that the next caller rings or is answered again.
-            if (connectState == 4) {
-                qInfo().noquote() << "incoming call released:" << bufferText(textBuf);
-                backToWaiting();
-            }
             break;
         case 23:
             emit sipMessageRecieved(e->getSipMessage());

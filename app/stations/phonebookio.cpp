@@ -400,17 +400,20 @@ bool phonebookIO::AddStation(int b, StationProfile p, int index)
     PhoneBook *pb = book(b);
     if (!pb) {
         qWarning() << "Add Station to unknown phonebook";
+        emit StationNotAdded(b, index, false);
         return false;
     }
     if (index >= 0) {
         if (!pb->hasEntry(index)) {
             qWarning() << "Add Station to unknown entry" << index << "of phonebook" << b;
+            emit StationNotAdded(b, index, false);
             return false;
         }
         pb->ReplaceProfile(index, p);
     } else {
         if (pb->isFull()) {
             qWarning() << "Phonebook full, station not added:" << pb->title;
+            emit StationNotAdded(b, index, true);
             return false;
         }
         index = pb->AddProfile(&p);

@@ -103,7 +103,8 @@ public:
     bool RestorePhoneBooks(const QString &folder, const QString &password);
 
     // False, with a warning, for a book not in use, an index that names no entry, a full book
-    // or a write that failed; the current station then stays.
+    // or a write that failed; the current station then stays. The first three also emit
+    // StationNotAdded.
     bool AddStation(int book, StationProfile p, int index);
     // False, with a warning, for an index that names no entry.
     bool RemovePhonebookEntry(int book, int index);
@@ -193,6 +194,9 @@ signals:
     void AskToReplaceStation(QString name, QString oldDestination, QString newDestination);
     void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
     void PhonebookFromInternetOk();
+    // AddStation stored nothing: the book is not in use, the index names no entry, or (full)
+    // the book holds its most stations.
+    void StationNotAdded(int book, int index, bool full);
 
 public slots:
     void updateLastUsed();

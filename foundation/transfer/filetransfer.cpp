@@ -71,6 +71,13 @@ struct FileTransfer::Job
     char errorBuffer[CURL_ERROR_SIZE] = {};
     qint64 lastDone = -1;
 
+    // The password leaves no copy behind in the memory this job owns.
+    ~Job()
+    {
+        if (request.password.isDetached())
+            request.password.fill(QChar(0));
+    }
+
     void run();
 };
 
@@ -108,9 +115,18 @@ namespace {
 
     int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *userdata)
     {
+        auto *job = static_cast<FileTransfer::Job *>(userdata);
+        if (type == CURLINFO_HEADER_OUT) {
+            if (job->request.url.scheme().startsWith(QLatin1String("ftp"))) {
+                // The verb only: the argument of PASS is the password.
+                const QByteArray text = QByteArray(data, qsizetype(size)).trimmed();
+                const qsizetype space = text.indexOf(' ');
+                job->result.lastCommand = space < 0 ? text : text.left(space);
+            }
+            return 0;
+        }
         if (type != CURLINFO_HEADER_IN)
             return 0;
-        auto *job = static_cast<FileTransfer::Job *>(userdata);
         const QByteArray text = QByteArray(data, qsizetype(size)).trimmed();
         if (text.isEmpty())
             return 0;
@@ -209,7 +225,7 @@ void FileTransfer::Job::run()
         return;
     }
     const QByteArray user = r.user.toUtf8();
-    const QByteArray password = r.password.toUtf8();
+    QByteArray password = r.password.toUtf8();
     const QByteArray caFile = QFile::encodeName(r.caFile);
     const QByteArray knownHosts = QFile::encodeName(r.knownHostsFile);
     const QByteArray agent = r.userAgent.isEmpty() ? WebUserAgent : r.userAgent;
@@ -305,6 +321,7 @@ void FileTransfer::Job::run()
     double connectTime = 0;
     curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME, &connectTime);
     curl_easy_cleanup(curl);
+    password.fill('\0');
     if (upload)
         std::fclose(upload);
 

@@ -71,6 +71,9 @@ struct TransferResult
     QString message;
     QByteArray data; // downloads: the body
     int responseCode = 0; // HTTP status or the last FTP reply code
+    // FTP: the verb of the last command sent ("CWD", "STOR", ...), never its argument; tells
+    // which step a server refused.
+    QByteArray lastCommand;
     QUrl finalUrl; // web: the URL after redirects
     int redirects = 0; // web: how many were followed
     // Web: the header lines of the final response, names in lower case.

@@ -47,6 +47,7 @@ public:
     // The sound an empty name stands for (the ring of the incoming-call notice); empty by default,
     // which leaves the notice silent.
     void setDefaultSound(const QString &name) { m_defaultSound = name; }
+    QString defaultSound() const { return m_defaultSound; }
 
     // --- Services ---
     // play: plays the named sound (an empty name: the default sound), looping endlessly when

@@ -298,6 +298,36 @@ private slots:
         QVERIFY(ctl->socketDestinations().isEmpty());
     }
 
+    // A running call that the SIP stack gives up by itself (a session refresh refused with
+    // 481 or left unanswered, then its own BYE) ends as when the peer hangs up: the stack
+    // reports only the release, never a closing by the peer.
+    void callReleasedByTheStackEnds()
+    {
+        registered();
+        panel->setMic(true);
+        settle();
+        QCOMPARE(ctl->connectState.load(), 5);
+        // A release while still calling is left to the refusal that comes with it.
+        log.push(22, -1, "Bob");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 5);
+        QVERIFY(!panel->seen(101));
+        log.push(7, 200, "Bob", "bob", { { "127.0.0.1", 41236 } });
+        poll();
+        QCOMPARE(ctl->connectState.load(), 10);
+        QVERIFY(!ctl->socketDestinations().isEmpty());
+
+        panel->codes.clear();
+        log.push(22, 481, "Bob");
+        poll();
+        QCOMPARE(ctl->connectState.load(), 3);
+        QVERIFY(panel->seen(101));
+        QVERIFY(!panel->micOn);
+        QVERIFY(!ctl->micOn);
+        QCOMPARE(ctl->engineRecord.incomingCodec, -1);
+        QVERIFY(ctl->socketDestinations().isEmpty());
+    }
+
     // The engine writes the answered format into the record when the answer left out ours:
     // the encoder restarts with it before the stream starts, and only then.
     void answerInAnotherFormatRestartsEncoder_data()

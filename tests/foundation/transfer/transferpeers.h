@@ -253,11 +253,13 @@ private:
 };
 
 // vsftpd serving root to local users; with a certificate, explicit TLS (AUTH TLS) is offered.
+// extra: further vsftpd.conf lines; a later line wins ("force_local_logins_ssl=YES\n" makes TLS
+// required, "local_max_rate=N\n" throttles every transfer to N bytes/s).
 class FtpServer : public ConfiguredServer
 {
 public:
     bool start(const QString &dir, const QString &root, const QString &cert = QString(),
-        const QString &key = QString())
+        const QString &key = QString(), const QString &extra = QString())
     {
         const QString program = QStandardPaths::findExecutable(
             QStringLiteral("vsftpd"), { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin") });
@@ -274,6 +276,7 @@ public:
                                    "force_local_logins_ssl=NO\nforce_local_data_ssl=NO\n"
                                    "require_ssl_reuse=NO\nssl_tlsv1=YES\n")
                         .arg(cert, key);
+        conf += extra;
         const QString path = dir + QStringLiteral("/vsftpd.conf");
         return startWith(program, path, conf, { path });
     }
