@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
