@@ -5,17 +5,25 @@
 // as a share of one core (cpu_pct, over kSeconds of call after the stream settled), voluntary
 // and involuntary context switches per second (wakeups_s: sleeps and futex waits that ended),
 // and the share of the play-out that carried sound (heard_pct), which shows that the call ran
-// both ways (the child checks its own and fails the case when it heard nothing).
+// both ways (the child checks its own and fails the case when it heard nothing). Over the same
+// seconds it writes to stderr each busy thread of this end with its context switches per second
+// and CPU share (the receive thread is "workerPending"; the main thread is marked).
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/controller/clivelib.h"
 #include "engine/codecs/codectables.h"
@@ -96,6 +104,68 @@ double cpuSeconds(const rusage &u)
         + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// Per thread of this process: its name, context switches and CPU ticks so far (from /proc).
+struct ThreadFigures
+{
+    std::string name;
+    long switches = 0;
+    long ticks = 0;
+};
+
+std::map<int, ThreadFigures> threadFigures()
+{
+    std::map<int, ThreadFigures> out;
+    DIR *dir = opendir("/proc/self/task");
+    if (!dir)
+        return out;
+    while (dirent *e = readdir(dir)) {
+        const int tid = std::atoi(e->d_name);
+        if (tid <= 0)
+            continue;
+        ThreadFigures f;
+        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0)
+                f.name = line.substr(line.find_first_not_of(" \t", 5));
+            else if (line.find("ctxt_switches:") != std::string::npos)
+                f.switches += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+        std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = all.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream rest(all.substr(close + 2));
+            std::string field;
+            for (int i = 3; i <= 15 && rest >> field; ++i)
+                if (i == 14 || i == 15)
+                    f.ticks += std::atol(field.c_str());
+        }
+        out[tid] = f;
+    }
+    closedir(dir);
+    return out;
+}
+
+// Writes to stderr, per thread name, the context switches per second and the CPU share between
+// two snapshots taken seconds apart.
+void printThreads(const std::map<int, ThreadFigures> &before,
+    const std::map<int, ThreadFigures> &after, double seconds)
+{
+    const double hz = double(sysconf(_SC_CLK_TCK));
+    const int self = int(getpid());
+    for (const auto &[tid, a] : after) {
+        const auto b = before.find(tid);
+        const double sw
+            = double(a.switches - (b == before.end() ? 0 : b->second.switches)) / seconds;
+        const double cpu
+            = 100.0 * double(a.ticks - (b == before.end() ? 0 : b->second.ticks)) / hz / seconds;
+        if (sw >= 1 || cpu >= 0.05)
+            std::fprintf(stderr, "  thread %-16s%s %7.1f switches/s %5.2f %% cpu\n", a.name.c_str(),
+                tid == self ? " (main)" : "", sw, cpu);
+    }
+}
+
 // The other end: prints its port, reads the peer's port from stdin, runs the call until stdin
 // closes, then prints the share of its play-out that carried sound.
 int runPeer(int codec)
@@ -137,12 +207,14 @@ void BM_CallCpu(benchmark::State &state)
         {
             ToneFeeder tone(end.ctl, true);
             wait(kSettleMs);
+            const auto threadsBefore = threadFigures();
             rusage before {};
             getrusage(RUSAGE_SELF, &before);
             for (int i = 0; i < kSeconds * 10; ++i)
                 wait(100);
             rusage after {};
             getrusage(RUSAGE_SELF, &after);
+            printThreads(threadsBefore, threadFigures(), kSeconds);
             cpu = cpuSeconds(after) - cpuSeconds(before);
             switches
                 = double(after.ru_nvcsw - before.ru_nvcsw + after.ru_nivcsw - before.ru_nivcsw);

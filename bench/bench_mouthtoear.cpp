@@ -9,9 +9,13 @@
 // percentile (ms) beside the packet time, the receiver's total latency target as it reports it
 // (latencyMs of B's own connection quality) and the codec's nominal algorithmic delay (frame plus
 // look-ahead as the coders are set up here). clicks is how many were heard of those sent after the
-// stream settled.
+// stream settled. The SIP row does the same over a direct SIP call between two controllers on
+// loopback as the program places one (this process calls, the child answers by itself; the live
+// panel's buttons and status poll are the test stand-in's), timed from the call being up.
+// TK_MTE_TRACE=file writes the receiving end's engine trace (level 4) there.
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -24,10 +28,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "app/controller/clivelib.h"
 #include "engine/codecs/codectables.h"
+#include "foundation/log/tracelog.h"
 #include "tests/app/controller/callstation.h"
+#include "tests/app/controller/fakelivepanel.h"
+#include "tests/app/controller/ownudpports.h"
 
 namespace {
 
@@ -107,10 +115,126 @@ void pace(double &next)
         std::this_thread::sleep_for(std::chrono::microseconds(long(wait * 1000)));
 }
 
-// The receiving end: prints its port, reads the sender's, pulls play-out until stdin closes, then
-// prints the receiver's latency target and the time of every play-out call that began a click.
+// The receiving end's sound card stand-in: 10 ms play-out blocks in real time (and silence into
+// the capture entry), noting the time of every play-out call whose block begins a click.
+class ClickEar
+{
+public:
+    explicit ClickEar(CLiveLib *ctl)
+        : m_ctl(ctl)
+    {
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~ClickEar() { stop(); }
+    const std::vector<double> &stop()
+    {
+        m_run = false;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_heard;
+    }
+
+private:
+    void loop()
+    {
+        const int inCh = std::max(1, int(m_ctl->engineRecord.inputChannels));
+        const int outCh = std::max(1, int(m_ctl->engineRecord.outputChannels));
+        std::vector<int> in(size_t(kBlock * inCh), 0), out(size_t(kBlock * outCh));
+        double next = monotonicMs();
+        bool inClick = false;
+        while (m_run) {
+            std::fill(in.begin(), in.end(), 0);
+            m_ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
+            std::fill(out.begin(), out.end(), 0);
+            const double t = monotonicMs();
+            const int bytes = m_ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
+            bool loud = false;
+            for (int i = 0; i < bytes / 4 && i < int(out.size()); ++i)
+                loud = loud || std::abs(out[size_t(i)] / 4) > (1 << 23);
+            if (loud && !inClick)
+                m_heard.push_back(t);
+            inClick = loud;
+            pace(next);
+        }
+    }
+
+    CLiveLib *m_ctl;
+    std::atomic<bool> m_run { true };
+    std::vector<double> m_heard;
+    std::thread m_thread;
+};
+
+// The sending end's sound card stand-in: 10 ms capture blocks in real time with a click every
+// kClickEveryBlocks, noting the time of each capture call that carried a click from settleAt on.
+class ClickMouth
+{
+public:
+    ClickMouth(CLiveLib *ctl, double settleAt)
+        : m_ctl(ctl)
+        , m_settleAt(settleAt)
+    {
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~ClickMouth() { stop(); }
+    const std::vector<double> &stop()
+    {
+        m_run = false;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_sent;
+    }
+
+private:
+    void loop()
+    {
+        const int inCh = std::max(1, int(m_ctl->engineRecord.inputChannels));
+        const int outCh = std::max(1, int(m_ctl->engineRecord.outputChannels));
+        std::vector<int> in(size_t(kBlock * inCh)), out(size_t(kBlock * outCh));
+        double next = monotonicMs();
+        for (long n = 0; m_run; ++n) {
+            std::fill(in.begin(), in.end(), 0);
+            const bool click = n % kClickEveryBlocks == 0;
+            if (click)
+                std::fill(in.begin(), in.begin() + inCh * kClickFrames, 1 << 30);
+            const double t = monotonicMs();
+            m_ctl->AudioInputBuffer(in.data(), int(in.size() * 4));
+            m_ctl->AudioOutputBuffer(out.data(), int(out.size() * 4));
+            if (click && t > m_settleAt)
+                m_sent.push_back(t);
+            pace(next);
+        }
+    }
+
+    CLiveLib *m_ctl;
+    double m_settleAt;
+    std::atomic<bool> m_run { true };
+    std::vector<double> m_sent;
+    std::thread m_thread;
+};
+
+// What the receiving end prints when it ends: its latency target, then the click times heard.
+void printHeard(CLiveLib &b, ClickEar &ear)
+{
+    ConnectionQuality peer {}, local {};
+    b.GetConnectionQuality(&peer, &local);
+    const std::vector<double> &heard = ear.stop();
+    std::printf("%d\n", int(local.latencyMs));
+    for (double t : heard)
+        std::printf("%.3f\n", t);
+    std::fflush(stdout);
+}
+
+void traceIfAsked()
+{
+    if (const char *t = std::getenv("TK_MTE_TRACE"))
+        jInit(4, t);
+}
+
+// The receiving end by direct RTP: prints its port, reads the sender's, pulls play-out until
+// stdin closes, then prints what printHeard does.
 int runReceiver(int codec)
 {
+    traceIfAsked();
     std::unique_ptr<UdpSocket> socket;
     quint16 port = 0;
     auto b = makeEnd(codec, socket, port);
@@ -124,106 +248,114 @@ int runReceiver(int codec)
     b->connectState = 10;
     b->setAudioOn(true);
     b->micOn = true; // its microphone carries silence
-    std::atomic<bool> run { true };
-    std::vector<double> heard;
-    std::thread playout([&] {
-        std::vector<int> in(kBlock * 2, 0), out(kBlock * 2);
-        double next = monotonicMs();
-        bool inClick = false;
-        while (run) {
-            std::fill(in.begin(), in.end(), 0);
-            b->AudioInputBuffer(in.data(), int(in.size() * 4));
-            std::fill(out.begin(), out.end(), 0);
-            const double t = monotonicMs();
-            const int bytes = b->AudioOutputBuffer(out.data(), int(out.size() * 4));
-            bool loud = false;
-            for (int i = 0; i < bytes / 4 && i < int(out.size()); ++i)
-                loud = loud || std::abs(out[size_t(i)] / 4) > (1 << 23);
-            if (loud && !inClick)
-                heard.push_back(t);
-            inClick = loud;
-            pace(next);
-        }
-    });
+    ClickEar ear(b.get());
     int c = 0;
     while ((c = std::getchar()) != EOF) { }
-    ConnectionQuality peer {}, local {};
-    b->GetConnectionQuality(&peer, &local);
-    run = false;
-    playout.join();
+    printHeard(*b, ear);
     b->setAudioOn(false);
     b->Stoplivelib();
-    std::printf("%d\n", int(local.latencyMs));
-    for (double t : heard)
-        std::printf("%.3f\n", t);
     return 0;
 }
 
-void BM_MouthToEar(benchmark::State &state)
+// A controller for a direct SIP call as the program makes one (the live panel's buttons, the
+// status poll), with RTP ports of its own on loopback: the listener answers any call by itself.
+struct SipEnd
 {
-    const int codec = int(state.range(0));
-    std::unique_ptr<UdpSocket> socket;
-    quint16 port = 0;
-    auto a = makeEnd(codec, socket, port);
-    QProcess receiver;
-    receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    receiver.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--receiver"), QString::number(codec) });
-    if (!receiver.waitForStarted(5000) || !receiver.waitForReadyRead(5000)) {
-        state.SkipWithError("the receiver did not start");
-        return;
-    }
-    const int peerPort = receiver.readLine().trimmed().toInt();
-    receiver.write(QByteArray::number(port) + "\n");
-    receiver.waitForBytesWritten(1000);
-    a->addSocket(std::move(socket), { { QHostAddress::LocalHost, quint16(peerPort) } });
-    a->Startlivelib(0);
-    a->connectState = 10;
-    a->setAudioOn(true);
-    a->micOn = true;
+    CLiveLib ctl;
+    std::unique_ptr<FakeLivePanel> panel;
 
-    std::vector<double> sent;
-    std::atomic<bool> run { true };
-    const double start = monotonicMs();
-    std::thread capture([&] {
-        std::vector<int> in(kBlock * 2), out(kBlock * 2);
-        double next = monotonicMs();
-        for (long n = 0; run; ++n) {
-            std::fill(in.begin(), in.end(), 0);
-            const bool click = n % kClickEveryBlocks == 0;
-            if (click)
-                std::fill(in.begin(), in.begin() + 2 * kClickFrames, 1 << 30);
-            const double t = monotonicMs();
-            a->AudioInputBuffer(in.data(), int(in.size() * 4));
-            a->AudioOutputBuffer(out.data(), int(out.size() * 4));
-            if (click && t - start > kSettleMs)
-                sent.push_back(t);
-            pace(next);
+    SipEnd(int codec, const QByteArray &dest, bool listen)
+    {
+        NetInterface nic;
+        nic.index = 1;
+        nic.name = QStringLiteral("eth9");
+        nic.up = nic.running = nic.ethernet = true;
+        nic.entries.append({ QHostAddress(QStringLiteral("127.0.0.1")), false });
+        ctl.setInterfaceSource([nic] { return QList<NetInterface> { nic }; },
+            [] { return QStringLiteral("127.0.0.1"); });
+        ctl.setAudioBackend(std::make_unique<PassiveBackend>());
+        UdpSocket probe;
+        probe.bind(QHostAddress::AnyIPv4, 0);
+        ctl.SetSIPDefaults(
+            QString::number(probe.localPort()), QString(), 0, 0, 0, 0, {}, 3, 20, false);
+        if (listen) {
+            ctl.autoAnswer = true;
+            ctl.autoAnswerFrom = QStringList { QStringLiteral("*") };
         }
+        StationProfile s;
+        std::memset(&s, 0, sizeof(s));
+        std::strcpy(s.stationName, "peer");
+        std::strncpy(s.server, dest.constData(), sizeof(s.server) - 1);
+        s.protocol = 34;
+        s.encoder = static_cast<uint8_t>(codec);
+        s.mode = 1;
+        s.sampleRate = 48000;
+        int rates[kMaxEncoderBitrates] = {};
+        GetEncoderBitrates(rates, codec, 1, 48000);
+        s.bitRate = rates[0] > 0 ? rates[0] : 64000;
+        s.jitterWord = 40;
+        ctl.NewProfile(&s);
+        panel = std::make_unique<FakeLivePanel>(&ctl, true);
+    }
+    ~SipEnd()
+    {
+        panel->setMic(false);
+        panel->setConnect(false);
+    }
+    // Runs the event loop until the call is up (true) or ms passed.
+    bool waitConnected(int ms)
+    {
+        const double until = monotonicMs() + ms;
+        while (ctl.connectState.load() != 10 && monotonicMs() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return ctl.connectState.load() == 10;
+    }
+};
+
+void runEvents(double ms)
+{
+    const double until = monotonicMs() + ms;
+    while (monotonicMs() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// The receiving end of a direct SIP call: waits for a call and answers it, prints its SIP port,
+// pulls play-out until stdin closes, then prints what printHeard does.
+int runSipReceiver(int codec)
+{
+    traceIfAsked();
+    SipEnd b(codec, QByteArrayLiteral("autoanswer"), true);
+    const QList<int> before = ownUdpPorts();
+    b.panel->setConnect(true);
+    int sipPort = 0;
+    for (int port : ownUdpPorts())
+        if (!before.contains(port)
+            && (b.ctl.rtpPortList.isEmpty() || port != b.ctl.rtpPortList.first().port))
+            sipPort = port;
+    std::printf("%d\n", sipPort);
+    std::fflush(stdout);
+    ClickEar ear(&b.ctl);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof(buffer)) > 0)
+            return;
+        input.setEnabled(false);
+        QCoreApplication::quit();
     });
-    for (auto _ : state) {
-        while (monotonicMs() - start < kRunMs)
-            QThread::msleep(50);
-    }
-    // The receiver goes on pulling until the last click had time to arrive.
-    QThread::msleep(600);
-    receiver.closeWriteChannel();
-    run = false;
-    capture.join();
-    const double packetMs = 1000.0 * a->engineRecord.frameSamples / 48000.0;
-    a->setAudioOn(false);
-    a->Stoplivelib();
-    if (!receiver.waitForFinished(10000)) {
-        receiver.kill();
-        state.SkipWithError("the receiver did not finish");
-        return;
-    }
-    const QList<QByteArray> lines = receiver.readAll().trimmed().split('\n');
-    const double targetMs = lines.isEmpty() ? 0 : lines.first().toDouble();
-    std::vector<double> heard;
-    for (int i = 1; i < lines.size(); ++i)
-        heard.push_back(lines[i].toDouble());
-    // Each click heard goes with the latest click sent before it (clicks are 500 ms apart).
+    QCoreApplication::exec();
+    printHeard(b.ctl, ear);
+    return 0;
+}
+
+// Each click heard goes with the latest click sent before it (clicks are 500 ms apart).
+void report(benchmark::State &state, const std::vector<double> &sent,
+    const std::vector<double> &heard, double packetMs, double targetMs, int codec)
+{
     std::vector<double> delays;
     for (double h : heard) {
         double best = -1;
@@ -248,7 +380,127 @@ void BM_MouthToEar(benchmark::State &state)
     state.counters["algo_ms"] = nominalAlgorithmicMs(codec);
 }
 
+// Starts this program as the receiving end (mode "--receiver" or "--sip-receiver") and returns
+// the first line it prints (its port), 0 when it did not start.
+int startReceiver(QProcess &receiver, const char *mode, int codec)
+{
+    receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    receiver.start(QCoreApplication::applicationFilePath(),
+        { QString::fromLatin1(mode), QString::number(codec) });
+    if (!receiver.waitForStarted(5000) || !receiver.waitForReadyRead(10000))
+        return 0;
+    return receiver.readLine().trimmed().toInt();
+}
+
+// Ends the receiving end and reads what it heard; false when it did not finish.
+bool finishReceiver(QProcess &receiver, double &targetMs, std::vector<double> &heard)
+{
+    receiver.closeWriteChannel();
+    if (!receiver.waitForFinished(10000)) {
+        receiver.kill();
+        receiver.waitForFinished(5000);
+        return false;
+    }
+    const QList<QByteArray> lines = receiver.readAll().trimmed().split('\n');
+    targetMs = lines.isEmpty() ? 0 : lines.first().toDouble();
+    for (int i = 1; i < lines.size(); ++i)
+        heard.push_back(lines[i].toDouble());
+    return true;
+}
+
+void BM_MouthToEar(benchmark::State &state)
+{
+    const int codec = int(state.range(0));
+    std::unique_ptr<UdpSocket> socket;
+    quint16 port = 0;
+    auto a = makeEnd(codec, socket, port);
+    QProcess receiver;
+    const int peerPort = startReceiver(receiver, "--receiver", codec);
+    if (peerPort <= 0) {
+        state.SkipWithError("the receiver did not start");
+        return;
+    }
+    receiver.write(QByteArray::number(port) + "\n");
+    receiver.waitForBytesWritten(1000);
+    a->addSocket(std::move(socket), { { QHostAddress::LocalHost, quint16(peerPort) } });
+    a->Startlivelib(0);
+    a->connectState = 10;
+    a->setAudioOn(true);
+    a->micOn = true;
+
+    const double start = monotonicMs();
+    auto mouth = std::make_unique<ClickMouth>(a.get(), start + kSettleMs);
+    for (auto _ : state) {
+        while (monotonicMs() - start < kRunMs)
+            QThread::msleep(50);
+    }
+    // The receiver goes on pulling until the last click had time to arrive.
+    QThread::msleep(600);
+    double targetMs = 0;
+    std::vector<double> heard;
+    const bool finished = finishReceiver(receiver, targetMs, heard);
+    const std::vector<double> sent = mouth->stop();
+    const double packetMs = 1000.0 * a->engineRecord.frameSamples / 48000.0;
+    a->setAudioOn(false);
+    a->Stoplivelib();
+    if (!finished) {
+        state.SkipWithError("the receiver did not finish");
+        return;
+    }
+    report(state, sent, heard, packetMs, targetMs, codec);
+}
+
+// The same by a direct SIP call: this process calls, the receiving end answers by itself; the
+// times count from the call being up.
+void BM_MouthToEarSip(benchmark::State &state)
+{
+    const int codec = int(state.range(0));
+    QProcess receiver;
+    const int sipPort = startReceiver(receiver, "--sip-receiver", codec);
+    if (sipPort <= 0) {
+        state.SkipWithError("the receiver did not start");
+        return;
+    }
+    auto a
+        = std::make_unique<SipEnd>(codec, "peer@127.0.0.1:" + QByteArray::number(sipPort), false);
+    a->panel->setConnect(true);
+    a->panel->setMic(true);
+    if (!a->waitConnected(15000)) {
+        state.SkipWithError("the call did not connect");
+        receiver.kill();
+        receiver.waitForFinished(5000);
+        return;
+    }
+    const double start = monotonicMs();
+    auto mouth = std::make_unique<ClickMouth>(&a->ctl, start + kSettleMs);
+    for (auto _ : state)
+        runEvents(kRunMs);
+    runEvents(600);
+    double targetMs = 0;
+    std::vector<double> heard;
+    const bool finished = finishReceiver(receiver, targetMs, heard);
+    const std::vector<double> sent = mouth->stop();
+    const double packetMs = 1000.0 * a->ctl.engineRecord.frameSamples / 48000.0;
+    const bool stayedUp = a->ctl.connectState.load() == 10;
+    a.reset();
+    if (!finished) {
+        state.SkipWithError("the receiver did not finish");
+        return;
+    }
+    if (!stayedUp) {
+        state.SkipWithError("the call ended early");
+        return;
+    }
+    report(state, sent, heard, packetMs, targetMs, codec);
+}
+
 } // namespace
+
+BENCHMARK(BM_MouthToEarSip)
+    ->ArgName("codec")
+    ->Arg(Codec::G722)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_MouthToEar)
     ->ArgName("codec")
@@ -268,6 +520,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--receiver") == 0)
         return runReceiver(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--sip-receiver") == 0)
+        return runSipReceiver(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

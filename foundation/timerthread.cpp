@@ -75,10 +75,17 @@ void TimerThread::run()
         const int ms = interval.load();
         if (ms <= 0 || m_quit)
             break;
-        // Only the destructor cuts a sleep short; a spurious wake sleeps on.
-        const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-        while (!m_quit && !deadline.hasExpired())
-            m_wake.wait(&m_sleepMutex, deadline);
+        if (m_waiter) {
+            // The waiter decides when the next timeout() is due.
+            sleepLock.unlock();
+            m_waiter(ms);
+            sleepLock.relock();
+        } else {
+            // Only the destructor cuts a sleep short; a spurious wake sleeps on.
+            const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+            while (!m_quit && !deadline.hasExpired())
+                m_wake.wait(&m_sleepMutex, deadline);
+        }
         if (m_quit || interval.load() <= 0)
             break;
         // Handlers run without m_sleepMutex: they may call start() or stop(), and a user may

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
+#include <functional>
 
 // Connect timeout() with Qt::DirectConnection: the handler then runs on the timer's thread at
 // the priority given to start(). The period is the interval plus the handlers' run time;
@@ -26,6 +27,12 @@ public:
     // handler and wherever code must not run at the same time as the handler.
     QRecursiveMutex lock;
 
+    // Set before start(); empty (the default): the loop sleeps the interval. Otherwise the loop
+    // waits through it instead: it gets the interval and returns once its user has work for
+    // timeout() or its own longest wait is over, which must stay short (the destructor waits
+    // about 1000 ms at most). It runs on the timer's thread without the timer's locks.
+    void setWaiter(std::function<void(int ms)> waiter) { m_waiter = std::move(waiter); }
+
 signals:
     void timeout();
 
@@ -43,6 +50,7 @@ private:
     QMutex m_sleepMutex;
     QWaitCondition m_wake;
     bool m_quit = false;
+    std::function<void(int ms)> m_waiter;
     // Set by the loop once it has left for good; start() then waits for the end and restarts.
     std::atomic<bool> m_leaving { false };
 };

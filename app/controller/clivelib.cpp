@@ -397,6 +397,7 @@ void CLiveLib::setWorkerPendingThread(bool on)
         workerPending->setObjectName(QStringLiteral("workerPending"));
         connect(workerPending, &TimerThread::timeout, this, &CLiveLib::readPendingDatagrams,
             Qt::DirectConnection);
+        workerPending->setWaiter([this](int ms) { waitForDatagrams(ms); });
         workerPending->start(kReceiveTickMs, QThread::HighPriority);
     } else {
         stopReceiveThread();

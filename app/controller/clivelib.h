@@ -396,6 +396,9 @@ public:
     void NewPlaylistStart(int nr);
     void PlayShow(long long) { }
     void clearPlayFile();
+    // Brings a sound file into the record folder: a WAVE file is copied (an older file of
+    // that name kept as its backup), an MPEG file is decoded into a new WAVE recording. The
+    // path of the imported file; empty when the file could not be copied or decoded.
     QString ConvertFile(QString path);
     int CheckChannels(FileToPublish *list, int count);
     QString playFileDisplayName() const;
@@ -597,6 +600,12 @@ public slots:
     int AudioInputBuffer(int *buff, int size) { return AudioInputBuffer(buff, size, 0); }
     void NewProfile(const StationProfile *p);
     void readPendingDatagrams();
+    // The receive thread's wait before its next tick (intervalMs: its interval): until a call
+    // socket holds a datagram, so that the tick hands it to the engine as it arrives, or at
+    // most the normal 10 ms tick. Without a socket to wait on (none yet, RTP over SRT, which the
+    // engine reads itself) it sleeps the interval, as it does after a wake that brought no
+    // datagram. True when it returned for a datagram.
+    bool waitForDatagrams(int intervalMs);
     void SetXTalkCompensation(bool on);
     void SetDefaultUser(const QString &user, const QString &password, const QString &displayName);
     void setWorkerPendingThread(bool on);
@@ -743,6 +752,11 @@ private:
     std::unique_ptr<QObject> m_redialWindow;
     std::function<qint64(const QString &)> m_freeSpace;
     void freePlayList();
+    // Before the play list is replaced: stops play-out that reads it (the stop report goes
+    // out as StopPlay) and makes the engine's file player forget it once no play tick is
+    // inside the engine.
+    void releasePlayList();
+    bool m_playerHoldsList = false; // the engine's file player was started over playList
     void recomputePlayLength();
     int m_playTotal = 0; // frames of the whole play file
     std::function<int()> m_mixedChannelsQuestion;

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 
@@ -91,8 +92,31 @@ void CLiveLib::recomputePlayLength()
     playSeconds = s % 60;
 }
 
+void CLiveLib::releasePlayList()
+{
+    // The stop report's receivers may let events run, and a start among them plays the list
+    // again: stop until it stays stopped.
+    for (int tries = 0; playOn && tries < 3; ++tries) {
+        Play(-2, false);
+        emit StopPlay();
+    }
+    EngineApi *e = engine.load();
+    if (m_playerHoldsList && e) {
+        // A play tick may still be inside the renderer, which reads the list's records.
+        const bool busy = engineBusy.exchange(true);
+        while (m_audioInFlight.load() != 0)
+            QThread::yieldCurrentThread();
+        e->playInit(initplay {});
+        engineBusy = busy;
+    }
+    m_playerHoldsList = false;
+}
+
 int CLiveLib::SetPlayFile(QString name)
 {
+    // A reload while the list plays keeps it as it is: the engine is reading it.
+    if (name.isEmpty() && playOn && QFileInfo(playFileName).isFile())
+        return 0;
     playAsOneFile = false;
     std::vector<FileToPublish> entries;
     bool fromPlaylist = false;
@@ -101,6 +125,7 @@ int CLiveLib::SetPlayFile(QString name)
         if (!QFileInfo(name).isFile())
             return 1;
         qInfo() << "setPlayFile:" << name;
+        releasePlayList();
         freePlayList();
         const QString suffix = QFileInfo(name).suffix().toLower();
         if (suffix == QLatin1String("lpl")) {
@@ -123,6 +148,7 @@ int CLiveLib::SetPlayFile(QString name)
         playFileName = name;
     } else if (playFileName.endsWith(QLatin1String(".lpl"), Qt::CaseInsensitive)
         && QFileInfo(playFileName).isFile()) {
+        releasePlayList();
         playlist list;
         if (list.LoadFile(playFileName, false) > 0) {
             entries = list.items();
@@ -133,9 +159,12 @@ int CLiveLib::SetPlayFile(QString name)
     }
 
     if (playFileName.isEmpty() || !QFileInfo(playFileName).isFile()) {
+        releasePlayList();
         clearPlayFile();
         return 1;
     }
+    // The scan below writes into the records.
+    releasePlayList();
     if (!entries.empty()) {
         if (!fromPlaylist)
             for (FileToPublish &e : entries) {
@@ -261,6 +290,7 @@ int CLiveLib::Play(int startMs, bool oneFileOnly)
     request.fileIndex = startFile;
     request.startMs = startMs;
     e->playInit(request);
+    m_playerHoldsList = true;
 
     const initplay *status = e->playStatus();
     if (!status) {
@@ -350,22 +380,22 @@ QString CLiveLib::ConvertFile(QString path)
             backup.insert(dot > target.lastIndexOf(QLatin1Char('/')) ? dot : backup.size(), stamp);
             // The older file is removed only once its backup exists.
             if (!QFile::copy(target, backup) || !QFile::remove(target))
-                return path;
+                return QString();
         }
         if (!QFile::copy(path, target))
-            return path;
+            return QString();
         return target;
     }
     if (decoder.channels() > 0) {
         recordfile out(recordFolder, QFileInfo(path).completeBaseName(), -1, QStringLiteral("%b"));
         if (out.hasError())
-            return path;
+            return QString();
         initplay format;
         format.channels = decoder.channels();
         format.sampleRate = decoder.sampleRate();
         format.bits = 16;
         if (!out.StartFile(&format))
-            return path;
+            return QString();
         while (DecodeFile::Output *block = decoder.GetData()) {
             if (block->frames <= 0)
                 break;
@@ -381,10 +411,14 @@ QString CLiveLib::ConvertFile(QString path)
             emit convertProgress(decoder.Progress());
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        out.StopFile();
+        // A file without one decodable frame leaves no recording behind.
+        if (!out.StopFile())
+            return QString();
+        emit convertProgress(100); // the whole source has been read
         return out.FullFileName();
     }
-    return path;
+    qWarning() << "convert: no audio in" << path;
+    return QString();
 }
 
 // --- mixed mono and stereo ---------------------------------------------------------------------

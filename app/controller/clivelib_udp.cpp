@@ -1,8 +1,15 @@
-// The call sockets: send path, receive tick, server-mode adoption, stop datagram, TOS marks.
+// The call sockets: send path, receive tick and its wait for datagrams, server-mode adoption,
+// stop datagram, TOS marks.
 #include <QMutexLocker>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "app/controller/clivelib.h"
@@ -15,6 +22,10 @@ constexpr int kSlotBytes = 16384;
 // Datagrams read per tick at most; the rest wait for the next tick, so a flood cannot keep the
 // socket lock (and with it the send path) for long.
 constexpr int kMaxReadsPerTick = 64;
+// The receive thread's longest wait for a datagram: the normal tick.
+constexpr int kDatagramWaitMs = 10;
+// Call sockets the receive thread waits on at most.
+constexpr int kMaxWaitedSockets = 16;
 // Accepted packets in a row from a new source before the return stream moves to it.
 constexpr int kRebindPackets = 8;
 constexpr int kAnswerAccepted = 0;
@@ -222,6 +233,39 @@ void CLiveLib::SetQOS(UdpSocket *socket)
     if (tos == 0)
         return;
     socket->setTrafficClass(tos);
+}
+
+bool CLiveLib::waitForDatagrams(int intervalMs)
+{
+    std::array<pollfd, kMaxWaitedSockets> fds {};
+    nfds_t count = 0;
+    {
+        QMutexLocker lock(&socketLock());
+        const int protocol = engineRecord.protocol;
+        if (protocol != kProtoSilentA && protocol != kProtoSilentB) {
+            for (const UdpSocketEntry &e : udpSocketList) {
+                const int fd = e.socket ? e.socket->descriptor() : -1;
+                if (fd >= 0 && count < fds.size())
+                    fds[count++] = { fd, POLLIN, 0 };
+            }
+        }
+    }
+    // Waited on without the lock: the send path takes it. A socket closed meanwhile only ends
+    // the wait early (the next wait takes the list afresh).
+    if (count > 0) {
+        const int ready = ::poll(fds.data(), count, kDatagramWaitMs);
+        if (ready == 0)
+            return false;
+        for (nfds_t i = 0; i < count; ++i)
+            if (fds[i].revents & POLLIN)
+                return true;
+        if (ready < 0 && errno == EINTR)
+            return false;
+    }
+    // Nothing to wait on, or a wake without a datagram (a socket with an error or closed):
+    // never faster than the interval.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(intervalMs, 1)));
+    return false;
 }
 
 void CLiveLib::readPendingDatagrams()

@@ -126,6 +126,7 @@ void StudioWindow::setupWindow()
         connect(ctl, &CLiveLib::DrawLED, this, &StudioWindow::DrawLED, Qt::QueuedConnection);
         connect(ctl, &CLiveLib::UpdateStatusLabel, this, &StudioWindow::UpdateStatusLabel,
             Qt::QueuedConnection);
+        connectFileReports(ctl);
     }
 
     ui->playcounter->setText(QString());

@@ -4,15 +4,19 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "foundation/keycommands.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QMessageBox;
 class QPushButton;
@@ -20,6 +24,8 @@ class QTimer;
 class TimerThread;
 class DialPad;
 class DialInput;
+class CLiveLib;
+struct StationProfile;
 
 namespace Ui {
 class StudioWindow;
@@ -80,6 +86,17 @@ public:
     // A text from outside (caller, peer, file name) made fit for one connection-log field.
     static QString connectionLogText(const QString &text);
 
+    // --- station set-up and accessories ---
+    QString currentStationName() const { return stationName; }
+    // The last message boxes, oldest first (at most kMessageHistorySize).
+    QStringList messageHistoryEntries() const { return messageHistory; }
+    static constexpr int kMessageHistorySize = 20;
+    // The clock's timer while the clock is on, else null.
+    QTimer *clockTimerForTest() const;
+    // Where the quality samples come from (percent over a bucket of the given ms); the
+    // controller's qualityPercent when not set.
+    void setQualitySource(std::function<double(int)> source) { qualitySource = std::move(source); }
+
 signals:
     void SendToRemote();
     void EnableMenu(bool on);
@@ -88,6 +105,19 @@ signals:
     void reLoadProfile();
     void DisableEditWindow();
     void StopEditPlay();
+    // --- begin play file and record naming (signals)
+    // The play file for the upload dialog (empty when none is loaded).
+    void UpdateUploadFile(const QString &path);
+    // A play file was chosen: the main window raises itself.
+    void ActivateMainWindow();
+    // Asks the main window for the naming dialog; its answer (name, template) goes queued to
+    // member of receiver.
+    void ChooseName(const QObject *receiver, const char *member, const QString &title,
+        const QString &label, const QString &comment, const QString &name, const QString &format);
+    // --- end play file and record naming (signals)
+    // The Settings button's rectangle in panel coordinates.
+    void SettingsClicked(QRect rect);
+    void Info_CLicked(bool on);
 
 public slots:
     void StartStopMic(bool on);
@@ -111,6 +141,32 @@ public slots:
     void moveDailPad(QRect screen);
     void setEnablePhoneUI(int on);
     void setStationDialpad(bool on);
+    // --- begin play file and record naming (public slots)
+    // Has the controller load file as the play file; an empty text reloads the current one.
+    void NewPlayName(const QString &file);
+    void on_PlayFile_clicked();
+    void on_RecordFile_clicked();
+    // A remote configuration: "opt_rec_name" becomes the record name when it is one plain
+    // file name.
+    void updateWithJSON(const QJsonObject &config);
+    // --- end play file and record naming (public slots)
+    // --- station set-up and accessories ---
+    // A station became current (the controller has taken it over already); presence unused.
+    void NewProfile(StationProfile *profile, int presence);
+    void showPhoneUI(bool on);
+    void setShowClock(bool on);
+    void showTime();
+    void calcMinMaxHeight();
+    // The instance tag: shown or hidden, its text and the background colour (a colour name;
+    // an unreadable one is drawn grey).
+    void setShowEmberTag(bool show, QString text, QString colour);
+    void setShowQualityEye(bool show);
+    // One quality sample; the main window calls it every 200 ms.
+    void updateQualityEye();
+    void addMessageHistory(QMessageBox *box);
+    void on_MessageWarning_clicked();
+    void on_MessageDialogButton(QAbstractButton *button);
+    void setPresenceLiveWindow(int) { }
 
 protected slots:
     void UpdateStatusLabel(const QStringList &texts);
@@ -128,6 +184,15 @@ private slots:
     void on_ConnectButton_toggled(bool on);
     void on_PlayButton_toggled(bool on);
     void on_RecordButton_toggled(bool on);
+    // --- begin play file and record naming (private slots)
+    void NewRecordName(const QString &name, const QString &format);
+    void PlayListFileNrUpdated(int);
+    void RecordFileIncremented(int number);
+    // --- end play file and record naming (private slots)
+    void on_pushPhoneUI_clicked();
+    void on_Station_clicked();
+    void on_Settings_clicked();
+    void on_Info_toggled(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -153,6 +218,10 @@ private:
     void failCall(QMessageBox *box, const QString &message, int icon, bool redial, bool log);
     void showIdle(bool closed);
     void emitLiveActive();
+    // --- begin play file and record naming (private)
+    void connectFileReports(CLiveLib *ctl);
+    void showNoPlayFile();
+    // --- end play file and record naming (private)
 
     TimerThread *playTimer = nullptr;
     TimerThread *recordTimer = nullptr;
@@ -173,6 +242,11 @@ private:
     DialInput *m_dialInput = nullptr;
     QStringList messageHistory;
     QRect m_screenArea;
+    QString stationName;
+    QPointer<QTimer> clockTimer;
+    // The stream was live at the previous quality sample.
+    bool qualityActive = false;
+    std::function<double(int)> qualitySource;
     // Counts the start and stop requests of each tick thread.
     std::atomic<int> m_playRequests { 0 };
     std::atomic<int> m_recordRequests { 0 };

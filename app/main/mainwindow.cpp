@@ -307,6 +307,7 @@ void MainWindow::connectParts()
             qWarning().noquote() << "main window: not connected:" << r.signal + 1 << "to"
                                  << r.slot + 1;
     }
+    connectFileParts();
 }
 
 void MainWindow::NewOptions()

@@ -22,6 +22,8 @@ class QShortcut;
 class QStackedWidget;
 class QTimer;
 class ControllerOptionsHost;
+class choosename;
+class QFileInfo;
 
 namespace Ui {
 class MainWindow;
@@ -57,6 +59,7 @@ public:
     bool hasSetupFile() const { return m_setupFile; }
 
     Ui::MainWindow *form() const { return ui.get(); }
+    choosename *nameDialog() const;
     CLiveLib *controller() const { return m_controller; }
     Options *settingsDialog() const { return m_options; }
     StudioWindow *livePanel() const { return m_live; }
@@ -78,6 +81,15 @@ public slots:
     void NewOptions();
     void HideOptions();
     void ShowOptions();
+    // --- begin naming and file import
+    // The naming dialog for a request of the live panel, the editor or the window itself: at
+    // most one at a time. With a receiver and member the answer (name, template) goes to it
+    // queued and false is returned; otherwise the dialog runs modally and its result comes
+    // back (the text is then read from nameDialog()).
+    bool ChooseName(const QObject *receiver, const char *member, const QString &title,
+        const QString &label, const QString &comment, const QString &name, const QString &format);
+    void ActivateMainWindow();
+    // --- end naming and file import
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -90,6 +102,13 @@ private:
     void setupForm();
     void restoreGeometryOrDrop();
     void connectParts();
+    // --- begin naming and file import
+    void connectFileParts();
+    void hideNameDialog();
+    // The import dialog for a dropped or opened file; an import becomes the play file.
+    void importFile(const QFileInfo &info);
+    QPointer<choosename> m_nameDialog;
+    // --- end naming and file import
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;

@@ -105,4 +105,5 @@ void MainWindow::openDropFile(QUrl url)
             m_chooseStation->show();
         return;
     }
+    importFile(info);
 }

@@ -110,6 +110,22 @@ bool isAacOverSipMarker(int codec)
     return (codec >= 2 && codec <= 5) || (codec >= 25 && codec <= 30);
 }
 
+// The telephone codecs carry one channel: a frame of more channels is mixed down in place to
+// its first frames samples (the mean of each frame's channels), so that the packet holds the
+// frame's own duration of mono audio as their payload types require.
+int mixToMono(int32_t *frame, int frames, int channels)
+{
+    if (channels <= 1)
+        return frames;
+    for (int i = 0; i < frames; ++i) {
+        int64_t sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += frame[static_cast<size_t>(i) * channels + c];
+        frame[i] = static_cast<int32_t>(sum / channels);
+    }
+    return frames;
+}
+
 } // namespace
 
 void InitLimiter()
@@ -895,11 +911,12 @@ int livemic::Convert(int32_t *frame)
     switch (m_codec) {
     case Codec::G711A:
     case Codec::G711U:
-        bytes = G711Encode(m_codec == Codec::G711U ? 1 : 0, frame, count, m_g7xx);
+        bytes = G711Encode(
+            m_codec == Codec::G711U ? 1 : 0, frame, mixToMono(frame, fs, m_channels), m_g7xx);
         a = fs / 6;
         break;
     case Codec::G722:
-        bytes = G722Encode(frame, count, m_g7xx);
+        bytes = G722Encode(frame, mixToMono(frame, fs, m_channels), m_g7xx);
         a = fs / 3;
         break;
     case Codec::L16:

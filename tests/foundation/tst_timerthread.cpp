@@ -1,6 +1,7 @@
 // Tests of the interval timer thread: ticking, changing and stopping, finishing, destruction.
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
@@ -374,6 +375,37 @@ private slots:
         const int after = ticks.load();
         QTest::qWait(30);
         QCOMPARE(ticks.load(), after);
+    }
+
+    void waiterDecidesWhenTheNextTickComes()
+    {
+        // With an hour's interval only the waiter can bring a tick: each release of its
+        // semaphore gives exactly one, and it is told the interval each time.
+        TimerThread timer;
+        timer.setObjectName(QStringLiteral("workerPending"));
+        QSemaphore work;
+        std::atomic<int> toldMs { 0 };
+        std::atomic<int> ticks { 0 };
+        timer.setWaiter([&](int ms) {
+            toldMs = ms;
+            (void)work.tryAcquire(1, 10000);
+        });
+        connect(
+            &timer, &TimerThread::timeout, &timer, [&] { ++ticks; }, Qt::DirectConnection);
+        QSignalSpy finished(&timer, &QThread::finished);
+        timer.start(3600000);
+        QTRY_COMPARE_WITH_TIMEOUT(toldMs.load(), 3600000, 5000);
+        QCOMPARE(ticks.load(), 0);
+        work.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ticks.load(), 1, 5000);
+        work.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ticks.load(), 2, 5000);
+        // Stopped while waiting: the wait ends, no further tick, the thread finishes.
+        timer.stop();
+        work.release();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QCOMPARE(ticks.load(), 2);
+        QCOMPARE(finishMessages(QStringLiteral("workerPending")), 1);
     }
 
     void lockIsOfferedToUsers()

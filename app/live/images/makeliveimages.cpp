@@ -413,6 +413,44 @@ void logViewerButtons()
     }
 }
 
+// The send button of the text message dialog: a paper plane in the colour of its state; the
+// waiting one carries three dots, the answered one a tick.
+void sipSend()
+{
+    struct Look
+    {
+        const char *name;
+        QColor plane;
+        int mark; // 0 none, 1 dots, 2 tick
+    };
+    const Look looks[] = {
+        { "SipSendGrey", QColor(150, 150, 150), 0 },
+        { "SipSendWhite", QColor(250, 250, 250), 0 },
+        { "SipSendWait", QColor(255, 190, 40), 1 },
+        { "SipSendDone", QColor(40, 200, 70), 2 },
+    };
+    for (const Look &l : looks)
+        save(QLatin1String(l.name), draw(32, 32, [&](QPainter &p) {
+            QPainterPath plane;
+            plane.moveTo(3, 14);
+            plane.lineTo(29, 3);
+            plane.lineTo(20, 29);
+            plane.lineTo(15, 18);
+            plane.closeSubpath();
+            p.setPen(QPen(QColor(40, 40, 40), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(l.plane);
+            p.drawPath(plane);
+            p.setPen(QPen(QColor(40, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (l.mark == 1) {
+                for (int x : { 5, 11, 17 })
+                    p.drawPoint(QPointF(x, 28));
+            } else if (l.mark == 2) {
+                p.drawLine(QPointF(3, 24), QPointF(7, 29));
+                p.drawLine(QPointF(7, 29), QPointF(14, 20));
+            }
+        }));
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -427,5 +465,6 @@ int main(int argc, char **argv)
     qualityScale();
     progressMask();
     logViewerButtons();
+    sipSend();
     return g_failures == 0 ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/controller/engineseam.h"
+#include "engine/signalling/sipmessage.h"
 
 // One SIP call event the stand-in engine hands out on a status poll.
 struct FakeSipEvent
@@ -276,6 +277,15 @@ public:
     int callDecline() override
     {
         m_log.add(QStringLiteral("callDecline"));
+        return 0;
+    }
+    // Logged as "sipMessage <user>|<text>", read no further than the record's fields.
+    int sendSipMessage(const SIPMessage *m) override
+    {
+        m_log.add(QStringLiteral("sipMessage ")
+            + QString::fromUtf8(m->user, static_cast<qsizetype>(strnlen(m->user, sizeof m->user)))
+            + QLatin1Char('|')
+            + QString::fromUtf8(m->text, static_cast<qsizetype>(strnlen(m->text, sizeof m->text))));
         return 0;
     }
     void startDtmfTone(int key, int ms) override

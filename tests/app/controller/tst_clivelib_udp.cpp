@@ -560,6 +560,31 @@ private slots:
         QVERIFY(ctl->socketDestinations().isEmpty());
     }
 
+    void receiveWaitEndsForAPendingDatagram()
+    {
+        // The receive thread's wait before a tick ends when a call socket holds a datagram
+        // (which it leaves there for the tick), and not otherwise; with RTP over SRT there is
+        // no socket to wait on.
+        make(true);
+        ctl->micOn = true;
+        QVERIFY(!ctl->waitForDatagrams(1));
+        QUdpSocket tx;
+        sendFrom(tx, rtpPacket(1, 1, 100), listenPort);
+        settle();
+        QVERIFY(ctl->waitForDatagrams(1));
+        QVERIFY(ctl->waitForDatagrams(10));
+        QVERIFY(log.takeReceived().empty());
+        ctl->readPendingDatagrams();
+        QCOMPARE(log.takeReceived().size(), size_t(1));
+        QVERIFY(!ctl->waitForDatagrams(1));
+        sendFrom(tx, rtpPacket(1, 2, 100), listenPort);
+        settle();
+        ctl->engineRecord.protocol = 43;
+        QVERIFY(!ctl->waitForDatagrams(1));
+        ctl->engineRecord.protocol = 32;
+        QVERIFY(ctl->waitForDatagrams(1));
+    }
+
     void srtPollsTheEngine()
     {
         // RTP over SRT: no socket is read; the engine is polled with no data.

@@ -380,10 +380,12 @@ private slots:
         QCOMPARE(backups.size(), 1);
         // A file that already is the target comes back unchanged.
         QCOMPARE(ctl->ConvertFile(target), target);
-        // A file the decoder cannot read comes back unchanged.
+        // A file the decoder cannot read imports nothing and leaves nothing behind.
         const QString junk = path(QStringLiteral("junk.mp3"));
         QVERIFY(writeText(junk, QByteArray(3000, 'z')));
-        QCOMPARE(ctl->ConvertFile(junk), junk);
+        const QStringList before = QDir(ctl->recordFolder).entryList(QDir::Files);
+        QCOMPARE(ctl->ConvertFile(junk), QString());
+        QCOMPARE(QDir(ctl->recordFolder).entryList(QDir::Files), before);
     }
 
     void mixedChannels_data()

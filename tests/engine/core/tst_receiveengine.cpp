@@ -76,9 +76,12 @@ void TstReceiveEngine::telephoneCodecs_data()
     QTest::addColumn<int>("codec");
     QTest::addColumn<int>("clockRate");
     QTest::addColumn<double>("minSnr");
-    QTest::newRow("G711-A") << int(Codec::G711A) << 8000 << 30.0;
-    QTest::newRow("G711-u") << int(Codec::G711U) << 8000 << 30.0;
-    QTest::newRow("G722") << int(Codec::G722) << 8000 << 25.0;
+    QTest::addColumn<int>("channels"); // of the stream setting; the codecs carry one
+    QTest::newRow("G711-A") << int(Codec::G711A) << 8000 << 30.0 << 1;
+    QTest::newRow("G711-u") << int(Codec::G711U) << 8000 << 30.0 << 1;
+    QTest::newRow("G722") << int(Codec::G722) << 8000 << 25.0 << 1;
+    QTest::newRow("G711-A stereo setting") << int(Codec::G711A) << 8000 << 30.0 << 2;
+    QTest::newRow("G722 stereo setting") << int(Codec::G722) << 8000 << 25.0 << 2;
 }
 
 void TstReceiveEngine::telephoneCodecs()
@@ -86,8 +89,9 @@ void TstReceiveEngine::telephoneCodecs()
     QFETCH(int, codec);
     QFETCH(int, clockRate);
     QFETCH(double, minSnr);
+    QFETCH(int, channels);
     EngineBench tx;
-    tx.configure(codec, 48000, 1);
+    tx.configure(codec, 48000, channels);
     tx.start();
     const std::vector<int32_t> tone = sineSignal(48000 * 2, 2, 1000.0, 48000.0, 0.4);
     tx.feed(tone, 480);
@@ -96,13 +100,20 @@ void TstReceiveEngine::telephoneCodecs()
     const QList<QByteArray> sent = tx.datagrams();
 
     EngineBench rxBench;
-    rxBench.configure(codec, 48000, 1);
+    rxBench.configure(codec, 48000, channels);
     rxBench.start();
     const auto played = playThroughEngine(rxBench, timed(sent, clockRate));
     liveudp *rx = rxBench.core().m_receiver;
     QVERIFY(rx);
     QCOMPARE(rx->lossCount(), 0);
     QCOMPARE(rx->decoderCodec(), codec);
+    // Every 20 ms packet plays as 960 frames at 48 kHz (the smoothed average settles within
+    // its eighth-step of that): the targets are set for 20 ms packets and the fill never runs
+    // over them, so nothing is dropped to bring it back.
+    QVERIFY2(rx->averagePacketFrames() > 952 && rx->averagePacketFrames() <= 960,
+        qPrintable(QString::number(rx->averagePacketFrames())));
+    QCOMPARE(rx->packetsPerSecond(), 50);
+    QCOMPARE(rx->skippedPackets(), 0);
     size_t last = played.size() / 2;
     while (last > 0 && played[2 * last - 2] == 0)
         --last;

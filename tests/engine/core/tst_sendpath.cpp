@@ -856,6 +856,10 @@ private slots:
         QTest::newRow("G.711 A") << Codec::G711A << 48000 << 1 << 8 << -1 << 160 << 160;
         QTest::newRow("G.711 u") << Codec::G711U << 48000 << 1 << 0 << -1 << 160 << 160;
         QTest::newRow("G.722") << Codec::G722 << 48000 << 1 << 9 << -1 << 160 << 160;
+        // A stereo stream setting with a one-channel codec: still 20 ms of mono per packet.
+        QTest::newRow("G.711 A stereo") << Codec::G711A << 48000 << 2 << 8 << -1 << 160 << 160;
+        QTest::newRow("G.711 u stereo") << Codec::G711U << 48000 << 2 << 0 << -1 << 160 << 160;
+        QTest::newRow("G.722 stereo") << Codec::G722 << 48000 << 2 << 9 << -1 << 160 << 160;
     }
     void payloadTypesAndPrefixes()
     {
@@ -898,10 +902,14 @@ private slots:
                 QCOMPARE(payload, be24Payload(f, frame * channels));
         }
         if (codec == Codec::G711A || codec == Codec::G711U || codec == Codec::G722) {
-            // The payloads are what the codec itself makes of the same audio.
+            // The payloads are what the codec itself makes of the same audio (of its one
+            // channel: the test signal is the same in every channel).
             srcG *state = codec == Codec::G722 ? G722Init() : G711Init(0);
             for (int i = 0; i < 4; ++i) {
-                std::vector<int32_t> f(in.begin() + i * frame, in.begin() + (i + 1) * frame);
+                std::vector<int32_t> f(static_cast<size_t>(frame));
+                for (int k = 0; k < frame; ++k)
+                    f[static_cast<size_t>(k)]
+                        = in[(static_cast<size_t>(i) * frame + k) * static_cast<size_t>(channels)];
                 const int n = codec == Codec::G722
                     ? G722Encode(f.data(), frame, state)
                     : G711Encode(codec == Codec::G711U, f.data(), frame, state);

@@ -1,0 +1,367 @@
+// The manager's instance table, instance ids and numbers, network interface and logging glue.
+#include "manager/service/manager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include "app/main/link/instancepipecommand.h"
+#include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/logging.h"
+#include "manager/service/osc.h"
+#include "manager/service/snmp.h"
+
+QSettings *iniSettings = nullptr;
+
+namespace {
+
+// The one spelling of a setup file's path: the canonical path of the file, or of its folder
+// when the file does not exist (yet), else the cleaned absolute path.
+QString canonicalSetupPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
+Manager::Manager(QObject *parent)
+    : QObject(parent)
+{
+    logging = new Logging(this);
+    connect(this, &Manager::StatusMessage, logging, &Logging::infoShowMessage);
+    connect(this, &Manager::StatusUpdate, logging, &Logging::infoUpdate);
+    qInfo() << "******************Starting Program";
+    settingsRead();
+    qInfo().noquote() << "Path to executable" << exePath;
+}
+
+Manager::~Manager()
+{
+    qInfo() << "Quiting Manager";
+    settingsWrite();
+    const QList<uint> ids = instances.keys();
+    for (const uint id : ids)
+        instanceDelete(id, false);
+    qInfo() << "******************Program Quit";
+    Logging::jSync();
+    if (bus)
+        bus->deleteLater();
+    delete tkmaSettings;
+    delete snmp;
+    delete osc;
+}
+
+uint Manager::instanceUIUD(const QString &path)
+{
+    const QString canonical = canonicalSetupPath(path);
+    const auto known = m_idOfPath.constFind(canonical);
+    if (known != m_idOfPath.constEnd())
+        return known.value();
+    // The index starts from the hash of the path's letters and digits, lower-cased; a taken
+    // index (another file, or 0) moves on to the next free one.
+    QString letters = canonical;
+    letters.remove(QRegularExpression(QStringLiteral("[^a-zA-Z0-9]")));
+    uint id = uint(qHash(letters.toLower(), 0));
+    while (id == 0 || m_pathOfId.contains(id))
+        ++id;
+    m_idOfPath.insert(canonical, id);
+    m_pathOfId.insert(id, canonical);
+    return id;
+}
+
+void Manager::instanceCreate(uint id, const QString &program, const QString &setupPath,
+    int emberPort, int inactivityTime, int flags)
+{
+    const bool known = instances.contains(id);
+    TK_Instance &record = instances[id];
+    record.exePath = program;
+    record.setupPath = setupPath;
+    record.emberPort = emberPort;
+    record.inactivityTime = inactivityTime;
+    record.flags = flags;
+    if (known)
+        return;
+    record.resetCache();
+    record.instanceNr = quint16(nextInstanceNr++);
+    qInfo().noquote() << QStringLiteral("%1|%2 %3 %4 %5 %6 %7 %8")
+                             .arg(record.instanceNr)
+                             .arg(tr("Adding Instance"), program, setupPath, tr("Ember port:"))
+                             .arg(emberPort)
+                             .arg(tr("Timeout:"))
+                             .arg(inactivityTime);
+}
+
+quint16 Manager::instanceDelete(uint id, bool renumber)
+{
+    const auto it = instances.find(id);
+    if (it == instances.end())
+        return quint16(nextInstanceNr);
+    for (auto client = busClients.begin(); client != busClients.end(); ++client) {
+        if (client.value() == id) {
+            if (bus)
+                bus->sendDataTo(client.key(),
+                    QByteArray(instancePipeCommandText(InstancePipeCommand::Terminate)));
+            busClients.erase(client);
+            break;
+        }
+    }
+    const quint16 number = it->instanceNr;
+    instances.erase(it);
+    nextInstanceNr = int(instances.size());
+    if (renumber) {
+        instanceReTKI(number);
+        emit StatusRemove(number);
+    }
+    return number;
+}
+
+void Manager::instanceReplace(uint oldId, uint newId, const QString &program,
+    const QString &setupPath, int emberPort, int inactivityTime, int flags)
+{
+    nextInstanceNr = instanceDelete(oldId, false);
+    instanceCreate(newId, program, setupPath, emberPort, inactivityTime, flags);
+    nextInstanceNr = int(instances.size());
+}
+
+void Manager::instanceRemoveAll()
+{
+    const QList<uint> ids = instances.keys();
+    for (const uint id : ids)
+        instanceDelete(id, true);
+    busClients.clear();
+    nextInstanceNr = 0;
+    delete snmp;
+    snmp = nullptr;
+    delete osc;
+    osc = nullptr;
+}
+
+void Manager::instanceReTKI(int removed)
+{
+    if (removed < 0 || removed >= int(instances.size()))
+        return;
+    for (TK_Instance &record : instances) {
+        if (record.instanceNr > removed)
+            --record.instanceNr;
+    }
+}
+
+uint Manager::instanceNrFromTki(int instanceNr) const
+{
+    for (auto it = instances.cbegin(); it != instances.cend(); ++it) {
+        if (it->instanceNr == instanceNr)
+            return it.key();
+    }
+    return 0;
+}
+
+TK_Instance *Manager::instance(uint id)
+{
+    const auto it = instances.find(id);
+    return it == instances.end() ? nullptr : &it.value();
+}
+
+int Manager::instanceMapStatus(int signalCode)
+{
+    switch (signalCode) {
+    case 0:
+        return 7;
+    case 1:
+        return 5;
+    case 2:
+        return 0;
+    case 3:
+        return 3;
+    case 4:
+        return 8;
+    case 5:
+        return 9;
+    case -1:
+    case -100:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Manager::setListenAddress(const QHostAddress &address)
+{
+    if (listenAddress == address)
+        return false;
+    listenAddress = address;
+    return true;
+}
+
+void Manager::setNetWorkNIC(int index)
+{
+    nicIndex = index > 0 ? index : 0;
+    const QNetworkInterface nic = QNetworkInterface::interfaceFromIndex(nicIndex);
+    const QList<QNetworkAddressEntry> entries
+        = nicIndex > 0 && nic.isValid() ? nic.addressEntries() : QList<QNetworkAddressEntry>();
+    for (const QNetworkAddressEntry &entry : entries) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+            nicAddress = entry.ip();
+            if (setListenAddress(nicAddress))
+                instancesReInitNetwork();
+            return;
+        }
+    }
+    for (const QNetworkAddressEntry &entry : entries) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv6Protocol
+            && entry.dnsEligibility() != QNetworkAddressEntry::DnsEligible
+            && !entry.ip().toString().startsWith(QLatin1Char('f'))) {
+            nicAddress = entry.ip();
+            if (setListenAddress(nicAddress))
+                instancesReInitNetwork();
+            return;
+        }
+    }
+    nicIndex = 0;
+    if (setListenAddress(QHostAddress(QHostAddress::Any)) || nicAddress.isNull()) {
+        const QList<QHostAddress> all = QNetworkInterface::allAddresses();
+        for (const QHostAddress &address : all) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLinkLocal()
+                && !address.isLoopback()) {
+                nicAddress = address;
+                break;
+            }
+        }
+        instancesReInitNetwork();
+    }
+}
+
+NetworkList Manager::getNetWorkList() const
+{
+    NetworkList list;
+    list.items.append({ QStringLiteral("Default"), -1 });
+    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &nic : all) {
+        const auto f = nic.flags();
+        if (nic.addressEntries().isEmpty() || !f.testFlag(QNetworkInterface::IsUp)
+            || !f.testFlag(QNetworkInterface::IsRunning)
+            || f.testFlag(QNetworkInterface::IsLoopBack)
+            || f.testFlag(QNetworkInterface::IsPointToPoint)
+            || nic.type() == QNetworkInterface::Ppp)
+            continue;
+        QString text = nic.humanReadableName();
+        switch (nic.type()) {
+        case QNetworkInterface::Virtual:
+            text += QLatin1String(" , Virtual");
+            break;
+        case QNetworkInterface::Ethernet:
+            text += QLatin1String(" , LAN");
+            break;
+        case QNetworkInterface::Wifi:
+            text += QLatin1String(" , WIFI");
+            break;
+        case QNetworkInterface::Ieee80216:
+            text += QLatin1String(" , WiMAX");
+            break;
+        case QNetworkInterface::Ieee1394:
+            text += QLatin1String(" , FireWire");
+            break;
+        default:
+            break;
+        }
+        if (nic.index() == nicIndex)
+            list.selected = int(list.items.size());
+        list.items.append({ text, nic.index() });
+    }
+    return list;
+}
+
+void Manager::instancesReInitNetwork()
+{
+    qInfo().noquote() << "My IP" << nicAddress.toString();
+}
+
+void Manager::snmpCreate()
+{
+    if (!snmp)
+        snmp = new SNMP(this);
+}
+
+void Manager::oscCreate()
+{
+    if (!osc)
+        osc = new OSC(this);
+}
+
+void Manager::snmpSetListenPort(uint port)
+{
+    if (!snmp && port != 0)
+        snmpCreate();
+    if (snmp)
+        snmp->hostSetListenPort(port);
+}
+
+void Manager::snmpSetTrapPort(uint port)
+{
+    if (!snmp && port != 0)
+        snmpCreate();
+    if (snmp)
+        snmp->hostSetTrapPort(port);
+}
+
+void Manager::snmpSetHost(int index, const QString &address)
+{
+    snmpCreate();
+    snmp->hostSet(index, address);
+}
+
+uint Manager::snmpListenPort() const
+{
+    return snmp ? snmp->listenPort : 0;
+}
+
+uint Manager::snmpTrapPort() const
+{
+    return snmp ? snmp->trapPort : 0;
+}
+
+void Manager::oscSetInPort(uint port)
+{
+    oscCreate();
+    osc->inPortSet(port);
+}
+
+void Manager::oscSetHost(int index, const QString &address, uint port)
+{
+    oscCreate();
+    osc->hostSet(index, address, port);
+}
+
+void Manager::clientsForceUpdate(uint id)
+{
+    if (TK_Instance *record = instance(id))
+        record->resetCache();
+}
+
+void Manager::loggingUpdate()
+{
+    logging->logDir = logPath;
+    logging->SetLogging();
+}
+
+void Manager::loggingSet(bool on)
+{
+    if (iniSettings)
+        iniSettings->setValue(QStringLiteral("LoggingLevel"), on ? 2 : 0);
+    loggingUpdate();
+}
+
+void Manager::loggingOpenLoc()
+{
+    if (logging)
+        Logging::loggingOpenLoc();
+}

@@ -1,0 +1,151 @@
+// The manager's core: the table of instances with their ids and numbers, the configuration
+// files, the network interface choice and the logging glue.
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include "manager/service/tkinstance.h"
+
+class Logging;
+class MultiCastSocketServer;
+class OSC;
+class QSettings;
+class SNMP;
+
+// The manager's INI file; created by the manager's window before the Manager and deleted after.
+extern QSettings *iniSettings;
+
+// One entry of the network interface list the window offers: the text, and the interface index
+// (-1 for "Default").
+struct NetworkChoice
+{
+    QString text;
+    int index = -1;
+};
+
+struct NetworkList
+{
+    QList<NetworkChoice> items;
+    int selected = 0; // the row of the chosen interface
+};
+
+// Everything runs on the GUI thread.
+//
+// Instance identity: an instance is its setup file, named by its canonical absolute path (a
+// symbolic link or "./" reach the same file) and compared exactly. The 32-bit instance id is
+// an index for that path, handed out once per run: two different files never share an id,
+// even when their names differ only in case or punctuation.
+class Manager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Manager(QObject *parent = nullptr);
+    // Writes the INI file and removes every instance (without renumbering).
+    ~Manager() override;
+
+    // The id of the instance whose setup file is at path (relative paths from the current
+    // folder); never 0.
+    uint instanceUIUD(const QString &path);
+    // Adds the instance, or updates program, setup path, port, time and flags of a known id
+    // (which keeps its number and its passed-on values).
+    void instanceCreate(uint id, const QString &program, const QString &setupPath, int emberPort,
+        int inactivityTime, int flags);
+    // Removes the instance; returns its number, or nextInstanceNr for an id not in the table.
+    // With renumber, the higher numbers move down by one and StatusRemove is emitted.
+    quint16 instanceDelete(uint id, bool renumber);
+    // Removes oldId (keeping its number for the new record) and creates newId.
+    void instanceReplace(uint oldId, uint newId, const QString &program, const QString &setupPath,
+        int emberPort, int inactivityTime, int flags);
+    // Removes every instance and the SNMP and OSC settings.
+    void instanceRemoveAll();
+    // Moves every number above removed down by one.
+    void instanceReTKI(int removed);
+    // The id with that number, 0 when none.
+    uint instanceNrFromTki(int instanceNr) const;
+    // The record, null for an unknown id.
+    TK_Instance *instance(uint id);
+    // The Ember+ status enumeration index for a status record's signal code.
+    static int instanceMapStatus(int signalCode);
+
+    // Chooses the network interface by QNetworkInterface index; -1 and 0 (and an interface
+    // without a usable address) mean the default interface and store 0.
+    void setNetWorkNIC(int index);
+    // The interfaces to choose from: "Default", then every interface that is up and running,
+    // has addresses and is neither loopback nor point-to-point; the chosen one selected.
+    NetworkList getNetWorkList() const;
+    void instancesReInitNetwork();
+
+    void snmpSetListenPort(uint port);
+    void snmpSetTrapPort(uint port);
+    void snmpSetHost(int index, const QString &address);
+    uint snmpListenPort() const;
+    uint snmpTrapPort() const;
+    void oscSetInPort(uint port);
+    void oscSetHost(int index, const QString &address, uint port);
+
+    // The INI file and the configuration file (.tkma).
+    void settingsRead();
+    void settingsWrite();
+    // Switches to another configuration file: for an existing file, the .tkma of the same
+    // base name beside it; otherwise path is a folder holding "<application name>.tkma". The
+    // open file's own path changes nothing; an empty path reads the open file again.
+    void path_to_tkma(const QString &path);
+    void settingsReadTKMA();
+    // Writes every configured instance, numbered 0, 1, 2 ... in instance number order; nothing
+    // without an open configuration file.
+    void settingsWriteTKMA();
+
+    // Gives the instance's passed-on values their reset values.
+    void clientsForceUpdate(uint id);
+
+    // The file name of the open configuration, empty when none is open.
+    QString tkmaFileName() const;
+
+    QSettings *tkmaSettings = nullptr;
+    MultiCastSocketServer *bus = nullptr;
+    QString exePath;
+    QString logPath;
+    QMap<uint, TK_Instance> instances;
+    QMap<quint16, uint> busClients;
+    QList<uint> startQueue;
+    quint32 flagWord = 0;
+    Logging *logging = nullptr;
+    QHostAddress nicAddress;
+    SNMP *snmp = nullptr;
+    OSC *osc = nullptr;
+    int nicIndex = 0;
+    int nextInstanceNr = 0;
+    bool applyToEmber = true;
+    bool applyToOsc = true;
+    QList<int> filteredIds;
+
+    // The address every instance's Ember+ provider listens on (any address by default).
+    QHostAddress listenAddress { QHostAddress::Any };
+
+signals:
+    void doubleDetect();
+    void StatusMessage(const QString &message);
+    void StatusRemove(int instanceNr);
+    void StatusUpdate(int instanceNr, const QString &line);
+    void EditInstance(int row, int column);
+
+public slots:
+    void loggingUpdate();
+    void loggingSet(bool on);
+    void loggingOpenLoc();
+
+private:
+    void snmpCreate();
+    void oscCreate();
+    // Stores the Ember+ listen address; true when it changed.
+    bool setListenAddress(const QHostAddress &address);
+
+    QHash<QString, uint> m_idOfPath;
+    QHash<uint, QString> m_pathOfId;
+};
