@@ -724,6 +724,10 @@ void TestEdit::editsGoToTheWorkingCopy()
     QCOMPARE(ctl->playFileName, take);
     QCOMPARE(QString::fromLocal8Bit(ctl->playList.at(0).path), copy);
     QCOMPARE(ctl->playFileDisplayName(), QStringLiteral("take"));
+    // The live panel shows and stores the original.
+    QCOMPARE(settings().value(QStringLiteral("Files/Play")).toString(), take);
+    QCOMPARE(panel->findChild<QPushButton *>(QStringLiteral("PlayFile"))->text(),
+        QStringLiteral("take"));
     QCOMPARE(ctl->playList.at(0).totalFrames, 48000);
     // The editor plays through the panel: the engine gets the working copy.
     QSignalSpy played(e.get(), &Edit::EditPlay);
