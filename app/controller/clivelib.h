@@ -4,6 +4,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -408,6 +409,12 @@ public:
     {
         m_mixedChannelsQuestion = std::move(question);
     }
+    // The engine reads original from copy (the editor's working copy of a file with unsaved
+    // edits) from the next SetPlayFile on; an empty copy reads the original again. The play
+    // file and the names reported keep the original.
+    void setPlayFileCopy(const QString &original, const QString &copy);
+    QHash<QString, QString> playFileCopies; // original -> copy
+    QHash<QString, QString> playFileCopyOriginals; // every copy -> its original
     QString playFileName;
     std::vector<FileToPublish> playList;
     int playListCount = 0;

@@ -178,6 +178,12 @@ int CLiveLib::SetPlayFile(QString name)
         clearPlayFile();
         return 1;
     }
+    // Files with unsaved edits are read from the editor's working copies.
+    for (FileToPublish &e : playList) {
+        QString source = QString::fromLocal8Bit(e.path);
+        source = playFileCopyOriginals.value(source, source);
+        copyPath(e, playFileCopies.value(source, source));
+    }
 
     // The renderer scans the files: lengths, rates, channel counts and their cue parts.
     initpublish scan;
@@ -202,6 +208,16 @@ int CLiveLib::SetPlayFile(QString name)
     if (!name.isEmpty())
         emit NewPlayFileEditor(name, playIndex);
     return 0;
+}
+
+void CLiveLib::setPlayFileCopy(const QString &original, const QString &copy)
+{
+    if (copy.isEmpty()) {
+        playFileCopies.remove(original);
+        return;
+    }
+    playFileCopies.insert(original, copy);
+    playFileCopyOriginals.insert(copy, original);
 }
 
 void CLiveLib::clearPlayFile()

@@ -1,0 +1,69 @@
+// The models and views of the editor window besides the waveform: the file list model that
+// renames by base name, the playlist model and list, and the strip behind the scroll bar.
+#pragma once
+
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QUrl>
+
+// The editor's file list: shows a film icon for files with a companion video and lets the user
+// rename a file by its complete base name, keeping the suffix.
+class fileview : public QFileSystemModel
+{
+    Q_OBJECT
+
+public:
+    explicit fileview(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QIcon m_videoIcon;
+};
+
+// The rows of the open playlist: the item's display name, its path under kPathRole.
+class PlaylistModel : public QStandardItemModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPathRole = Qt::UserRole + 1; // 257
+
+    explicit PlaylistModel(QObject *parent = nullptr)
+        : QStandardItemModel(parent)
+    { }
+    // The first row whose path is path, or -1.
+    int findPath(const QString &path) const;
+    // The first row whose text is name, or -1.
+    int findFriendlyName(const QString &name) const;
+};
+
+// The playlist list; files dropped on it are reported by filesdropped.
+class DropList : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit DropList(QWidget *parent = nullptr)
+        : QListView(parent)
+    { }
+
+signals:
+    void filesdropped(QList<QUrl> urls);
+};
+
+// The strip behind the editor's scroll bar.
+class slideback : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit slideback(QWidget *parent = nullptr)
+        : QFrame(parent)
+    { }
+};
