@@ -2,11 +2,14 @@
 // "-tkma" option, removing an instance, hiding on close without a tray host, the about box, the
 // export of the configuration file and the single-start guard.
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -296,6 +299,74 @@ private slots:
         w.windowShow();
         QVERIFY(!w.isMinimized());
         QVERIFY(!w.action(QStringLiteral("Hide Window"))->isChecked());
+    }
+
+    void menusAndActions()
+    {
+        prepareIni();
+        ManagerWindow w;
+        auto texts = [](const QList<QAction *> &actions) {
+            QStringList list;
+            for (const QAction *a : actions)
+                list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return list;
+        };
+        QCOMPARE(texts(w.trayMenu()->actions()),
+            (QStringList { "Open TESK Studio Manager", "-", "Edit Instances ...",
+                "OSC configuration ...", "SNMP configuration ...", "Export configuration", "-",
+                "Log to File", "Open Log File Location", "-", "Quit" }));
+        const QList<QAction *> bar = w.menuBar()->actions();
+        QCOMPARE(texts(bar), (QStringList { "&File", "&About" }));
+        QCOMPARE(texts(bar.at(0)->menu()->actions()),
+            (QStringList { "Hide Window", "-", "Edit Instances ...", "OSC configuration ...",
+                "SNMP configuration ...", "Feedback Filter", "Export configuration", "-",
+                "Log to File", "Open Log File Location", "-", "Quit" }));
+        QCOMPARE(texts(w.table()->actions()),
+            (QStringList { "Edit Instance", "Restart Instance", "Remove Instance" }));
+        QCOMPARE(
+            w.action(QStringLiteral("Quit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QVERIFY(w.action(QStringLiteral("Hide Window"))->isCheckable());
+        QVERIFY(w.action(QStringLiteral("Log to File"))->isCheckable());
+        QCOMPARE(w.table()->horizontalHeaderItem(3)->text(), QStringLiteral("Receive Status"));
+        QCOMPARE(w.table()->selectionMode(), QAbstractItemView::NoSelection);
+        QCOMPARE(w.table()->accessibleName(), QStringLiteral("List of Instances"));
+        QCOMPARE(w.statusBar()->toolTip(), QStringLiteral("Status information"));
+        QCOMPARE(w.trayIcon()->contextMenu(), w.trayMenu());
+    }
+
+    void doubleClickOpensTheInstanceEditor()
+    {
+        const QString setup = tk::test::makeFile(m_dir.filePath(QStringLiteral("b.tkup")));
+        QVERIFY(!tk::test::makeFile(m_tkma,
+            QStringLiteral("[Instances]\nInstance0=%1\nInstance0_exe=%2\n"
+                           "Instance0_inactivitytime=4\nInstance0_emberport=9010\n")
+                .arg(setup, m_dir.filePath(QStringLiteral("TeskStudio")))
+                .toUtf8())
+                     .isEmpty());
+        prepareIni();
+        ManagerWindow w;
+        w.infoUpdate(0, QStringLiteral("a:;b:;c:;d:;e"));
+        emit w.table()->cellDoubleClicked(0, 2);
+        InstancesWizard *wizard = w.instancesWizard();
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->currentId(), int(InstancesWizard::Page_Settings));
+        auto *p = static_cast<InstanceSettingsPage *>(wizard->page(3));
+        QCOMPARE(p->tkupEdit->text(), setup);
+        QCOMPARE(p->portEdit->text(), QStringLiteral("9010"));
+        QVERIFY(!p->tkupEdit->isEnabled());
+        // Closed through the window system: the configuration is written, and the next
+        // "Edit Instances ..." opens at the same instance again.
+        p->inactivityEdit->setText(QStringLiteral("6"));
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        static_cast<QObject *>(wizard)->event(&e);
+        QCOMPARE(wizard->startId(), int(InstancesWizard::Page_Settings));
+        wizard->hide();
+        w.action(QStringLiteral("Edit Instances ..."))->trigger();
+        QCOMPARE(wizard->currentId(), int(InstancesWizard::Page_Settings));
+        QCOMPARE(p->tkupEdit->text(), setup);
+        wizard->reject();
+        QCOMPARE(wizard->startId(), 0);
     }
 
     void aboutBoxShowsVersion()
