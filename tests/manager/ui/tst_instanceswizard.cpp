@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <unistd.h>
 
 #include "manager/service/manager.h"
@@ -512,6 +514,30 @@ private slots:
         // A row no instance has keeps the instance being edited.
         rig.wizard->EditInstance(7);
         QCOMPARE(p->tkupEdit->text(), b);
+        rig.wizard->reject();
+    }
+
+    void closingAppliesIntroAndRemembersSize()
+    {
+        Rig rig;
+        rig.wizard->show();
+        rig.intro()->tkmaEdit->setText(rig.tkma);
+        rig.intro()->exeEdit->setText(rig.exe);
+        rig.intro()->logEdit->setText(rig.logs);
+        rig.wizard->resize(880, 610);
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        static_cast<QObject *>(rig.wizard.get())->event(&e);
+        QVERIFY(e.isAccepted());
+        QCOMPARE(rig.manager->tkmaFileName(), rig.tkma);
+        QCOMPARE(rig.manager->exePath, rig.exe);
+        QVERIFY(QFileInfo::exists(rig.tkma));
+        rig.wizard->hide();
+        rig.wizard->resize(400, 300);
+        rig.wizard->show();
+        QCOMPARE(rig.wizard->size(), QSize(880, 610));
+        QCOMPARE(rig.wizard->currentId(), 0);
+        QCOMPARE(rig.intro()->tkmaEdit->text(), rig.tkma);
         rig.wizard->reject();
     }
 
