@@ -233,6 +233,9 @@ IntroPage::IntroPage(QWidget *parent)
         row++, 0, 1, 3);
     nicBox = new QComboBox(this);
     grid->addWidget(nicBox, row++, 0, 1, 3);
+    // The edits take the width, the ".." buttons keep theirs.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 
     registerField(QStringLiteral("intro.tkmapath"), tkmaEdit);
     registerField(QStringLiteral("intro.logpath"), logEdit);
