@@ -29,7 +29,7 @@ const char *const kHelpLineStyle = "QLabel{color: black; font-family:\"Arial\"; 
 const QSize kPixmapSize(150, 150);
 const QSize kLogoSize(48, 48);
 
-QString tr(const char *context, const char *text)
+QString translated(const char *context, const char *text)
 {
     return QCoreApplication::translate(context, text);
 }
@@ -52,8 +52,8 @@ QLabel *helpLine(const QString &text)
 
 void setUpPage(QWizardPage *page, const char *context, const char *title, const char *subtitle)
 {
-    page->setTitle(tr(context, title));
-    page->setSubTitle(tr(context, subtitle));
+    page->setTitle(translated(context, title));
+    page->setSubTitle(translated(context, subtitle));
     const QPixmap watermark(QStringLiteral(":/Wizard/Snmp"));
     if (!watermark.isNull())
         page->setPixmap(QWizard::WatermarkPixmap,
@@ -139,16 +139,16 @@ SnmpIntroPage::SnmpIntroPage(QWidget *parent)
 {
     setUpPage(this, "SnmpIntroPage", "Introduction", "The TESK STUDIO Manager SNMP module");
     auto *grid = new QGridLayout(this);
-    grid->addWidget(label(tr("SnmpIntroPage",
+    grid->addWidget(label(translated("SnmpIntroPage",
                         "The TESK STUDIO Manager can be setup as an SNMP Master Agent treating all "
                         "TESK STUDIO instances as SNMP Agents.")),
         0, 0);
-    grid->addWidget(label(tr("SnmpIntroPage",
+    grid->addWidget(label(translated("SnmpIntroPage",
                         "It can send Traps to SNMP Server IP's (port 162), and/or handle the "
                         "incomming GET/SET requests (port 161)")),
         1, 0);
     grid->addWidget(
-        label(tr("SnmpIntroPage", "Press Cancel if you do not want to use SNMP")), 4, 0);
+        label(translated("SnmpIntroPage", "Press Cancel if you do not want to use SNMP")), 4, 0);
 }
 
 int SnmpIntroPage::nextId() const
@@ -161,37 +161,39 @@ SnmpSettingsPage::SnmpSettingsPage(QWidget *parent)
 {
     const char *c = "SnmpSettingsPage";
     setUpPage(this, c, "Set SNMP ports", "The TESK STUDIO Manager SNMP module");
-    m_doSend = new QCheckBox(tr(c, "Send TRAPS messages on port:"));
+    m_doSend = new QCheckBox(translated(c, "Send TRAPS messages on port:"));
     m_trapPort = new QLineEdit(QStringLiteral("162"));
-    m_trapPort->setAccessibleName(tr(c, "Send Port number"));
-    m_doListen = new QCheckBox(tr(c, "Receive GET/SET commands on port:"));
+    m_trapPort->setAccessibleName(translated(c, "Send Port number"));
+    m_doListen = new QCheckBox(translated(c, "Receive GET/SET commands on port:"));
     m_listenPort = new QLineEdit(QStringLiteral("161"));
-    m_listenPort->setAccessibleName(tr(c, "Receive Port number"));
+    m_listenPort->setAccessibleName(translated(c, "Receive Port number"));
     m_community = new QLineEdit;
-    m_community->setAccessibleName(tr(c, "Read community"));
+    m_community->setAccessibleName(translated(c, "Read community"));
     m_writeCommunity = new QLineEdit;
-    m_writeCommunity->setAccessibleName(tr(c, "Write community"));
+    m_writeCommunity->setAccessibleName(translated(c, "Write community"));
     m_writeCommunity->setEchoMode(QLineEdit::Password);
     m_error = helpLine(QString());
     auto *grid = new QGridLayout(this);
     grid->addWidget(
-        label(tr(c, "For sending SNMP Traps, and/or handle the GET/SET requests")), 0, 0, 1, 2);
-    grid->addWidget(helpLine(tr(c, "Please choose one or both:")), 1, 0, 1, 2);
+        label(translated(c, "For sending SNMP Traps, and/or handle the GET/SET requests")), 0, 0, 1,
+        2);
+    grid->addWidget(helpLine(translated(c, "Please choose one or both:")), 1, 0, 1, 2);
     grid->addWidget(m_doSend, 2, 0);
     grid->addWidget(m_trapPort, 2, 1);
-    grid->addWidget(helpLine(tr(c, "This is normally 162, change only if needed")), 4, 0, 1, 2);
+    grid->addWidget(
+        helpLine(translated(c, "This is normally 162, change only if needed")), 4, 0, 1, 2);
     grid->addWidget(m_doListen, 5, 0);
     grid->addWidget(m_listenPort, 5, 1);
     grid->addWidget(
-        helpLine(tr(
+        helpLine(translated(
             c, "This is normally 161 but some PC's have reserved this for there own SNMP deamon")),
         6, 0, 1, 2);
-    grid->addWidget(label(tr(c, "Read community:")), 7, 0);
+    grid->addWidget(label(translated(c, "Read community:")), 7, 0);
     grid->addWidget(m_community, 7, 1);
-    grid->addWidget(label(tr(c, "Write community:")), 8, 0);
+    grid->addWidget(label(translated(c, "Write community:")), 8, 0);
     grid->addWidget(m_writeCommunity, 8, 1);
     grid->addWidget(
-        helpLine(tr(c, "Without a write community SET requests are refused")), 9, 0, 1, 2);
+        helpLine(translated(c, "Without a write community SET requests are refused")), 9, 0, 1, 2);
     grid->addWidget(m_error, 10, 0, 1, 2);
     registerField(QStringLiteral("port.dolisten"), m_doListen);
     registerField(QStringLiteral("port.listenport"), m_listenPort);
@@ -221,7 +223,7 @@ bool SnmpSettingsPage::validatePage()
         return false;
     if ((m_doListen->isChecked() && !portTextAcceptable(m_listenPort->text()))
         || (m_doSend->isChecked() && !portTextAcceptable(m_trapPort->text()))) {
-        m_error->setText(tr("SnmpSettingsPage", "A port is a number from 1 to 65535"));
+        m_error->setText(translated("SnmpSettingsPage", "A port is a number from 1 to 65535"));
         return false;
     }
     return true;
@@ -238,16 +240,16 @@ SnmpWhatPage::SnmpWhatPage(QWidget *parent)
 {
     const char *c = "SnmpWhatPage";
     setUpPage(this, c, "SNMP Server IP", "For receiving SNMP trap messages");
-    m_add = new QRadioButton(tr(c, "Add a SNMP Server IP"));
-    m_change = new QRadioButton(tr(c, "Change/Remove an SNMP Server"));
-    m_none = new QRadioButton(tr(c, "No Server change"));
+    m_add = new QRadioButton(translated(c, "Add a SNMP Server IP"));
+    m_change = new QRadioButton(translated(c, "Change/Remove an SNMP Server"));
+    m_none = new QRadioButton(translated(c, "No Server change"));
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     for (QRadioButton *b : { m_add, m_change, m_none })
         group->addButton(b);
     auto *grid = new QGridLayout(this);
     grid->addWidget(
-        label(tr(c,
+        label(translated(c,
             "TESK STUDIO Manager does not support broadcast auto detection, but you can "
             "add SNMP Server IP addresses that will receive SNMP traps")),
         0, 0);
@@ -278,7 +280,7 @@ SelectSnmpServerPage::SelectSnmpServerPage(QWidget *parent)
     setUpPage(
         this, c, "Select the SNMP Server", "Change or Remove the selected SNMP Server IP address");
     m_table = new QTableWidget(0, 1);
-    m_table->setHorizontalHeaderLabels({ tr(c, "SNMP Server") });
+    m_table->setHorizontalHeaderLabels({ translated(c, "SNMP Server") });
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -287,7 +289,7 @@ SelectSnmpServerPage::SelectSnmpServerPage(QWidget *parent)
     m_remove = new QPushButton(QStringLiteral("Remove Server"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(m_table);
-    box->addWidget(helpLine(tr(c, "Select the Server to Change or Remove...")));
+    box->addWidget(helpLine(translated(c, "Select the Server to Change or Remove...")));
     box->addWidget(m_remove);
     connect(m_remove, &QPushButton::clicked, this, &SelectSnmpServerPage::removeServer);
     connect(m_table, &QTableWidget::currentCellChanged, this,
@@ -337,12 +339,12 @@ ChangeSnmpServerPage::ChangeSnmpServerPage(QWidget *parent)
     setUpPage(this, c, "Add / Change an SNMP Server",
         "Fill in the right IP Address for this SNMP Server");
     m_address = new QLineEdit;
-    m_address->setAccessibleName(tr(c, "IP Address"));
+    m_address->setAccessibleName(translated(c, "IP Address"));
     m_address->setInputMask(QStringLiteral("000.000.000.000;_"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(label(tr(c, "IP Address:")), 0, 0);
+    grid->addWidget(label(translated(c, "IP Address:")), 0, 0);
     grid->addWidget(m_address, 1, 0);
-    grid->addWidget(helpLine(tr(c, "In the IPv4 form eg. <i>192.168.0.100</i>")), 2, 0);
+    grid->addWidget(helpLine(translated(c, "In the IPv4 form eg. <i>192.168.0.100</i>")), 2, 0);
     registerField(QStringLiteral("server.ip"), m_address);
 }
 
@@ -381,24 +383,26 @@ void SnmpConclusionPage::initializePage()
     const char *c = "SnmpConclusionPage";
     QString first;
     if (field(QStringLiteral("port.dolisten")).toBool())
-        first = tr(
+        first = translated(
             c, "- The Manager will receive SNMP GET/SET requests from any IP on port <b>%1</b>")
                     .arg(field(QStringLiteral("port.listenport")).toString());
     else
-        first = tr(c, "- The Manager will <b>not</b> receive SNMP GET/SET requests");
+        first = translated(c, "- The Manager will <b>not</b> receive SNMP GET/SET requests");
     const QString address = field(QStringLiteral("server.ip")).toString();
     const QString trapPort = field(QStringLiteral("port.trapport")).toString();
     QString second;
     if (!field(QStringLiteral("port.dosend")).toBool())
-        second = tr(c, "- The Manager will <b>not</b> Send SNMP traps.");
+        second = translated(c, "- The Manager will <b>not</b> Send SNMP traps.");
     else if (!QHostAddress(address).isNull())
-        second = tr(c, "- The Manager will now Send SNMP traps to <b>%1</b> on port <b>%2</b>")
-                     .arg(address, trapPort);
+        second
+            = translated(c, "- The Manager will now Send SNMP traps to <b>%1</b> on port <b>%2</b>")
+                  .arg(address, trapPort);
     else if (serverCount() > 0)
-        second = tr(c, "- The Manager will Send SNMP traps to the set IP servers on port <b>%1</b>")
+        second = translated(
+            c, "- The Manager will Send SNMP traps to the set IP servers on port <b>%1</b>")
                      .arg(trapPort);
     else
-        second = tr(c, "- The Manager will <b>not</b> Send SNMP traps.");
+        second = translated(c, "- The Manager will <b>not</b> Send SNMP traps.");
     m_text->setText(first + QLatin1String("<br><br>") + second);
 }
 
