@@ -1,7 +1,9 @@
 // The SNMP agent's BER forms and its answers, fed datagrams directly: encodings, strict reading
 // of outside bytes, and the answer rules for Get and Set.
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include "manager/service/snmp.h"
@@ -362,6 +364,44 @@ private slots:
         const Message m = agent.answer(request(kGetRequest, { ask("1.3.6.1.4.1.32473.32.0.5") }));
         QCOMPARE(m.bindings.at(0).tag, quint8(kNull));
         QVERIFY(m.bindings.at(0).content.isEmpty());
+    }
+
+    void trapCarriesTheFieldsInTheirOrder()
+    {
+        Agent agent;
+        QUdpSocket receiver;
+        QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
+        agent.snmp.hostSet(-1, QStringLiteral("127.0.0.1"));
+        agent.snmp.hostSetTrapPort(receiver.localPort());
+        agent.snmp.vbSet(SNMP::kAgentAddress, 0x0A000001u);
+        agent.snmp.vbSet(SNMP::kStatus, 5u);
+        agent.snmp.vbSet(SNMP::kName, "Studio A");
+        agent.snmp.vbSet(SNMP::kJitter, 0x80000000u);
+        agent.snmp.trapSend(300);
+        QVERIFY(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 5000));
+        const QByteArray trap = receiver.receiveDatagram().data();
+        // Message, version 0, community, trap PDU; enterprise ...32.300, agent 10.0.0.1,
+        // generic 6, specific 1, then the time-stamp.
+        const QByteArray head = hex("020100"
+                                    "04067075626C6963")
+            + char(0xA4);
+        QCOMPARE(trap.at(0), char(0x30));
+        QVERIFY(trap.indexOf(head) == 2 || trap.indexOf(head) == 3);
+        const QByteArray fields = hex("060B2B0601040181FD5920822C"
+                                      "40040A000001"
+                                      "020106"
+                                      "020101"
+                                      "43");
+        QVERIFY2(trap.contains(fields), trap.toHex(' ').constData());
+        // The five bindings in key order, each under its instance's OID.
+        const QByteArray oid = hex("060C2B0601040181FD5920822C");
+        const QByteArray bindings = hex("30") + char(0x11) + oid + hex("02470105") // status 5
+            + hex("30") + char(0x10) + oid + hex("030500") // last connected to: empty, NULL
+            + hex("30") + char(0x15) + oid + hex("0447050080000000") // jitter 2^31, 5 bytes
+            + hex("30") + char(0x18) + oid + hex("05040853747564696F2041") // name
+            + hex("30") + char(0x11) + oid + hex("07470100"); // record word 0
+        QVERIFY2(trap.endsWith(hex("30") + char(bindings.size()) + bindings),
+            trap.toHex(' ').constData());
     }
 
     void trapHostsSetAndClearTheTrapPort()
