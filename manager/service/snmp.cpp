@@ -233,6 +233,12 @@ QByteArray SNMP::handleRequest(const QByteArray &datagram)
             emit getValue(nr, key);
             answer.bindings.append(binding(asked.oid, key));
         }
+        const QByteArray bytes = encodeMessage(answer);
+        if (bytes.size() <= kMaxDatagram)
+            return bytes;
+        // An answer that no datagram holds is tooBig, without bindings (RFC 3416 4.2.1).
+        answer.errorStatus = kTooBig;
+        answer.bindings.clear();
         return encodeMessage(answer);
     }
 

@@ -25,7 +25,8 @@ class QUdpSocket;
 // asked (1 or 2c; a request in any other version is dropped). An unknown object is noSuchName
 // with its error-index (noSuchObject in version 2c); a Set is checked whole before anything is
 // applied: a read-only or unknown object gives noSuchName (notWritable / noCreation in 2c), a
-// value that is no INTEGER badValue (wrongType in 2c); objects never change their type. Only Get
+// value that is no INTEGER badValue (wrongType in 2c); objects never change their type. A Get
+// whose answer does not fit one datagram is tooBig. Only Get
 // and Set are answered; a malformed datagram is dropped whole.
 //
 // Communities: Get takes the read community ("public" unless set) or the write community; Set
@@ -60,6 +61,9 @@ public:
         quint32 number = 0;
         QByteArray text;
     };
+
+    // The largest answer one UDP datagram carries.
+    static constexpr int kMaxDatagram = 65507;
 
     explicit SNMP(QObject *parent = nullptr);
 

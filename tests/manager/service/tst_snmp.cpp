@@ -250,6 +250,24 @@ private slots:
         QCOMPARE(set.size(), 0);
     }
 
+    void answerThatFitsNoDatagramIsTooBig()
+    {
+        Agent agent;
+        agent.snmp.vbSet(SNMP::kName, QByteArray(63, 'n').constData());
+        QList<VarBind> many;
+        for (int i = 0; i < 1000; ++i)
+            many.append(ask("1.3.6.1.4.1.32473.32.0.5"));
+        const QByteArray datagram = request(kGetRequest, many);
+        QVERIFY(datagram.size() < SNMP::kMaxDatagram);
+        const Message m = agent.answer(datagram);
+        QCOMPARE(m.errorStatus, int(kTooBig));
+        QVERIFY(m.bindings.isEmpty());
+        many.resize(500);
+        const Message fits = agent.answer(request(kGetRequest, many));
+        QCOMPARE(fits.errorStatus, 0);
+        QCOMPARE(fits.bindings.size(), 500);
+    }
+
     void echoesTheRequestId_data()
     {
         QTest::addColumn<qint32>("id");
