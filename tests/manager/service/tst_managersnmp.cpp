@@ -371,9 +371,19 @@ private slots:
         QCOMPARE(m_manager->snmpListenPort(), uint(m_port));
     }
 
-    void listenPortIsNotShared()
+    void listenPortIsNotSharedAndFollowsTheInterface()
     {
         QVERIFY(listen());
+        QCOMPARE(m_manager->snmp->listenSocket->localAddress(), m_loopback);
+        // Another interface chosen: the agent listens there instead.
+        m_manager->listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+        m_manager->instancesReInitNetwork();
+        QVERIFY(m_manager->snmp->listenSocket);
+        QCOMPARE(m_manager->snmp->listenSocket->localAddress(),
+            QHostAddress(QStringLiteral("127.0.0.2")));
+        m_manager->listenAddress = m_loopback;
+        m_manager->instancesReInitNetwork();
+        QCOMPARE(m_manager->snmp->listenSocket->localAddress(), m_loopback);
         QUdpSocket intruder;
         QVERIFY(!intruder.bind(
             m_loopback, m_port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
