@@ -23,6 +23,7 @@
 #include "manager/ui/about.h"
 #include "manager/ui/configurationfile.h"
 #include "manager/ui/instanceswizard.h"
+#include "manager/ui/wizards/snmpwizard.h"
 
 namespace tk::manager {
 
@@ -161,12 +162,13 @@ void ManagerWindow::actionsCreate()
     QAction *edit
         = make(tr("Edit Instances ..."), tr("Ctrl+E"), tr("Add,Change or Remove an Instance"));
     connect(edit, &QAction::triggered, m_instancesWizard, &QWidget::show);
-    // The filter, OSC and SNMP wizards have their own windows, not built yet: their actions
-    // stay off until then.
+    // The filter and OSC wizards have their own windows, not built yet: their actions stay off
+    // until then.
     make(tr("Feedback Filter"), tr("Ctrl+X"), tr("Set feedback excluding filter"))
         ->setEnabled(false);
     make(tr("OSC configuration ..."), tr("Ctrl+O"), tr("OSC settings"))->setEnabled(false);
-    make(tr("SNMP configuration ..."), tr("Ctrl+S"), tr("SNMP settings"))->setEnabled(false);
+    connect(make(tr("SNMP configuration ..."), tr("Ctrl+S"), tr("SNMP settings")),
+        &QAction::triggered, this, &ManagerWindow::showSnmpWizard);
     connect(make(tr("Export configuration"), QString(), tr("Save settings to file")),
         &QAction::triggered, this, &ManagerWindow::slotTKMAexport);
     connect(make(tr("About ..."), QString(), tr("Show program info")), &QAction::triggered, this,
@@ -490,4 +492,14 @@ void ManagerWindow::coreRestart(uint id)
 {
     // Restarting ends and starts the instance's process; the core's process handling does it.
     Q_UNUSED(id);
+}
+
+void ManagerWindow::showSnmpWizard()
+{
+    // Made once and kept: its pages edit the live manager.
+    if (!m_snmpWizard)
+        m_snmpWizard = new SnmpWizard(this, m_manager);
+    m_snmpWizard->show();
+    m_snmpWizard->raise();
+    m_snmpWizard->activateWindow();
 }

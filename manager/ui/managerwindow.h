@@ -8,6 +8,7 @@
 
 class About;
 class InstancesWizard;
+class SnmpWizard;
 class Manager;
 class QAction;
 class QMenu;
@@ -50,6 +51,7 @@ public:
     QAction *action(const QString &text) const;
 
 public slots:
+    void showSnmpWizard();
     void windowShow();
     void slotAbout();
     void slotTKMAexport();
@@ -88,5 +90,6 @@ private:
     Manager *m_manager = nullptr;
     About *m_about = nullptr;
     InstancesWizard *m_instancesWizard = nullptr;
+    SnmpWizard *m_snmpWizard = nullptr;
     bool m_quitting = false;
 };

@@ -29,6 +29,7 @@
 #include "manager/ui/instanceswizard.h"
 #include "manager/ui/managerwindow.h"
 #include "manager/ui/singlestart.h"
+#include "manager/ui/wizards/snmpwizard.h"
 #include "tests/manager/ui/managerfixture.h"
 #include "tests/support/testsupport.h"
 
@@ -332,6 +333,27 @@ private slots:
         QCOMPARE(w.table()->accessibleName(), QStringLiteral("List of Instances"));
         QCOMPARE(w.statusBar()->toolTip(), QStringLiteral("Status information"));
         QCOMPARE(w.trayIcon()->contextMenu(), w.trayMenu());
+    }
+
+    // The SNMP action opens the one SNMP wizard over the live manager; the OSC and filter
+    // actions stay off until their wizards exist.
+    void snmpActionOpensItsWizard()
+    {
+        prepareIni();
+        ManagerWindow w;
+        QVERIFY(!w.action(QStringLiteral("OSC configuration ..."))->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("Feedback Filter"))->isEnabled());
+        QAction *snmp = w.action(QStringLiteral("SNMP configuration ..."));
+        QVERIFY(snmp->isEnabled());
+        snmp->trigger();
+        const auto wizards = w.findChildren<SnmpWizard *>();
+        QCOMPARE(wizards.size(), 1);
+        QVERIFY(wizards.first()->isVisible());
+        wizards.first()->reject();
+        snmp->trigger();
+        QCOMPARE(w.findChildren<SnmpWizard *>().size(), 1);
+        QVERIFY(wizards.first()->isVisible());
+        wizards.first()->reject();
     }
 
     void doubleClickOpensTheInstanceEditor()
