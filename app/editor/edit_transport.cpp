@@ -416,8 +416,8 @@ void Edit::Envelope_NewLength(qint64 ms)
         return;
     }
     const ShownSelection now { file, file->parts[0].start, file->parts[0].end };
-    const bool unchanged = now.file == m_shownSelection.file
-        && now.start == m_shownSelection.start && now.end == m_shownSelection.end;
+    const bool unchanged = now.file == m_shownSelection.file && now.start == m_shownSelection.start
+        && now.end == m_shownSelection.end;
     if (static_cast<qint32>(ms) < 0 || (ms == 0 && unchanged)) {
         m_shownSelection = now;
         return;
