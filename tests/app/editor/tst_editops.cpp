@@ -138,6 +138,8 @@ private slots:
     void setStartAndEnd_data();
     void setStartAndEnd();
     void selectionGoesToTheWorkingCopy();
+    void playlistSelectionGoesToTheList();
+    void kicksJumpsAndZoom();
     void overviewStrip();
     void deleteCropInsert();
     void deleteRemainder_data();
@@ -450,6 +452,97 @@ void TestEditOps::selectionGoesToTheWorkingCopy()
     QTRY_COMPARE(e->currentRecord()->parts[0].start, qint64(96000));
     QCOMPARE(env->selectionStart(), 100);
     QCOMPARE(sha(f), original);
+}
+
+void TestEditOps::playlistSelectionGoesToTheList()
+{
+    const QString f = folder(QStringLiteral("List"));
+    const QString a = f + QStringLiteral("/a.wav");
+    const QString b = f + QStringLiteral("/b.wav");
+    QVERIFY(soxFile(a));
+    QVERIFY(soxFile(b));
+    const QString list = f + QStringLiteral("/show.lpl");
+    QVERIFY(makePlaylist(list, { a, b }));
+    const QByteArray shaA = sha(a);
+    const QByteArray shaB = sha(b);
+    auto e = editor();
+    QVERIFY(e);
+    e->setPath(list);
+    e->newfileselected(list, 1);
+    QCOMPARE(e->currentItem(), 1);
+    e->form()->env->SetCurrentTime(3000);
+    e->on_SetStart_clicked();
+    QSettings lpl(list, QSettings::IniFormat);
+    QCOMPARE(lpl.value(QStringLiteral("item_1/part_0/start")).toLongLong(), qint64(144000));
+    QCOMPARE(lpl.value(QStringLiteral("item_1/part_0/end")).toLongLong(), qint64(480000));
+    // The sound files and the editor's folder are not written.
+    QCOMPARE(sha(a), shaA);
+    QCOMPARE(sha(b), shaB);
+    QVERIFY(e->workingCopy().isEmpty());
+    QCOMPARE(QDir(f).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void TestEditOps::kicksJumpsAndZoom()
+{
+    const QString f = folder(QStringLiteral("Kick")) + QStringLiteral("/take.wav");
+    QVERIFY(soxFile(f));
+    const QByteArray original = sha(f);
+    auto e = editor();
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    QVERIFY(choose(e.get(), f));
+    select(e.get(), 100 * 960, 200 * 960);
+    Envelope *env = e->form()->env;
+    env->SetCurrentTime(150 * 20);
+    struct Step
+    {
+        void (Edit::*slot)();
+        int point;
+    };
+    for (const Step s : { Step { &Edit::on_Next_clicked, 200 },
+             Step { &Edit::on_Next_clicked, 500 }, Step { &Edit::on_Previous_clicked, 200 },
+             Step { &Edit::on_Previous_clicked, 100 }, Step { &Edit::on_Previous_clicked, 0 } }) {
+        (e.get()->*s.slot)();
+        QCOMPARE(env->currentPoint(), s.point);
+    }
+    // A kick on a bound drags it, and the new selection is stored in the working copy.
+    env->SetCurrentTime(100 * 20);
+    e->CheckKickColor();
+    QVERIFY(e->form()->KickBack->styleSheet().contains(QLatin1String("pushbuttongreen")));
+    e->on_KickFwd_clicked();
+    QCOMPARE(env->selectionStart(), 101);
+    QCOMPARE(e->currentRecord()->parts[0].start, qint64(101 * 960));
+    QTRY_VERIFY(!e->workingCopy().isEmpty());
+    QCOMPARE(sha(f), original);
+    // Off a bound the cursor alone moves.
+    env->SetCurrentTime(150 * 20);
+    e->on_KickBack_clicked();
+    QCOMPARE(env->currentPoint(), 149);
+    QCOMPARE(e->form()->KickBack->styleSheet(), QStringLiteral("image: url(:/EditKickBack);"));
+
+    const int whole = env->visiblePoints();
+    e->on_ZoomIn_pressed();
+    const int zoomed = env->visiblePoints();
+    QVERIFY(zoomed < whole);
+    QCOMPARE(e->form()->envslider->pageStep(), zoomed);
+    QCOMPARE(e->form()->envslider->maximum(), std::max(env->count() - zoomed, 1));
+    e->on_ZoomOut_pressed();
+    QCOMPARE(env->visiblePoints(), whole);
+    // The scroll bar's step arrows zoom.
+    e->on_envslider_actionTriggered(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(env->visiblePoints(), zoomed);
+    e->on_envslider_actionTriggered(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(env->visiblePoints(), whole);
+    // A click while playing moves the play.
+    QSignalSpy plays(e.get(), &Edit::EditPlay);
+    e->Envelope_clicked(1234);
+    QCOMPARE(plays.count(), 0);
+    e->on_Play_pressed();
+    QTRY_VERIFY(e->isPlaying());
+    e->Envelope_clicked(4000);
+    QCOMPARE(plays.count(), 2);
+    QCOMPARE(plays.at(1).at(0).toLongLong(), 4000);
+    e->on_Stop_pressed();
 }
 
 void TestEditOps::overviewStrip()
