@@ -352,7 +352,8 @@ void Edit::on_DelAction()
 void Edit::on_CropAction()
 {
     std::int64_t start = 0, end = 0, total = 0;
-    if (!selectionOf(start, end, total) || (start == 0 && end == total))
+    // Nothing to crop, or an empty selection, which would leave no audio at all.
+    if (!selectionOf(start, end, total) || (start == 0 && end == total) || start >= end)
         return;
     FileToPublish record = *m_currentRecord;
     runEdit([this, record](const QString &out) { return renderRecords(out, { record }, 0, 0, 0); });

@@ -670,6 +670,11 @@ void TestEditOps::cropWholeAndShortCut()
     select(e.get(), 0, 480000);
     e->on_CropAction();
     QCOMPARE(e->undo().count(), 0);
+    // An empty selection is not cropped to an empty file.
+    select(e.get(), 96000, 96000);
+    e->on_CropAction();
+    QCOMPARE(e->undo().count(), 0);
+    QVERIFY(e->workingCopy().isEmpty());
     // Cut that would leave under 100 ms: copied, not deleted.
     select(e.get(), 1000, 480000);
     e->on_CutAction();
