@@ -1,6 +1,6 @@
-// The editor's transport, selection buttons and editing operations over the live panel and a
-// controller on the stand-in engine, on sound files made by sox; the results are read back with
-// sox, soxi and ffprobe.
+// The editor's transport, selection buttons and editing operations over the live panel and the
+// controller on the real engine with the null sound device, on sound files made by sox; the results
+// are read back with sox, soxi and ffprobe.
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "app/controller/audio/nullaudiobackend.h"
 #include "app/editor/edit.h"
 #include "app/editor/editorviews.h"
 #include "app/editor/editorwiring.h"
@@ -164,7 +165,6 @@ private:
     bool reloaded(Edit *e, qint64 total);
 
     QTemporaryDir dir;
-    FakeLog log;
     std::unique_ptr<CLiveLib> ctl;
     std::unique_ptr<QWidget> mainWindow;
     StudioWindow *panel = nullptr;
@@ -175,7 +175,15 @@ private:
 void TestEditOps::initTestCase()
 {
     QVERIFY(startProgram(dir));
-    ctl = makeController(log);
+    // The real engine, on a sound device without a sound system.
+    ctl = std::make_unique<CLiveLib>();
+    ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
+    ctl->setAudioBackend(std::make_unique<NullAudioBackend>());
+    ctl->setSettings(&settings());
+    const StationProfile s = station(32);
+    ctl->NewProfile(&s);
+    ctl->Startlivelib(0);
+    QVERIFY(ctl->currentEngine());
     QVERIFY(showPanel(mainWindow, panel));
 }
 
@@ -273,7 +281,11 @@ void TestEditOps::playAndStopToggle()
     QVERIFY(!e->form()->controlbuttons->isEnabled());
     QVERIFY(!e->form()->KickBack->isEnabled());
     QVERIFY(e->form()->Play->isChecked());
-    // The play moves the cursor; Stop leaves it there.
+    // The engine plays from 3 s on and its position moves the cursor.
+    QTRY_VERIFY(ctl->playOn);
+    QTRY_VERIFY_WITH_TIMEOUT(env->currentPoint() > 160, 10000);
+    QVERIFY(env->currentPoint() < 500);
+    // Stop leaves the cursor where the play got to.
     e->newPlayingSample(4500);
     QCOMPARE(env->currentPoint(), 225);
     QCOMPARE(e->form()->CursorTime->text(), QStringLiteral("4s.50"));
