@@ -76,32 +76,35 @@ QByteArray bextChunk(const QString &path)
     return {};
 }
 
-// Puts the bext chunk of source into the rendered file output, before its fmt chunk.
+// Puts the bext chunk of source into the rendered file output, before its fmt chunk. The audio
+// is copied block by block, every write checked; output is replaced only when all went well.
 bool keepBext(const QString &source, const QString &output)
 {
     const QByteArray bext = bextChunk(source);
     if (bext.isEmpty())
         return true;
     QFile in(output);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly) || in.size() < 12)
         return false;
-    QByteArray rendered = in.readAll();
-    in.close();
-    if (rendered.size() < 12)
-        return false;
-    QByteArray out = rendered.left(12) + bext + rendered.mid(12);
-    putLe32(out, 4, quint32(out.size() - 8));
+    QByteArray head = in.read(12);
+    putLe32(head, 4, quint32(in.size() + bext.size() - 8));
     const QString next = output + QStringLiteral(".bext");
-    QFile o(next);
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(out) != out.size()
-        || !o.flush()) {
-        o.close();
+    QFile out(next);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(head) == 12
+        && out.write(bext) == bext.size();
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        ok = !block.isEmpty() && out.write(block) == block.size();
+    }
+    ok = ok && out.flush();
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    in.close();
+    if (!ok || !QFile::remove(output) || !QFile::rename(next, output)) {
         QFile::remove(next);
         return false;
     }
-    o.close();
-    QFile::remove(output);
-    return QFile::rename(next, output);
+    return true;
 }
 
 } // namespace
@@ -285,7 +288,11 @@ bool Edit::runEdit(const std::function<bool(const QString &)> &render)
     bool rendered = false;
     const QString source = m_currentItemFile;
     const bool ok = commitEdit([&](const QString &out) {
-        rendered = render(out) && keepBext(source, out);
+        rendered = render(out);
+        if (rendered && !keepBext(source, out)) {
+            rendered = false;
+            m_editError = tr("The Broadcast Wave description could not be kept in");
+        }
         return rendered;
     });
     if (ok)
