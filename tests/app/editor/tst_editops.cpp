@@ -153,6 +153,7 @@ private slots:
     void undoRedoRevert();
     void formatsKept();
     void fullDiskChangesNothing();
+    void failedUndoCopyKeepsTheWorkingCopy();
     void previewLevelComesBack();
 
 private:
@@ -904,6 +905,45 @@ void TestEditOps::fullDiskChangesNothing()
         QCOMPARE(QDir(e->privateFolder()).entryList(QDir::Files), QStringList());
         e.reset();
     }
+}
+
+void TestEditOps::failedUndoCopyKeepsTheWorkingCopy()
+{
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    const QString f = folder(QStringLiteral("UndoFull")) + QStringLiteral("/take.wav");
+    QVERIFY(soxFile(f));
+    const QByteArray original = sha(f);
+    // 3000 KB: a crop with its two undo copies fits; after its undo a delete renders, but the
+    // undo copy of the working copy does not fit any more.
+    SmallFileSystem small(dir.filePath(QStringLiteral("undofull")), 3000);
+    QVERIFY(small.mounted());
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", small.path().toLocal8Bit());
+    auto e = editor();
+    qputenv("TMPDIR", tmp);
+    QVERIFY(e && choose(e.get(), f));
+    select(e.get(), 0, 4800);
+    e->on_CropAction();
+    QVERIFY(reloaded(e.get(), 4800));
+    e->on_UndoAction();
+    QVERIFY(reloaded(e.get(), 480000));
+    const QString work = e->workingCopy();
+    const QByteArray whole = sha(work);
+    QCOMPARE(whole, original);
+    const int undo = e->undo().count();
+    boxes->boxes.clear();
+    select(e.get(), 96000, 144000);
+    e->on_DelAction();
+    QTRY_COMPARE(boxes->boxes.size(), 1);
+    QVERIFY2(
+        boxes->lines().first().contains(QLatin1String("undo")), qPrintable(boxes->lines().first()));
+    QCOMPARE(e->workingCopy(), work);
+    QCOMPARE(sha(work), whole);
+    QCOMPARE(e->undo().count(), undo);
+    QCOMPARE(e->currentRecord()->totalFrames, qint64(480000));
+    QCOMPARE(sha(f), original);
+    e.reset();
 }
 
 void TestEditOps::previewLevelComesBack()
