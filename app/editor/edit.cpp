@@ -114,6 +114,9 @@ Edit::Edit(QWidget *parent)
 
     fastTimer = new QTimer(this);
     scanDirection = 0;
+    // --- begin transport and editing
+    setupTransport();
+    // --- end transport and editing
 
     // Extra width goes to the waveform.
     ui->Csplitter->setStretchFactor(2, 1);
@@ -567,107 +570,10 @@ int Edit::KeyCmdEvent(KeyCmd command, QKeyEvent *)
     }
 }
 
-void Edit::on_Play_pressed()
-{
-    if (m_playing) {
-        on_Stop_pressed();
-        return;
-    }
-    const int cursor = ui->env->currentPoint();
-    if (m_itemCount <= 0 || cursor >= ui->env->count())
-        return;
-    playStartMs = static_cast<qint64>(cursor) * 20;
-    // Playing from here on: a refused start reports its stop (EditStopped) at once.
-    DisableEditWindow();
-    emit EditPlay(playStartMs);
-}
-
-void Edit::on_Play_released()
-{
-    ui->Play->setChecked(m_playing);
-}
-
-void Edit::on_PlayStopAction()
-{
-    on_Play_pressed();
-}
-
-void Edit::on_Stop_pressed()
-{
-    emit EditStop();
-}
-
-void Edit::DisableEditWindow()
-{
-    m_playing = true;
-    setListsEnabled(false);
-    ui->Play->setChecked(true);
-}
-
-void Edit::EditStopped()
-{
-    m_playing = false;
-    setListsEnabled(true);
-    ui->Play->setChecked(false);
-}
-
-void Edit::setListsEnabled(bool on)
-{
-    ui->controlbuttons->setEnabled(on);
-    ui->fileView->setEnabled(on);
-    ui->Playlistview->setEnabled(on);
-    for (QWidget *w : { static_cast<QWidget *>(ui->KickBack), static_cast<QWidget *>(ui->KickFwd),
-             static_cast<QWidget *>(ui->Previous), static_cast<QWidget *>(ui->Next) })
-        w->setEnabled(on);
-}
-
-void Edit::newPlayingSample(int ms)
-{
-    if (!m_playing)
-        return;
-    ui->env->NewCurrentTime(ms);
-    Envelope_NewTime();
-}
-
-void Edit::on_ZoomIn_pressed()
-{
-    ui->env->setZoom(1);
-}
-
-void Edit::on_ZoomOut_pressed()
-{
-    ui->env->setZoom(0);
-}
-
-void Edit::on_envslider_valueChanged(int value)
-{
-    ui->env->setDisplayStart(value);
-}
-
-void Edit::NewZoomDisplay(int x, int totalw, int displayw)
-{
-    QScrollBar *bar = ui->envslider;
-    const QSignalBlocker block(bar);
-    bar->setRange(0, std::max(totalw - displayw, 0));
-    bar->setPageStep(std::max(displayw, 1));
-    bar->setSingleStep(std::max(displayw / 10, 1));
-    bar->setValue(x);
-}
-
-void Edit::Envelope_clicked(qint64 ms)
-{
-    ui->CursorTime->setText(editorTimeText(ms));
-}
-
-void Edit::Envelope_NewTime()
-{
-    ui->CursorTime->setText(editorTimeText(static_cast<qint64>(ui->env->currentPoint()) * 20));
-}
-
-void Edit::Envelope_NewLength(qint64 ms)
-{
-    ui->LengthTime->setText(editorTimeText(ms < 0 ? -ms : ms));
-}
+// --- begin transport and editing
+// The transport, the selection and the time displays are in edit_transport.cpp, the editing
+// operations in edit_operations.cpp.
+// --- end transport and editing
 
 // --- loading -----------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +31,7 @@ class QTimer;
 class PlaylistModel;
 class fileview;
 class playlist;
+struct initpublish;
 
 namespace Ui {
 class Edit;
@@ -140,6 +142,29 @@ public slots:
     void Envelope_NewTime();
     void Envelope_NewLength(qint64 ms);
     void NewZoomDisplay(int x, int totalw, int displayw);
+    // --- begin transport and editing
+    void on_Rew_clicked();
+    void on_FFwd_clicked();
+    void myfasttimer();
+    void on_SetStart_clicked();
+    void on_SetEnd_clicked();
+    void on_KickBack_clicked();
+    void on_KickFwd_clicked();
+    void on_Previous_clicked();
+    void on_Next_clicked();
+    void on_envslider_actionTriggered(int action);
+    void on_envslider_sliderMoved(int) { }
+    void PlayListFileNrUpdated(int index);
+    void on_CopyAction();
+    void on_CutAction();
+    void on_DelAction();
+    void on_CropAction();
+    void on_InsertAction();
+    void on_FadeInAction();
+    void on_FadeOutAction();
+    void on_ApplyLevelAction();
+    void on_sliderAdjustLevel_valueChanged(int dB);
+    // --- end transport and editing
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -169,6 +194,48 @@ private:
     bool testOnApplyLevel();
     void showNothingLoaded();
     void setListsEnabled(bool on);
+    // --- begin transport and editing
+public:
+    void CheckPlayingButtons(bool playing);
+    void CheckKickColor();
+    // The render of a request into file: every write checked, and the frames written compared
+    // with the total the render announced. False (and the file removed) on any shortfall.
+    bool helper_publishToFile(QFile &file, initpublish &request);
+    // The clipboard in place of the selection (replace) or at the cursor, rendered to output.
+    bool InsertReplace(bool replace, const QString &output);
+    // The last error of an edit, for the trace and the tests.
+    const QString &editError() const { return m_editError; }
+    QTimer *scanTimer() const { return fastTimer; }
+    qint64 lastPlayStart() const { return playStartMs; }
+    const TempFileStack &clipboard() const { return copyStack; }
+
+private:
+    void setupTransport();
+    // Stores a changed selection: in the playlist file, or in the working copy of a sound file
+    // (never in the original, never while the engine plays it).
+    // True when stored now (false: nothing to store, or held until the play stops).
+    bool storeSelection();
+    bool insertFrom(const QString &clip, bool replace, const QString &output);
+    // The edit transaction with the checks of the editing operations and their messages.
+    bool runEdit(const std::function<bool(const QString &)> &render);
+    bool selectionOf(std::int64_t &start, std::int64_t &end, std::int64_t &total) const;
+    void applyPreviewLevel(bool playing);
+    bool renderRecords(const QString &output, std::vector<FileToPublish> records, int gainDb,
+        std::uint32_t fadeIn, std::uint32_t fadeOut);
+    bool renderFormatKept(QString *why) const;
+    void showEditError(const QString &text);
+    bool m_selectionPending = false;
+    struct ShownSelection
+    {
+        const FileToPublish *file = nullptr;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+    } m_shownSelection;
+    bool m_levelSaved = false;
+    double m_savedPlayLevel = 0.0;
+    int m_savedHpMode = 1;
+    QString m_editError;
+    // --- end transport and editing
 
     std::unique_ptr<Ui::Edit> ui;
     std::unique_ptr<PlaylistModel> m_playlistModel;

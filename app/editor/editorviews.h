@@ -57,7 +57,8 @@ signals:
     void filesdropped(QList<QUrl> urls);
 };
 
-// The strip behind the editor's scroll bar.
+// The strip behind the editor's scroll bar: the selection and the cursor in thousandths of the
+// waveform's points, and the progress of a render (a total of 0: none).
 class slideback : public QFrame
 {
     Q_OBJECT
@@ -66,4 +67,13 @@ public:
     explicit slideback(QWidget *parent = nullptr)
         : QFrame(parent)
     { }
+
+    int startPermille = 0;
+    int lengthPermille = 0;
+    int cursorPermille = 0;
+    int progressTotal = 0;
+    int progressDone = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

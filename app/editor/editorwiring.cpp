@@ -40,6 +40,10 @@ bool connectEditor(Edit *editor, QObject *panel, CLiveLib *controller)
         [editor](const QString &name, int index) { editor->newfileselected(name, index); }));
     ok &= bool(QObject::connect(controller, &CLiveLib::newPlayingSample, editor,
         &Edit::newPlayingSample, Qt::QueuedConnection));
+    // --- begin transport and editing
+    ok &= bool(QObject::connect(controller, &CLiveLib::PlayListFileNrUpdated, editor,
+        &Edit::PlayListFileNrUpdated, Qt::QueuedConnection));
+    // --- end transport and editing
     ok &= bool(QObject::connect(editor, &Edit::EditShow, controller,
         [controller](long long ms) { controller->PlayShow(ms); }));
     ok &= bool(QObject::connect(editor, &Edit::NewPlaylistStart, controller,
