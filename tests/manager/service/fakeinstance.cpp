@@ -3,9 +3,10 @@
 // manager passes it) and, once adopted, answers with "TKPATH", "TKPID" and a record with
 // signal -100, then sends a record every 200 ms. A group frame (0x600) changes the group tag
 // of the next record. "TKTERMINATE" sends a record with signal 2 and quits. Every argument and
-// every frame received is written as a line to standard output ("arg <text>", "text <text>",
-// "frame <id hex> <value> <data>").
+// every frame received is written as a line to standard output and to the file "<setup
+// file>.log" ("arg <text>", "text <text>", "frame <id hex> <value> <data>").
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -20,8 +21,14 @@ namespace F = StatusRecordField;
 
 namespace {
 
+QFile logFile;
+
 void report(const QByteArray &line)
 {
+    if (logFile.isOpen()) {
+        logFile.write(line + '\n');
+        logFile.flush();
+    }
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -33,6 +40,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 1) {
+        logFile.setFileName(QUrl::fromPercentEncoding(args.last().toUtf8()) + ".log");
+        logFile.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
     for (int i = 1; i < args.size(); ++i)
         report("arg " + args.at(i).toUtf8());
     const QString setup = args.size() > 1 ? QUrl::fromPercentEncoding(args.last().toUtf8())
