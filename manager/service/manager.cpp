@@ -123,8 +123,10 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
     const auto it = instances.find(id);
     if (it == instances.end())
         return quint16(nextInstanceNr);
+    bool terminated = false;
     for (auto client = busClients.begin(); client != busClients.end(); ++client) {
         if (client.value() == id) {
+            terminated = bus != nullptr;
             if (bus)
                 bus->sendDataTo(client.key(),
                     QByteArray(instancePipeCommandText(InstancePipeCommand::Terminate)));
@@ -133,8 +135,13 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
         }
     }
     // --- begin instance processes and manager link
-    if (it->flags & TK_Instance::kGuarded)
+    if (it->flags & TK_Instance::kGuarded) {
+        // An instance told "TKTERMINATE" sends its last record and quits by itself; it is
+        // signalled only when it has not done so in time.
+        if (terminated && it->process && it->process->state() != QProcess::NotRunning)
+            it->process->waitForFinished(2000);
         processStop(id, false);
+    }
     startQueue.removeAll(id);
     if (MacProcess *process = it->process) {
         // A launcher outlives its record only until its process has ended.
