@@ -3,10 +3,12 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 #include "app/main/link/instancepipecommand.h"
@@ -141,6 +143,13 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
         if (terminated && it->process && it->process->state() != QProcess::NotRunning)
             it->process->waitForFinished(2000);
         processStop(id, false);
+    } else if (terminated && tk::proc::runsProgram(it->pid, it->exePath)) {
+        // An instance the manager did not start: it is given the same time to take the
+        // message and quit, so that a manager that quits does not leave before it is sent.
+        QElapsedTimer waited;
+        waited.start();
+        while (tk::proc::isAlive(it->pid) && waited.elapsed() < 2000)
+            QThread::msleep(5);
     }
     startQueue.removeAll(id);
     if (MacProcess *process = it->process) {

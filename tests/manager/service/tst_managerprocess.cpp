@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include "app/main/link/remoteparameterid.h"
+#include "foundation/bus/multicastsocketserver.h"
 #include "manager/service/processlauncher.h"
 #include "tests/manager/service/managertestfixture.h"
 #include "tests/support/testsupport.h"
@@ -250,6 +251,59 @@ private slots:
         manager().processStop(id, false);
         QVERIFY(other.waitForFinished(5000));
         QCOMPARE(other.exitStatus(), QProcess::CrashExit); // SIGTERM
+    }
+
+    // A second manager core in another process on the same bus stands down.
+    void secondManagerInAnotherProcessQuits()
+    {
+        const QString core = qEnvironmentVariable("TK_MANAGERCORE");
+        QVERIFY2(QFileInfo(core).isExecutable(), "TK_MANAGERCORE names no program");
+        QTRY_VERIFY_WITH_TIMEOUT(manager().bus->isHosting(), 10000);
+        const QString setup = m_fx.path(QStringLiteral("second.tkup"));
+        QFile(setup).open(QIODevice::WriteOnly);
+        const QString tkma = m_fx.path(QStringLiteral("second.tkma"));
+        const QString ini = m_fx.path(QStringLiteral("second.ini"));
+        {
+            QSettings t(tkma, QSettings::IniFormat);
+            t.setValue(QStringLiteral("Instances/Instance0"), setup);
+            t.setValue(QStringLiteral("Instances/Instance0_exe"), m_fake);
+            t.setValue(QStringLiteral("Instances/Instance0_inactivitytime"), 10);
+            QSettings i(ini, QSettings::IniFormat);
+            i.setValue(QStringLiteral("System/BusKey"), QString::fromLatin1(m_fx.key));
+            i.setValue(QStringLiteral("Path_To_Exe"), m_fake);
+            i.setValue(QStringLiteral("Path_To_TKMA"), tkma);
+        }
+        QProcess second;
+        second.start(core, { ini });
+        QVERIFY(second.waitForStarted());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        const QByteArray out = second.readAllStandardOutput();
+        const QByteArray err = second.readAllStandardError();
+        QVERIFY2(out.contains("doubleDetect"), out.constData());
+        QVERIFY2(out.contains("queue 0"), out.constData());
+        QVERIFY2(err.contains("Double run Detected"), err.constData());
+        QVERIFY(!QFile::exists(setup + QLatin1String(".log"))); // nothing was started
+        QVERIFY(manager().bus->isHosting());
+    }
+
+    // Quitting the manager ends every connected instance, also one it did not start.
+    void quittingEndsConnectedInstances()
+    {
+        const QString setup = m_fx.path(QStringLiteral("outside.tkup"));
+        QFile(setup).open(QIODevice::WriteOnly);
+        QProcess outside;
+        outside.start(m_fake, { QString::fromLatin1(QUrl::toPercentEncoding(setup, "/", " ")) });
+        QVERIFY(outside.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(manager().instance(manager().instanceUIUD(setup))
+                && manager().instance(manager().instanceUIUD(setup))->pid == outside.processId(),
+            15000);
+        m_fx.stop();
+        QVERIFY(outside.waitForFinished(15000));
+        QCOMPARE(outside.exitStatus(), QProcess::NormalExit);
+        QVERIFY(outside.readAllStandardOutput().contains("text TKTERMINATE"));
+        m_fx.start(); // for cleanup
     }
 
     // Real time: the manager's own timer, an instance that reports, then is frozen.
