@@ -24,7 +24,6 @@ MacProcess::MacProcess(QObject *parent)
     : QProcess(parent)
 {
     setProcessChannelMode(QProcess::ForwardedChannels);
-    setInputChannelMode(QProcess::ForwardedInputChannel);
 }
 
 MacProcess::~MacProcess()

@@ -331,6 +331,8 @@ private slots:
         // An unknown setup file becomes an unguarded row.
         const QString setup = m_fx.path(QStringLiteral("on my own.tkup"));
         QSignalSpy lines(&manager(), &Manager::StatusUpdate);
+        QTest::ignoreMessage(QtInfoMsg,
+            QRegularExpression(QStringLiteral("^TK Manually started .*on my own\\.tkup")));
         member.broadcastData(instancePipeMessage(InstancePipeCommand::SyncSet, setup));
         QTRY_VERIFY_WITH_TIMEOUT(got.contains(QByteArray("TKMANAGER")), 10000);
         const uint id = manager().instanceUIUD(setup);
