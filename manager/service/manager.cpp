@@ -137,20 +137,21 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
         }
     }
     // --- begin instance processes and manager link
-    if (it->flags & TK_Instance::kGuarded) {
+    if (terminated) {
         // An instance told "TKTERMINATE" sends its last record and quits by itself; it is
-        // signalled only when it has not done so in time.
-        if (terminated && it->process && it->process->state() != QProcess::NotRunning)
+        // given up to 2000 ms for that before a guarded one is signalled, and so that a manager
+        // that quits does not leave before the message is out.
+        if (it->process && it->process->state() != QProcess::NotRunning) {
             it->process->waitForFinished(2000);
-        processStop(id, false);
-    } else if (terminated && tk::proc::runsProgram(it->pid, it->exePath)) {
-        // An instance the manager did not start: it is given the same time to take the
-        // message and quit, so that a manager that quits does not leave before it is sent.
-        QElapsedTimer waited;
-        waited.start();
-        while (tk::proc::isAlive(it->pid) && waited.elapsed() < 2000)
-            QThread::msleep(5);
+        } else if (tk::proc::runsProgram(it->pid, it->exePath)) {
+            QElapsedTimer waited;
+            waited.start();
+            while (tk::proc::isAlive(it->pid) && waited.elapsed() < 2000)
+                QThread::msleep(5);
+        }
     }
+    if (it->flags & TK_Instance::kGuarded)
+        processStop(id, false);
     startQueue.removeAll(id);
     if (MacProcess *process = it->process) {
         // A launcher outlives its record only until its process has ended.

@@ -169,7 +169,7 @@ void Manager::stopReportedProcess(TK_Instance &record, bool force)
     const qint64 pid = record.pid;
     if (!tk::proc::runsProgram(pid, record.exePath)) {
         qInfo().noquote() << number + "reported process" << pid
-                          << "is not the instance's program; not signalled";
+                          << "does not run the instance's program (any more); not signalled";
         return;
     }
     ::kill(pid_t(pid), force ? SIGKILL : SIGTERM);
