@@ -30,6 +30,7 @@
 
 #include "app/controller/clivelib.h"
 #include "app/controller/engineseam.h"
+#include "app/player/playerfont.h"
 #include "app/player/playerwidget.h"
 #include "app/settings/settingsfile.h"
 #include "engine/codecs/filetopublish.h"
@@ -124,22 +125,6 @@ bool replaceFile(const QString &source, const QString &target)
     return out.commit();
 }
 
-// The counter's form names "Courier New" and "Courier", which Linux does not ship: the
-// compiled-in free monospace font takes their place (the player does the same).
-void useMonospaceFont()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansMono.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return;
-    QFont::insertSubstitution(QStringLiteral("Courier New"), families.first());
-    QFont::insertSubstitution(QStringLiteral("Courier"), families.first());
-}
-
 } // namespace
 
 Answer::Answer(QWidget *parent)
@@ -147,7 +132,7 @@ Answer::Answer(QWidget *parent)
     , m_ui(new Ui::Answer)
 {
     qRegisterMetaType<Answer::e_playmode>("Answer::e_playmode");
-    useMonospaceFont();
+    tk::player::useMonospaceFont();
     m_ui->setupUi(this);
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -760,9 +745,15 @@ void Answer::on_ImportMessage()
     if (!row)
         return;
     const QFileInfo greeting(row->filePath());
-    const QString chosen = QFileDialog::getOpenFileName(this,
-        tr("Choose PCM WAV File for replacing %1").arg(greeting.completeBaseName()),
-        QStandardPaths::writableLocation(QStandardPaths::MusicLocation), tr("pcm wav (*.wav)"));
+    FileChooser choose = m_fileChooser;
+    if (!choose)
+        choose = [](QWidget *parent, const QString &caption, const QString &folder,
+                     const QString &filter) {
+            return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        };
+    const QString chosen
+        = choose(this, tr("Choose PCM WAV File for replacing %1").arg(greeting.completeBaseName()),
+            QStandardPaths::writableLocation(QStandardPaths::MusicLocation), tr("pcm wav (*.wav)"));
     if (chosen.isEmpty())
         return;
     // Only a sound file the engine plays may replace a greeting: anything else would leave the

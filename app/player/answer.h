@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QCloseEvent;
@@ -56,6 +57,12 @@ public:
         OP_CANCEL = 13,
         OP_RESTORE = 14
     };
+
+    // Asks for the sound file that replaces a greeting (parent, caption, folder, filter); empty
+    // when the user cancels. QFileDialog::getOpenFileName unless replaced (tests answer it).
+    using FileChooser
+        = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
     // The standard greetings in the order the sequencer plays them.
     enum Greeting { StartGreeting = 0, Beep = 1, EndGreeting = 2 };
@@ -210,4 +217,5 @@ private:
     QString m_savedRecordTemplate;
     int m_savedRecordFormat = 0;
     int m_savedPlayHpMode = 0;
+    FileChooser m_fileChooser;
 };

@@ -23,6 +23,7 @@
 
 #include "app/controller/clivelib.h"
 #include "app/controller/engineseam.h"
+#include "app/player/playerfont.h"
 #include "app/player/playerwidget.h"
 #include "app/settings/settingsfile.h"
 #include "foundation/ui/messagebox.h"
@@ -75,22 +76,6 @@ bool isFileOfFolder(const QString &group, const QString &folderPrefix)
         && !group.mid(folderPrefix.size()).contains(QLatin1String("%2F"));
 }
 
-// The counter's form names "Courier New" and "Courier", which Linux does not ship: the
-// compiled-in free monospace font takes their place.
-void useMonospaceFont()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansMono.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return;
-    QFont::insertSubstitution(QStringLiteral("Courier New"), families.first());
-    QFont::insertSubstitution(QStringLiteral("Courier"), families.first());
-}
-
 } // namespace
 
 float Player::fontSize = 13.0f;
@@ -100,7 +85,7 @@ Player::Player(QWidget *parent)
     , m_ui(new Ui::Player)
 {
     qRegisterMetaType<e_playmode>("e_playmode");
-    useMonospaceFont();
+    tk::player::useMonospaceFont();
     m_ui->setupUi(this);
     setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

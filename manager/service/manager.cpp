@@ -330,12 +330,10 @@ NetworkList Manager::getNetWorkList() const
 void Manager::instancesReInitNetwork()
 {
     qInfo().noquote() << "My IP" << nicAddress.toString();
-}
-
-void Manager::snmpCreate()
-{
-    if (!snmp)
-        snmp = new SNMP(this);
+    if (snmp) {
+        snmp->vbSet(SNMP::kAgentAddress, nicAddress.toIPv4Address());
+        snmp->setBindAddress(listenAddress);
+    }
 }
 
 void Manager::oscCreate()
@@ -356,14 +354,17 @@ void Manager::snmpSetTrapPort(uint port)
 {
     if (!snmp && port != 0)
         snmpCreate();
-    if (snmp)
+    if (snmp) {
         snmp->hostSetTrapPort(port);
+        snmpSendTraps();
+    }
 }
 
 void Manager::snmpSetHost(int index, const QString &address)
 {
     snmpCreate();
     snmp->hostSet(index, address);
+    snmpSendTraps();
 }
 
 uint Manager::snmpListenPort() const

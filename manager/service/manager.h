@@ -89,6 +89,15 @@ public:
     void snmpSetHost(int index, const QString &address);
     uint snmpListenPort() const;
     uint snmpTrapPort() const;
+    // The agent's communities: read ("public" when empty) and write (empty: Set refused).
+    void snmpSetCommunities(const QByteArray &read, const QByteArray &write);
+    // Removes the trap host at index; an agent left with nothing to do is deleted.
+    void snmpRemoveHost(int index);
+    // Sends the instance's status trap to every trap host; nothing without an agent, for an id
+    // not in the table or for an instance without an Ember+ port. Called for each status change.
+    void snmpSendTrap(uint id);
+    // snmpSendTrap for every instance on the bus, in id order.
+    void snmpSendTraps();
     void oscSetInPort(uint port);
     void oscSetHost(int index, const QString &address, uint port);
 
@@ -121,6 +130,8 @@ public:
     Logging *logging = nullptr;
     QHostAddress nicAddress;
     SNMP *snmp = nullptr;
+    QByteArray snmpCommunity = "public";
+    QByteArray snmpWriteCommunity;
     OSC *osc = nullptr;
     int nicIndex = 0;
     int nextInstanceNr = 0;
@@ -172,6 +183,10 @@ signals:
     // --- end instance processes and manager link
 
 public slots:
+    // The agent asks for the current values of instance instanceNr before it answers.
+    void snmpGet(uint instanceNr, uint key);
+    // A Set of the agent: key 6 sends the instance Accept (non-zero) or Disconnect (0).
+    void snmpSet(uint instanceNr, uint key, uint value);
     void loggingUpdate();
     void loggingSet(bool on);
     void loggingOpenLoc();
@@ -195,6 +210,9 @@ private slots:
 
 private:
     void snmpCreate();
+    // The instance that instanceNr names when it has an Ember+ port, else null.
+    TK_Instance *snmpInstance(uint instanceNr);
+    void snmpRefresh(const TK_Instance *record);
     void oscCreate();
     // Stores the Ember+ listen address; true when it changed.
     bool setListenAddress(const QHostAddress &address);

@@ -324,8 +324,10 @@ void Manager::clientsUpdate(uint id, int parameterId, int value, const QByteArra
         emit emberUpdate(id, parameterId, value, data);
     if (osc && !(applyToOsc && filtered))
         emit oscUpdate(record->instanceNr, parameterId, value, data);
-    if (parameterId == int(RemoteParameterId::Status))
+    if (parameterId == int(RemoteParameterId::Status)) {
+        snmpSendTrap(id);
         emit statusTrap(id);
+    }
 }
 
 void Manager::instanceDataSend(uint id, int parameterId, int value, const QByteArray &data)

@@ -187,6 +187,8 @@ void Manager::settingsReadTKMA()
     s.endGroup();
 
     s.beginGroup(QStringLiteral("SNMP"));
+    snmpSetCommunities(s.value(QStringLiteral("Community")).toString().toUtf8(),
+        s.value(QStringLiteral("WriteCommunity")).toString().toUtf8());
     if (const uint port = s.value(QStringLiteral("ReceivePort"), 0).toUInt())
         snmpSetListenPort(port);
     if (const uint port = s.value(QStringLiteral("TrapSendPort"), 0).toUInt())
@@ -257,6 +259,10 @@ void Manager::settingsWriteTKMA()
             s.setValue(QStringLiteral("TrapSendPort"), snmp->trapPort);
         for (int k = 0; k < snmp->hostAddresses.size(); ++k)
             s.setValue(numbered("ManagerIP", k), snmp->hostAddresses.at(k).toString());
+        if (snmpCommunity != "public")
+            s.setValue(QStringLiteral("Community"), QString::fromUtf8(snmpCommunity));
+        if (!snmpWriteCommunity.isEmpty())
+            s.setValue(QStringLiteral("WriteCommunity"), QString::fromUtf8(snmpWriteCommunity));
         s.endGroup();
     }
 

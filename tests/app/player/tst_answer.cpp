@@ -76,33 +76,15 @@ bool fire(QTimer *timer, Answer *answer, const char *slot)
     return QMetaObject::invokeMethod(answer, slot);
 }
 
-// Answers the next file dialog with a file, noting its caption.
-void answerFileDialog(QTimer &poll, const QString &file, QString *caption = nullptr)
+// Answers the machine's request for a greeting file with file, noting its caption.
+void answerFileRequest(Answer &a, const QString &file, QString *caption = nullptr)
 {
-    poll.setInterval(20);
-    // The answer is given at every tick while a file dialog is visible (whichever window is the
-    // active modal one): a dialog still reading its folder may not take the first one. The
-    // poll ends with the test function that owns it.
-    QObject::connect(&poll, &QTimer::timeout, &poll, [file, caption] {
-        QFileDialog *d = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
-                d = f;
-        if (!d)
-            return;
-        // A dialog that took the answer before its folder was read says the file is not
-        // there: that box is closed and the answer given again.
-        for (QMessageBox *box : d->findChildren<QMessageBox *>())
-            if (box->isVisible()) {
-                box->accept();
-                return;
-            }
-        if (caption)
-            *caption = d->windowTitle();
-        d->selectFile(file);
-        QMetaObject::invokeMethod(d, "accept");
-    });
-    poll.start();
+    a.setFileChooser(
+        [file, caption](QWidget *, const QString &title, const QString &, const QString &filter) {
+            if (caption)
+                *caption = title;
+            return filter.contains(QLatin1String("*.wav")) ? file : QString();
+        });
 }
 
 } // namespace
@@ -767,8 +749,7 @@ void TestAnswer::importReplacesGreeting()
     panel.calls.clear();
     panel.names.clear();
     QString caption;
-    QTimer poll;
-    answerFileDialog(poll, chosen, &caption);
+    answerFileRequest(*a, chosen, &caption);
     a->importAction()->trigger();
     QCOMPARE(caption, QStringLiteral("Choose PCM WAV File for replacing 1-Start message"));
     QCOMPARE(bytes(greetings() + QLatin1Char('/') + kStandard.at(0)), bytes(chosen));
@@ -788,8 +769,7 @@ void TestAnswer::importRefusesNonWave()
     auto a = machine();
     selectRow(*a, a->form()->GreetingsTable, kStandard.at(2));
     const QByteArray before = bytes(greetings() + QLatin1Char('/') + kStandard.at(2));
-    QTimer poll;
-    answerFileDialog(poll, chosen);
+    answerFileRequest(*a, chosen);
     a->importAction()->trigger();
     QCOMPARE(bytes(greetings() + QLatin1Char('/') + kStandard.at(2)), before);
 }
