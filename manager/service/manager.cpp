@@ -3,15 +3,19 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
 
 #include "app/main/link/instancepipecommand.h"
 #include "foundation/bus/multicastsocketserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/osc.h"
+#include "manager/service/processlauncher.h"
 #include "manager/service/snmp.h"
 
 QSettings *iniSettings = nullptr;
@@ -43,6 +47,12 @@ Manager::Manager(QObject *parent)
     qInfo() << "******************Starting Program";
     settingsRead();
     qInfo().noquote() << "Path to executable" << exePath;
+    // --- begin instance processes and manager link
+    commPipeInit();
+    watchdogTimer = new QTimer(this);
+    connect(watchdogTimer, &QTimer::timeout, this, &Manager::watchdogOnTimer);
+    watchdogTimer->start(1000);
+    // --- end instance processes and manager link
 }
 
 Manager::~Manager()
@@ -54,8 +64,10 @@ Manager::~Manager()
         instanceDelete(id, false);
     qInfo() << "******************Program Quit";
     Logging::jSync();
-    if (bus)
-        bus->deleteLater();
+    // The bus runs in its own thread: deleted here (it joins its thread), not later from its
+    // thread's event loop, where the manager's own deletion would delete it a second time.
+    delete bus;
+    bus = nullptr;
     delete tkmaSettings;
     delete snmp;
     delete osc;
@@ -89,8 +101,10 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
     record.emberPort = emberPort;
     record.inactivityTime = inactivityTime;
     record.flags = flags;
-    if (known)
+    if (known) {
+        windowUpdate(id);
         return;
+    }
     record.resetCache();
     record.instanceNr = quint16(nextInstanceNr++);
     qInfo().noquote() << QStringLiteral("%1|%2 %3 %4 %5 %6 %7 %8")
@@ -99,6 +113,11 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
                              .arg(emberPort)
                              .arg(tr("Timeout:"))
                              .arg(inactivityTime);
+    // --- begin instance processes and manager link
+    if (flags & TK_Instance::kGuarded)
+        processEnque(id);
+    windowUpdate(id);
+    // --- end instance processes and manager link
 }
 
 quint16 Manager::instanceDelete(uint id, bool renumber)
@@ -106,8 +125,10 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
     const auto it = instances.find(id);
     if (it == instances.end())
         return quint16(nextInstanceNr);
+    bool terminated = false;
     for (auto client = busClients.begin(); client != busClients.end(); ++client) {
         if (client.value() == id) {
+            terminated = bus != nullptr;
             if (bus)
                 bus->sendDataTo(client.key(),
                     QByteArray(instancePipeCommandText(InstancePipeCommand::Terminate)));
@@ -115,6 +136,32 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
             break;
         }
     }
+    // --- begin instance processes and manager link
+    if (terminated) {
+        // An instance told "TKTERMINATE" sends its last record and quits by itself; it is
+        // given up to 2000 ms for that before a guarded one is signalled, and so that a manager
+        // that quits does not leave before the message is out.
+        if (it->process && it->process->state() != QProcess::NotRunning) {
+            it->process->waitForFinished(2000);
+        } else if (tk::proc::runsProgram(it->pid, it->exePath)) {
+            QElapsedTimer waited;
+            waited.start();
+            while (tk::proc::isAlive(it->pid) && waited.elapsed() < 2000)
+                QThread::msleep(5);
+        }
+    }
+    if (it->flags & TK_Instance::kGuarded)
+        processStop(id, false);
+    startQueue.removeAll(id);
+    if (MacProcess *process = it->process) {
+        // A launcher outlives its record only until its process has ended.
+        process->disconnect(this);
+        if (process->state() == QProcess::NotRunning)
+            process->deleteLater();
+        else
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    // --- end instance processes and manager link
     const quint16 number = it->instanceNr;
     instances.erase(it);
     nextInstanceNr = int(instances.size());

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include "manager/service/tkinstance.h"
 
@@ -15,6 +17,7 @@ class Logging;
 class MultiCastSocketServer;
 class OSC;
 class QSettings;
+class QTimer;
 class SNMP;
 
 // The manager's INI file; created by the manager's window before the Manager and deleted after.
@@ -136,6 +139,31 @@ public:
     bool applyToOsc = true;
     QList<int> filteredIds;
 
+    // --- begin instance processes and manager link
+    // The bus "TKMANAGERQT": hosts its hub, keyed by "System/BusKey" of the INI file.
+    void commPipeInit();
+    // Reads one status record of the instance; true when accepted.
+    bool instanceDataReceive(uint id, const char *words, int size);
+    // Passes one change on to Ember+, OSC and SNMP (as the signals below).
+    void clientsUpdate(uint id, int parameterId, int value, const QByteArray &data = {});
+    // The five columns of the status line for the signal code (none for -2).
+    QStringList StatusPrepMessage(const TK_Instance &record, int code) const;
+    void windowUpdate(uint id);
+    void windowUpdate();
+
+    void processEnque(uint id);
+    void processCreate(uint id);
+    void processStart(uint id);
+    void processStop(uint id, bool force);
+    void instanceMarkAlive(uint id);
+    void instanceRestart(uint id);
+
+    QTimer *watchdogTimer = nullptr;
+    bool startInProgress = false;
+    // Seconds a started instance may stay silent before the start queue moves on without it.
+    int startWaitLimit = 30;
+    // --- end instance processes and manager link
+
     // The address every instance's Ember+ provider listens on (any address by default).
     QHostAddress listenAddress { QHostAddress::Any };
 
@@ -145,6 +173,14 @@ signals:
     void StatusRemove(int instanceNr);
     void StatusUpdate(int instanceNr, const QString &line);
     void EditInstance(int row, int column);
+    // --- begin instance processes and manager link
+    // One changed value for the instance's Ember+ provider and for the OSC bridge (each only
+    // when its filter lets the parameter through), and a connection status change for the SNMP
+    // trap sender.
+    void emberUpdate(uint id, int parameterId, int value, const QByteArray &data);
+    void oscUpdate(int instanceNr, int parameterId, int value, const QByteArray &data);
+    void statusTrap(uint id);
+    // --- end instance processes and manager link
 
 public slots:
     // The agent asks for the current values of instance instanceNr before it answers.
@@ -154,6 +190,23 @@ public slots:
     void loggingUpdate();
     void loggingSet(bool on);
     void loggingOpenLoc();
+
+    // --- begin instance processes and manager link
+    void processStartCascaded();
+    void watchdogOnTimer();
+    void instanceDataSend(uint id, int parameterId, int value, const QByteArray &data);
+    void commPipeConnectedToServer();
+    void commPipeMessageReceive(const QByteArray &data, quint16 sender);
+    void commPipeMessageSend(const QByteArray &data, quint16 destination);
+    void clientAdded(uint id, const QString &message);
+    void clientRemoved(uint id, const QString &message);
+
+private slots:
+    void processStarted();
+    void processFinished(int exitCode);
+    void processChanged(QProcess::ProcessState state);
+    void processError(QProcess::ProcessError error);
+    // --- end instance processes and manager link
 
 private:
     void snmpCreate();
@@ -166,4 +219,15 @@ private:
 
     QHash<QString, uint> m_idOfPath;
     QHash<uint, QString> m_pathOfId;
+
+    // --- begin instance processes and manager link
+    // Stops the process of an instance the manager did not launch, by its reported pid, after
+    // checking that the pid is still that program.
+    void stopReportedProcess(TK_Instance &record, bool force);
+    // The path a member reported with "TKPATH", taken once its "TKPID" shows it is the
+    // program of that process.
+    QHash<quint16, QString> m_reportedPath;
+    uint m_startWaitId = 0; // the started instance the start queue waits for
+    int m_startWaitTicks = 0;
+    // --- end instance processes and manager link
 };

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <cstring>
 
+class MacProcess;
+
 // Texts are NUL-terminated UTF-8 in fixed arrays; setText cuts a longer text at the last whole
 // character that fits, so a cut never leaves half a character behind.
 template <size_t N> void setText(char (&slot)[N], const QByteArray &text)
@@ -37,6 +39,7 @@ struct TK_Instance
     QString exePath; // program to start
     QString setupPath; // the instance's setup file, as configured or announced
     qint64 pid = 0; // process id the instance reported, 0 until then
+    MacProcess *process = nullptr; // launcher, null until a start is first queued
     quint16 busClient = 0; // bus member number of the instance's connection
     quint16 instanceNr = 0; // dense number 0 ... n-1
     int inactivityTime = 0; // watchdog time in seconds, 0 = not guarded

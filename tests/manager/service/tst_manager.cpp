@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private slots:
             path(QStringLiteral("manager.ini")), QSettings::IniFormat);
         m_ini->clear();
         iniSettings = m_ini.get();
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
         m_manager = std::make_unique<Manager>();
     }
 

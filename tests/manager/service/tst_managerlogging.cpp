@@ -2,6 +2,7 @@
 // forms, status lines logged once, lines from many threads at once, and the folder hook.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -72,6 +73,8 @@ private slots:
         m_ini = std::make_unique<QSettings>(
             m_dir.filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
         iniSettings = m_ini.get();
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
     }
 
     void cleanupTestCase()

@@ -2,6 +2,7 @@
 // restart, older files, the choice of the configuration file and the INI defaults.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -118,6 +119,8 @@ private slots:
         m_ini = std::make_unique<QSettings>(
             path(QStringLiteral("manager.ini")), QSettings::IniFormat);
         iniSettings = m_ini.get();
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
         m_manager = std::make_unique<Manager>();
     }
 

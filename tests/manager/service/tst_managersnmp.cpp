@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHostInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -126,6 +127,8 @@ private slots:
         m_ini = std::make_unique<QSettings>(
             m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
         iniSettings = m_ini.get();
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
         m_manager = std::make_unique<Manager>();
         m_manager->listenAddress = m_loopback; // the agent listens on loopback only
         m_served = addInstance(QStringLiteral("served"), 9000);

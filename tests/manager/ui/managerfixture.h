@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +21,11 @@ inline void useOwnSettingsFolder(const QTemporaryDir &dir)
     QCoreApplication::setOrganizationName(QStringLiteral("VornhalAudio"));
     QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    // A bus of the test's own, so that its manager meets no other test's instances.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+        QCoreApplication::applicationName())
+        .setValue(QStringLiteral("System/BusKey"),
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
 }
 
 // A file that may be run, named like the instance program.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ struct Rig
         tkma = dir.filePath(QStringLiteral("setup.tkma"));
         iniSettings
             = new QSettings(dir.filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
         iniSettings->setValue(QStringLiteral("Path_To_Exe"), exe);
         iniSettings->setValue(QStringLiteral("Path_To_Log"), logs);
         if (!tkmaContent.isNull()) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -84,6 +85,8 @@ private slots:
         m_ini = std::make_unique<QSettings>(
             m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
         iniSettings = m_ini.get();
+        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
+            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
         m_manager = std::make_unique<Manager>();
         m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
         SnmpWizard::m_serverix = -1;
