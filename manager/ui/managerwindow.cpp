@@ -484,14 +484,16 @@ void ManagerWindow::exit()
 
 void ManagerWindow::coreRefresh()
 {
-    // A full refresh sends one status line per instance (StatusUpdate), filling the table; the
-    // core's link end answers it once it is there.
+    // A full refresh: one status line per instance (StatusUpdate) fills the table.
+    if (m_manager)
+        m_manager->windowUpdate();
 }
 
 void ManagerWindow::coreRestart(uint id)
 {
-    // Restarting ends and starts the instance's process; the core's process handling does it.
-    Q_UNUSED(id);
+    // Ends and starts the instance's process again.
+    if (m_manager)
+        m_manager->instanceRestart(id);
 }
 
 void ManagerWindow::showSnmpWizard()

@@ -335,6 +335,24 @@ private slots:
         QCOMPARE(w.trayIcon()->contextMenu(), w.trayMenu());
     }
 
+    // At start the window asks the core for a full refresh: each configured instance gets its
+    // row from the core's status line, before any instance has reported.
+    void startupRefreshFillsTheTable()
+    {
+        const QString setup = tk::test::makeFile(m_dir.filePath(QStringLiteral("r.tkup")));
+        QVERIFY(!tk::test::makeFile(m_tkma,
+            QStringLiteral("[Instances]\nInstance0=%1\nInstance0_exe=%2\n"
+                           "Instance0_inactivitytime=0\nInstance0_emberport=9012\n")
+                .arg(setup, m_dir.filePath(QStringLiteral("no-such-program")))
+                .toUtf8())
+                     .isEmpty());
+        prepareIni();
+        ManagerWindow w;
+        QCOMPARE(w.table()->rowCount(), 1);
+        QVERIFY(w.table()->item(0, 0));
+        QVERIFY(!w.table()->item(0, 0)->text().isEmpty());
+    }
+
     // The SNMP action opens the one SNMP wizard over the live manager; the OSC and filter
     // actions stay off until their wizards exist.
     void snmpActionOpensItsWizard()
