@@ -334,8 +334,11 @@ void Edit::fileRenamed(const QString &folder, const QString &oldName, const QStr
             emit NewPlayFile(QString());
         }
     }
-    if (m_currentFile == oldPath)
+    if (m_currentFile == oldPath) {
+        // The file list's report of the old name going must not unload the file.
+        m_currentFile = newPath;
         emit NewPlayFile(newPath);
+    }
     ui->fileView->setFocus();
 }
 
