@@ -105,6 +105,9 @@ Edit::Edit(QWidget *parent)
     ui->fileView->hideColumn(2);
     ui->Playlistview->setModel(m_playlistModel.get());
     ui->Playlistview->hide();
+    // --- begin file management and playlists
+    connectPlaylistModel();
+    // --- end file management and playlists
 
     connect(ui->env, &Envelope::Clicked, this, &Edit::Envelope_clicked);
     connect(ui->env, &Envelope::NewTime, this, &Edit::Envelope_NewTime);
@@ -338,6 +341,9 @@ void Edit::initModel()
     ui->fileView->sortByColumn(column, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     delete m_fileModel;
     m_fileModel = model;
+    // --- begin file management and playlists
+    connectFileManagement();
+    // --- end file management and playlists
 }
 
 void Edit::setPath(QString path)
@@ -707,6 +713,9 @@ void Edit::newfileselected(QString path, int index)
         ui->Playlistview->setMaximumWidth(ui->Playlistview->sizeHintForColumn(0)
             + ui->Playlistview->sizeHintForColumn(0) / 4 + 8);
 
+    // --- begin file management and playlists
+    tagPlaylistRows();
+    // --- end file management and playlists
     if (!loaded)
         showNothingLoaded();
     if (m_currentItem >= m_itemCount)

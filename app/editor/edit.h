@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QStandardItem;
 class QTimer;
 class PlaylistModel;
 class fileview;
@@ -166,6 +168,28 @@ public slots:
     void on_sliderAdjustLevel_valueChanged(int dB);
     // --- end transport and editing
 
+    // --- begin file management and playlists
+    void on_RenderAction();
+    void newRendername(QString name, QString format);
+    void on_SaveAction();
+    void saveAsname(QString name, QString format);
+    void on_RenameAction();
+    void onfileRenamed(QString name, QString format);
+    void fileRenamed(const QString &folder, const QString &oldName, const QString &newName);
+    void on_TrashcanAction();
+    void toBeRemoved(const QModelIndex &parent, int first, int last);
+    void rowsInserted(const QModelIndex &parent, int first, int last);
+    void on_AddAction();
+    void on_CreateplaylistAction();
+    void newPlaylistname(QString name, QString format);
+    void filesdropped(QList<QUrl> urls);
+    void PlaylistChanged();
+    void rowsRemoved(const QModelIndex &parent, int first, int last);
+    void PlayListItemChanged(QStandardItem *item);
+    void PlaylistselectionChanged();
+    void onNameRenamed(QString name, QString format);
+    // --- end file management and playlists
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -236,6 +260,18 @@ private:
     int m_savedHpMode = 1;
     QString m_editError;
     // --- end transport and editing
+    // --- begin file management and playlists
+    void connectFileManagement();
+    void connectPlaylistModel();
+    // Gives every playlist row without one a stable id, and the records the ids of their rows.
+    void tagPlaylistRows();
+    void removePlaylistItems();
+    void deleteFiles();
+    // The question of a render whose files mix mono and stereo: 1, 2, or 0 for Cancel.
+    int askMixedChannels();
+    // Writes the rendered records into target; false (and nothing left at target) on failure.
+    bool renderToFile(std::vector<FileToPublish> &records, int channels, const QString &target);
+    // --- end file management and playlists
 
     std::unique_ptr<Ui::Edit> ui;
     std::unique_ptr<PlaylistModel> m_playlistModel;
@@ -292,4 +328,8 @@ private:
     int m_heldIndex = 0;
     // The item an edit reloads, which the echo of the reload returns to.
     int m_reloadItem = -1;
+    // --- begin file management and playlists
+    std::vector<qint64> m_itemIds; // the id of the playlist row of each record
+    qint64 m_nextRowId = 1;
+    // --- end file management and playlists
 };

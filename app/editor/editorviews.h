@@ -33,6 +33,13 @@ class PlaylistModel : public QStandardItemModel
 
 public:
     static constexpr int kPathRole = Qt::UserRole + 1; // 257
+    // --- begin file management and playlists
+    // What ties a row to its record when rows move or share a name: an id of the row's own.
+    static constexpr int kIdRole = Qt::UserRole + 2;
+    // The first row with this id, or -1.
+    int findId(qint64 id) const;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    // --- end file management and playlists
 
     explicit PlaylistModel(QObject *parent = nullptr)
         : QStandardItemModel(parent)
@@ -43,7 +50,8 @@ public:
     int findFriendlyName(const QString &name) const;
 };
 
-// The playlist list; files dropped on it are reported by filesdropped.
+// The playlist list; files dropped on it are reported by filesdropped, drags inside it move
+// rows.
 class DropList : public QListView
 {
     Q_OBJECT
@@ -52,9 +60,21 @@ public:
     explicit DropList(QWidget *parent = nullptr)
         : QListView(parent)
     { }
+    // --- begin file management and playlists
+    // Whether the drag in progress carries files from outside.
+    bool draggingFiles() const { return m_files; }
+
+public slots:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // --- end file management and playlists
 
 signals:
     void filesdropped(QList<QUrl> urls);
+
+private:
+    bool m_files = false;
 };
 
 // The strip behind the editor's scroll bar: the selection and the cursor in thousandths of the
