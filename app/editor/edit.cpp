@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -628,6 +629,9 @@ void Edit::showNothingLoaded()
 
 void Edit::newfileselected(QString path, int index)
 {
+    // Row changes the load itself makes, and play reports queued before it, do not choose the
+    // item: the load does.
+    const QScopedValueRollback<bool> loading(m_loadingFile, true);
     if (m_rendering) {
         // The records are in use by the render: load once it has ended.
         m_reloadHeld = true;

@@ -15,8 +15,8 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
-#include <cstdint>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -293,6 +293,7 @@ private:
     bool removingPlaylistRows = false;
     qint64 playStartMs = 0;
     bool m_playing = false;
+    bool m_loadingFile = false; // a load (newfileselected) is running
 
     QAction *setStartAction = nullptr, *setEndAction = nullptr, *previousAction = nullptr,
             *nextAction = nullptr, *kickFwdAction = nullptr, *kickBackAction = nullptr,

@@ -414,7 +414,7 @@ void Edit::PlayListItemChanged(QStandardItem *item)
 
 void Edit::PlaylistselectionChanged()
 {
-    if (!m_playlistModel || m_playing || !ui->Playlistview->selectionModel())
+    if (!m_playlistModel || m_playing || m_loadingFile || !ui->Playlistview->selectionModel())
         return;
     const QModelIndexList selected = ui->Playlistview->selectionModel()->selectedRows(0);
     if (selected.size() == 1) {

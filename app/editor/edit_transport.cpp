@@ -233,7 +233,7 @@ void Edit::newPlayingSample(int ms)
 
 void Edit::PlayListFileNrUpdated(int index)
 {
-    if (index >= 0 && index < m_itemCount && m_playlistModel && m_playlistFile)
+    if (!m_loadingFile && index >= 0 && index < m_itemCount && m_playlistModel && m_playlistFile)
         ui->Playlistview->setCurrentIndex(m_playlistModel->index(index, 0));
 }
 
