@@ -191,6 +191,7 @@ public:
     sipmessage *sipMessageDialog() const { return m_sipMessage; }
     ConnectionWizard *connectionWizard() const { return m_wizard; }
     KeyCommands *keyCommands() const { return m_keyCommands; }
+    QTimer *positionSaveTimer() const { return m_positionSaveTimer; }
     // The wait between two auto-connect tries (5000 ms; tests make it shorter).
     void setAutoConnectRetryMs(int ms) { m_autoConnectRetryMs = ms; }
     // True once the start-up continuation has run in this process.
