@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QHideEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QStackedWidget>
@@ -34,6 +36,7 @@
 #include "app/stations/ui/chooseurl.h"
 #include "app/stations/ui/connectionwizard.h"
 #include "foundation/ui/keycommandsdialog.h"
+#include "foundation/ui/messagebox.h"
 #include "foundation/ui/xplatform.h"
 #include "ui_mainwindow.h"
 
@@ -116,6 +119,14 @@ void MainWindow::connectHostedParts()
     connect(ui->actionLog_Analyzer, &QAction::triggered, this, &MainWindow::ShowLogViewer);
     connect(ui->actionShow_SIP_Message, &QAction::triggered, this, &MainWindow::ShowSipMessage);
 
+    // Boxes marked for the warning history go to the live panel's list (and close by
+    // themselves when they have one button).
+    QPointer<StudioWindow> panel(m_live);
+    desktopHooks().messageHistory = [panel](QMessageBox *box) {
+        if (panel)
+            panel->addMessageHistory(box);
+    };
+
     // The incoming call: the controller's notices ring through the platform object, whose
     // Dismiss declines the call and whose Pickup brings this window back with the Mic on.
     bindIncomingCall(platform, m_controller, m_live, this);
@@ -126,6 +137,7 @@ void MainWindow::connectHostedParts()
 
 void MainWindow::deleteHostedDialogs()
 {
+    desktopHooks().messageHistory = nullptr;
     // While the controller and the live panel they talk to still exist.
     delete m_logViewer;
     m_logViewer = nullptr;
