@@ -326,6 +326,7 @@ void MainWindow::NewOptions()
 {
     SetOptions();
     SetLogging();
+    applyOptionsToHosted();
 }
 
 void MainWindow::ShowOptions()

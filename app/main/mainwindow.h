@@ -231,6 +231,8 @@ private:
     void connectHostedParts();
     void deleteHostedDialogs();
     void rebuildAudioDialog();
+    // The FTP entry and the open editor follow the settings.
+    void applyOptionsToHosted();
     Edit *m_editor = nullptr;
     Upload *m_upload = nullptr;
     Player *m_player = nullptr;

@@ -165,6 +165,19 @@ void MainWindow::deleteHostedDialogs()
     m_sipMessage = nullptr;
 }
 
+void MainWindow::applyOptionsToHosted()
+{
+    if (!m_options)
+        return;
+    const tk::SettingsModel &m = m_options->model();
+    ui->actionFTP->setVisible(m.ftpOn);
+    if (m_editor) {
+        m_editor->setFTP(m.ftpOn);
+        m_editor->setPath(m.defaultRecordingFolder);
+        m_editor->fadeType = m.fadeType;
+    }
+}
+
 void MainWindow::ActivateMe()
 {
     raise();

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 #include "foundation/keycommands.h"
 #include "foundation/ui/keycommandsdialog.h"
 #include "tests/app/editor/editorfixture.h"
+#include "tests/foundation/transfer/transferpeers.h"
 #include "ui_mainwindow.h"
 #include "ui_player.h"
 #include "ui_studiowindow.h"
@@ -392,6 +395,35 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Load PhoneBook"));
         QCOMPARE(box.text, QStringLiteral("Phone book loaded succesfully"));
         m_window->HideOptions();
+    }
+
+    // "From a URL" against a web server on loopback: the book loads, the success box comes
+    // while the address dialog is on screen, and the dialog closes.
+    void phonebookFromAUrl()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("TK_TEST_DATA") + QStringLiteral("/stations/rfc4180_crlf.csv"),
+            root.filePath(QStringLiteral("studios.csv"))));
+        tk::test::WebServer web;
+        QVERIFY(web.start(root.path()));
+        const int before = m_window->phonebooks()->bookCount;
+        m_window->form()->actionFrom_internet->trigger();
+        QPointer<ChooseURL> dialog = m_window->urlDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OK"));
+        QVERIFY(edit && ok);
+        edit->setText(web.url(QStringLiteral("/files/studios.csv")));
+        BoxCatcher box;
+        box.arm();
+        ok->click();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 15000);
+        QCOMPARE(m_window->phonebooks()->bookCount, before + 1);
+        QCOMPARE(box.title, QStringLiteral("Load PhoneBook"));
+        QVERIFY(m_window->urlDialog() == nullptr);
     }
 
     void recordingFolderErrorOpensTheRecordingTab()
