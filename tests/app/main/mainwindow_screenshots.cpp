@@ -1,6 +1,6 @@
 // Pictures of the main window with each hosted dialog open, for review: the whole screen, so
 // the main window and the dialog are seen together.
-// mainwindow_screenshots <folder> writes main-*.png there (tools/screenshot-mainwindow.sh).
+// mainwindow_screenshots <folder> writes main-*.png there (tools/screenshot-dialogs.sh).
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
