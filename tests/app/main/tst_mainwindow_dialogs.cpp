@@ -524,6 +524,35 @@ private slots:
         QVERIFY(!taken);
         m_window->HideOptions();
     }
+
+    // Last: it closes the window. With a stream on, Exit asks the live panel once; No keeps
+    // the window open, Yes closes it without a second question.
+    void exitAsksOnceWhileAStreamRuns()
+    {
+        QVERIFY(activate(m_window.get()));
+        const int flags = live()->activityFlags();
+        live()->setActivityFlags(8);
+        int asked = 0;
+        QString answer = QStringLiteral("no");
+        std::function<void()> poll;
+        QObject guard;
+        poll = [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++asked;
+                box->done(answer == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No);
+            }
+            QTimer::singleShot(20, &guard, poll);
+        };
+        QTimer::singleShot(20, &guard, poll);
+        m_window->Exit();
+        QCOMPARE(asked, 1);
+        QVERIFY(m_window->isVisible());
+        answer = QStringLiteral("yes");
+        m_window->Exit();
+        QCOMPARE(asked, 2);
+        QVERIFY(!m_window->isVisible());
+        live()->setActivityFlags(flags);
+    }
 };
 
 int main(int argc, char *argv[])
