@@ -187,6 +187,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_positionSaveTimer->setSingleShot(true);
 
     m_keyCommands = new KeyCommands(settings);
+    connectHostedParts();
+    // Key commands work whichever of the program's windows is active.
+    qApp->installEventFilter(this);
 
     m_controller->InitRemoteRTPFlags();
     QTimer::singleShot(500, Qt::PreciseTimer, m_live, &StudioWindow::RequestAccess);
@@ -207,6 +210,8 @@ MainWindow::~MainWindow()
         remote = nullptr;
     }
     // Every dialog first, while the controller they talk to still exists.
+    qApp->removeEventFilter(this);
+    deleteHostedDialogs();
     delete m_keyCommands;
     m_keyCommands = nullptr;
     delete m_chooseStation;
@@ -308,7 +313,6 @@ void MainWindow::connectParts()
         { m_controller, SIGNAL(StopPlay()), m_live, SLOT(StopPlay()), Qt::AutoConnection },
         { m_controller, SIGNAL(redrawPlay()), m_live, SLOT(redrawPlay()), Qt::AutoConnection },
         { m_controller, SIGNAL(redrawRecord()), m_live, SLOT(redrawRecord()), Qt::AutoConnection },
-        { &platform, SIGNAL(Dismiss()), m_controller, SLOT(CallDismiss()), Qt::AutoConnection },
     };
     for (const Row &r : rows) {
         if (!connect(r.sender, r.signal, r.receiver, r.slot, r.type))
@@ -322,6 +326,7 @@ void MainWindow::NewOptions()
 {
     SetOptions();
     SetLogging();
+    applyOptionsToHosted();
 }
 
 void MainWindow::ShowOptions()

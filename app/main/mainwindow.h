@@ -24,6 +24,23 @@ class QTimer;
 class ControllerOptionsHost;
 class choosename;
 class QFileInfo;
+// --- begin dialog hosting (forward declarations)
+class Edit;
+class Upload;
+class Player;
+class Answer;
+class LogViewer;
+class addstation;
+class ChooseURL;
+class chooseaudioio;
+class asktocall;
+class sipmessage;
+class ConnectionWizard;
+struct StationProfile;
+namespace tk {
+class ControllerAudioIO;
+}
+// --- end dialog hosting (forward declarations)
 
 namespace Ui {
 class MainWindow;
@@ -99,11 +116,97 @@ public slots:
     // hands it the identity. True.
     bool checkInstancesAndPlugins();
 
+    // --- begin dialog hosting
+    // The focus-return rule: the main window comes forward and the live panel takes the focus.
+    void ActivateMe();
+    void showExpanded();
+    void savePosition();
+    void enableMenus(bool on);
+    void Pickup(QString unused);
+    void NewPlayFile(QString path);
+    void ChooseStations();
+    void HideChooseStation();
+    void HideChooseURL();
+    void SelectAudioIO();
+    void HideAudioIO();
+    void SelectVideoIO();
+    void HideVideoIO();
+    void AddEditor();
+    void HideEditor();
+    void ShowFTP();
+    void OpenFTP(QString path, int update);
+    void HideFTPUpload();
+    void AskToCall(QString name, QString unused);
+    void HideAskToCall();
+    void CreateAddStation();
+    void AddStation();
+    void EditStation(StationProfile *station, int book, int index);
+    void HideAddStation();
+    void ShowPlayer();
+    void HidePlayer();
+    void ShowAnswerMachine();
+    void HideAnswerMachine();
+    void ShowLogViewer();
+    void HideLogViewer();
+    void ShowSipMessage();
+    void on_actionConnection_Wizard_triggered();
+    // --- end dialog hosting
+    // --- begin start-up continuation and glue
+    // The start-up continuation, once per process, after the first show of the live panel.
+    void Activated();
+    // Connects as soon as the selected interface has an address; else waits and asks again.
+    void AutoConnectOnStart();
+    void HideChooseName();
+    void PhonebookFromFile();
+    void PhonebookFromInternet(QString url);
+    void PhonebookFromInternetMenu();
+    void PhonebookFromInternetOk();
+    void DefaultRecordingFolderError(QString folder);
+    void ShowOptionsNetwork();
+    void HideSettings();
+    void FileForPlaying();
+    void FileForRecording();
+    void LiveActive(bool on);
+    void SettingsClicked(QRect rect);
+    void on_actionView_Maximized_triggered(bool on);
+    void ShowInfo(bool on);
+    // --- end start-up continuation and glue
+    // --- begin key commands
+    void ShowKeyboardEditor();
+    void HideKeyboardEditor();
+    void on_actionShow_keyboard_editor_triggered();
+    // --- end key commands
+
 public:
+    // --- begin dialog hosting (access)
+    Edit *editor() const { return m_editor; }
+    Upload *uploadDialog() const { return m_upload; }
+    Player *player() const { return m_player; }
+    Answer *answerMachine() const { return m_answer; }
+    LogViewer *logViewer() const { return m_logViewer; }
+    addstation *stationEditor() const { return m_addStation; }
+    ChooseURL *urlDialog() const { return m_chooseUrl; }
+    chooseaudioio *audioDialog() const { return m_audioIO; }
+    asktocall *callConfirmation() const { return m_askToCall; }
+    sipmessage *sipMessageDialog() const { return m_sipMessage; }
+    ConnectionWizard *connectionWizard() const { return m_wizard; }
+    KeyCommands *keyCommands() const { return m_keyCommands; }
+    QTimer *positionSaveTimer() const { return m_positionSaveTimer; }
+    // The wait between two auto-connect tries (5000 ms; tests make it shorter).
+    void setAutoConnectRetryMs(int ms) { m_autoConnectRetryMs = ms; }
+    // True once the start-up continuation has run in this process.
+    static bool startupDone();
+    // --- end dialog hosting (access)
+
     // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
 
 protected:
+    // --- begin dialog hosting (events)
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // --- end dialog hosting (events)
     void closeEvent(QCloseEvent *event) override;
     // The first show of the live panel runs checkInstancesAndPlugins once, queued.
     void showEvent(QShowEvent *event) override;
@@ -123,6 +226,27 @@ private:
     void importFile(const QFileInfo &info);
     QPointer<choosename> m_nameDialog;
     // --- end naming and file import
+
+    // --- begin dialog hosting (members)
+    void connectHostedParts();
+    void deleteHostedDialogs();
+    void rebuildAudioDialog();
+    // The FTP entry and the open editor follow the settings.
+    void applyOptionsToHosted();
+    Edit *m_editor = nullptr;
+    Upload *m_upload = nullptr;
+    Player *m_player = nullptr;
+    Answer *m_answer = nullptr;
+    LogViewer *m_logViewer = nullptr;
+    addstation *m_addStation = nullptr;
+    ChooseURL *m_chooseUrl = nullptr;
+    chooseaudioio *m_audioIO = nullptr;
+    asktocall *m_askToCall = nullptr;
+    sipmessage *m_sipMessage = nullptr;
+    ConnectionWizard *m_wizard = nullptr;
+    tk::ControllerAudioIO *m_audioControl = nullptr;
+    int m_autoConnectRetryMs = 5000;
+    // --- end dialog hosting (members)
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;

@@ -15,6 +15,7 @@
 #include "app/settings/settingsfile.h"
 #include "app/stations/phonebookio.h"
 #include "app/stations/ui/choosestation.h"
+#include "app/stations/ui/chooseurl.h"
 
 bool MainWindow::CheckCommandLine(QList<QByteArray> args, char filter)
 {
@@ -51,8 +52,12 @@ void MainWindow::newURL(QString url)
 
 void MainWindow::NewPhonebookURL(QString url)
 {
-    if (m_phonebooks)
-        m_phonebooks->AddPhonebookFrom(url);
+    if (!m_phonebooks)
+        return;
+    // True while the last location failed or is still pending; the address dialog then stays.
+    const bool failed = m_phonebooks->AddPhonebookFrom(url);
+    if (m_chooseUrl)
+        m_chooseUrl->ready(failed ? 1 : 0);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

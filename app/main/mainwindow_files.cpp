@@ -9,7 +9,9 @@
 #include "app/editor/choosename.h"
 #include "app/live/studiowindow.h"
 #include "app/main/mainwindow.h"
+#include "app/player/answer.h"
 #include "app/player/importfile.h"
+#include "app/player/player.h"
 #include "app/settings/settingsfile.h"
 #include "app/settings/settingsmodel.h"
 #include "app/settings/ui/settingsdialog.h"
@@ -52,8 +54,11 @@ void MainWindow::hideNameDialog()
 
 void MainWindow::ActivateMainWindow()
 {
-    raise();
-    activateWindow();
+    // An open editor, player or answering machine keeps the focus it has.
+    if (editor() || (player() && player()->isVisible())
+        || (answerMachine() && answerMachine()->isVisible()))
+        return;
+    ActivateMe();
 }
 
 void MainWindow::importFile(const QFileInfo &info)

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "app/audioio/backend/controlleraudioio.h"
 #include "app/controller/clivelib.h"
 #include "app/controller/levels/metersource.h"
 #include "app/live/studiowindow.h"
@@ -103,11 +104,16 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_livePanelShown || !m_live || !m_stack || m_stack->currentWidget() != m_live)
         return;
     m_livePanelShown = true;
-    QTimer::singleShot(0, this, &MainWindow::checkInstancesAndPlugins);
+    ActivateMe();
+    // The continuation runs once the show has completed.
+    QTimer::singleShot(0, this, &MainWindow::Activated);
 }
 
 bool MainWindow::checkInstancesAndPlugins()
 {
+    // NDI as an audio choice; without a runtime it stays unavailable and start-up goes on.
+    if (m_controller)
+        tk::useNdiRuntime(*m_controller);
     if (!remote && m_options) {
         remote = new Remote(m_options->model().emberName, static_cast<unsigned long long>(winId()));
         connect(m_controller, &CLiveLib::SendToRemote, this,

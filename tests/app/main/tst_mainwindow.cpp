@@ -135,7 +135,9 @@ private slots:
         row("actionOptions", "Options...", "O");
         row("actionAudio_Editor", "Audio Editor", "E");
         row("actionFTP", "FTP", "F", false, false, false); // "Upload/FTP/On" is off
-        row("actionView_Maximized", "View Maximized", "G", true, true);
+        // Checked by the form; the first resize then shows whether the window has the live
+        // panel's full height, which the 160-pixel window has not.
+        row("actionView_Maximized", "View Maximized", "G", true, false);
         row("actionSelect_video_output", "Select video output...", "V", false, false, false);
         row("actionVideo_preview_window", "Show video preview", "", true, true, false);
         row("actionCreate_Instance_File", "Create Instance File", "");
