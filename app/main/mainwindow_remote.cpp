@@ -20,6 +20,7 @@
 #include "app/stations/phonebookio.h"
 #include "foundation/ui/callnoticedialog.h"
 #include "foundation/ui/messagebox.h"
+#include "ui_mainwindow.h"
 
 namespace {
 
@@ -128,10 +129,20 @@ bool MainWindow::checkInstancesAndPlugins()
 
 void MainWindow::SetEmberOptions()
 {
-    if (!remote || !m_options)
+    if (!m_options)
         return;
     const tk::SettingsModel &m = m_options->model();
-    remote->setIdentity(m.emberName, m.emberPort, m.emberGroupTag);
+    if (remote)
+        remote->setIdentity(m.emberName, m.emberPort, m.emberGroupTag);
+    if (m_live) {
+        // The group tag only under a manager; the window's height follows the panel's.
+        m_live->setShowEmberTag(
+            remote && m.emberNameAsTag, m.emberName, m_options->EmberTagColor());
+        setMaximumHeight(m_live->maximumHeight());
+        setMinimumHeight(m_live->minimumHeight());
+        if (ui->actionView_Maximized->isChecked())
+            resize(width(), maximumHeight());
+    }
 }
 
 void MainWindow::SendToRemote(int status)

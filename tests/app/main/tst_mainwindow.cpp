@@ -91,9 +91,9 @@ private slots:
     void windowAndCentralPage()
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("TESK STUDIO"));
-        QCOMPARE(m_window->size(), QSize(240, 160));
-        QCOMPARE(m_window->minimumSize(), QSize(240, 80));
-        QCOMPARE(m_window->maximumSize(), QSize(240, 160));
+        QCOMPARE(m_window->width(), 240);
+        QCOMPARE(m_window->minimumWidth(), 240);
+        QCOMPARE(m_window->maximumWidth(), 240);
         auto *stack = qobject_cast<QStackedWidget *>(m_window->centralWidget());
         QVERIFY(stack);
         QCOMPARE(stack->count(), 1);
@@ -135,9 +135,8 @@ private slots:
         row("actionOptions", "Options...", "O");
         row("actionAudio_Editor", "Audio Editor", "E");
         row("actionFTP", "FTP", "F", false, false, false); // "Upload/FTP/On" is off
-        // Checked by the form; the first resize then shows whether the window has the live
-        // panel's full height, which the 160-pixel window has not.
-        row("actionView_Maximized", "View Maximized", "G", true, false);
+        // Checked by the form, and the window opens at the live panel's full height.
+        row("actionView_Maximized", "View Maximized", "G", true, true);
         row("actionSelect_video_output", "Select video output...", "V", false, false, false);
         row("actionVideo_preview_window", "Show video preview", "", true, true, false);
         row("actionCreate_Instance_File", "Create Instance File", "");
@@ -166,6 +165,16 @@ private slots:
         QCOMPARE(a->isCheckable(), checkable);
         QCOMPARE(a->isChecked(), checked);
         QCOMPARE(a->isVisible(), visible);
+    }
+
+    // The window's height range is the live panel's, and it opens at its full height.
+    void heightFollowsThePanel()
+    {
+        StudioWindow *panel = m_window->livePanel();
+        QVERIFY(panel->maximumHeight() > 160);
+        QCOMPARE(m_window->maximumHeight(), panel->maximumHeight());
+        QCOMPARE(m_window->minimumHeight(), panel->minimumHeight());
+        QTRY_COMPARE(m_window->height(), panel->maximumHeight());
     }
 
     void actionDetails()

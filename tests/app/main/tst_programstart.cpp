@@ -35,6 +35,7 @@ void reportAndExit(MainWindow &w)
         r["title"] = w.windowTitle();
         r["width"] = w.width();
         r["height"] = w.height();
+        r["panelMaxHeight"] = w.livePanel() ? w.livePanel()->maximumHeight() : -1;
         auto *stack = qobject_cast<QStackedWidget *>(w.centralWidget());
         r["pages"] = stack ? stack->count() : -1;
         r["panelIsPage"] = stack && stack->currentWidget() == w.livePanel();
@@ -144,7 +145,9 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(r["title"].toString(), QStringLiteral("TESK STUDIO"));
         QCOMPARE(r["width"].toInt(), 240);
-        QCOMPARE(r["height"].toInt(), 160);
+        // The form's 240 x 160, then the live panel's full height ("View Maximized").
+        QVERIFY(r["panelMaxHeight"].toInt() > 160);
+        QCOMPARE(r["height"].toInt(), r["panelMaxHeight"].toInt());
         QCOMPARE(r["pages"].toInt(), 1);
         QVERIFY(r["panelIsPage"].toBool());
         QCOMPARE(r["settingsFile"].toString(), dataFolder() + "/TESK STUDIO.tkup");
