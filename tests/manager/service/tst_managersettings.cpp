@@ -14,6 +14,7 @@
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
 #include "manager/service/snmp.h"
+#include "tests/manager/service/snmppeers.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -141,7 +142,10 @@ private slots:
         addInstance(touch(QStringLiteral("s/one.tkup")), 9000, 3, 0x05);
         addInstance(touch(QStringLiteral("s/two.tkup")), 0, 10, 0x05);
         addInstance(touch(QStringLiteral("s/three.tkup")), 9002, 5, 0x05);
-        m_manager->snmpSetListenPort(16100);
+        // The agent really listens: a port that is free now, not a fixed one.
+        const quint16 snmpPort = tk::test::freeUdpPort(QHostAddress::AnyIPv4);
+        QVERIFY(snmpPort != 0);
+        m_manager->snmpSetListenPort(snmpPort);
         m_manager->snmpSetHost(-1, QStringLiteral("127.0.0.1"));
         m_manager->snmpSetHost(-1, QStringLiteral("127.0.0.2"));
         m_manager->snmpSetHost(-1, QStringLiteral("LocalHost"));
@@ -170,7 +174,7 @@ private slots:
         QCOMPARE(raw.value("Instances/Instance0").toString(), path(QStringLiteral("s/one.tkup")));
         QCOMPARE(raw.value("Instances/Instance1_inactivitytime").toInt(), 10);
         QCOMPARE(raw.value("Instances/Instance2_emberport").toInt(), 9002);
-        QCOMPARE(raw.value("SNMP/ReceivePort").toInt(), 16100);
+        QCOMPARE(raw.value("SNMP/ReceivePort").toInt(), int(snmpPort));
         QCOMPARE(raw.value("SNMP/TrapSendPort").toInt(), 162);
         QCOMPARE(raw.value("SNMP/ManagerIP").toString(), QStringLiteral("127.0.0.1"));
         QCOMPARE(raw.value("SNMP/ManagerIP0").toString(), QStringLiteral("127.0.0.2"));
@@ -188,7 +192,7 @@ private slots:
         QCOMPARE(m_manager->tkmaFileName(), file);
         QCOMPARE(stateOf(*m_manager), before);
         QVERIFY(m_manager->snmp);
-        QCOMPARE(m_manager->snmp->listenPort, 16100u);
+        QCOMPARE(m_manager->snmp->listenPort, uint(snmpPort));
         QCOMPARE(m_manager->snmp->trapPort, 162u);
         QCOMPARE(m_manager->snmp->hostAddresses,
             QList<QHostAddress>({ QHostAddress("127.0.0.1"), QHostAddress("127.0.0.2"),
