@@ -17,10 +17,14 @@ void useBuiltInResources()
     if (g_done)
         return;
     g_done = true;
-    if (QDir::searchPaths(QStringLiteral("theme")).isEmpty())
-        QDir::addSearchPath(QStringLiteral("theme"), QStringLiteral(":/theme"));
-    if (QDir::searchPaths(QStringLiteral("themepui")).isEmpty())
-        QDir::addSearchPath(QStringLiteral("themepui"), QStringLiteral(":/themepui"));
+    // The drawn images join whatever the program has set for the two prefixes already (the
+    // main window sets the theme folders first): without them the panel's buttons have no face.
+    for (const char *prefix : { "theme", "themepui" }) {
+        const QString name = QString::fromLatin1(prefix);
+        const QString folder = QStringLiteral(":/") + name;
+        if (!QDir::searchPaths(name).contains(folder))
+            QDir::addSearchPath(name, folder);
+    }
     QString family;
     for (const char *file :
         { ":/fonts/DejaVuSansCondensed.ttf", ":/fonts/DejaVuSansCondensed-Bold.ttf" }) {

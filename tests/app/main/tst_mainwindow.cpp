@@ -110,6 +110,16 @@ private slots:
         QVERIFY(QFile::exists(inipath));
     }
 
+    // The panel's drawn button faces are found beside the theme folders the window sets.
+    void panelImagesAreFound()
+    {
+        QVERIFY(QDir::searchPaths(QStringLiteral("theme")).contains(QStringLiteral(":/classic")));
+        for (const char *image :
+            { "theme:MicButtonOff", "theme:ConnectButtonOff", "theme:PlayButtonOff",
+                "theme:RecordButtonOff", "theme:Settings", "themepui:ButtonPhone" })
+            QVERIFY2(QFile::exists(QString::fromLatin1(image)), image);
+    }
+
     void actions_data()
     {
         QTest::addColumn<QString>("name");
