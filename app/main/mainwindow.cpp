@@ -320,6 +320,7 @@ void MainWindow::connectParts()
                                  << r.slot + 1;
     }
     connectFileParts();
+    connectIdentityParts();
 }
 
 void MainWindow::NewOptions()

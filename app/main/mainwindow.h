@@ -198,8 +198,20 @@ public:
     static bool startupDone();
     // --- end dialog hosting (access)
 
-    // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
+    // The instance identity of the settings (name, Ember+ port, group tag): to the manager
+    // link, the window title, the NDI publication, the live panel's tag and the dialog titles.
     void SetEmberOptions();
+
+public slots:
+    // --- begin instance identity, start file, backup and restore
+    // The live panel's request: the phonebook's current station goes to the controller again.
+    void ReLoadProfile();
+    // The settings dialog's backup and restore of all the instance's data (queued).
+    void doBackupData(QString filename);
+    void doRestoreData(QString filename);
+    void on_actionCreate_Instance_File_triggered();
+    void on_actionShow_Quality_Eye_toggled(bool checked);
+    // --- end instance identity, start file, backup and restore
 
 protected:
     // --- begin dialog hosting (events)
@@ -219,6 +231,7 @@ private:
     void setupForm();
     void restoreGeometryOrDrop();
     void connectParts();
+    void connectIdentityParts();
     // --- begin naming and file import
     void connectFileParts();
     void hideNameDialog();

@@ -525,6 +525,8 @@ void MainWindow::on_actionConnection_Wizard_triggered()
         connect(m_wizard, &ConnectionWizard::SelectAudio, this, &MainWindow::SelectAudioIO);
         connect(m_wizard, &ConnectionWizard::SelectNetwork, this, &MainWindow::ShowOptionsNetwork);
     }
+    // Every use starts again from the first page.
+    m_wizard->restart();
     m_wizard->show();
     m_wizard->raise();
     m_wizard->activateWindow();

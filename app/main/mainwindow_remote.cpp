@@ -127,24 +127,6 @@ bool MainWindow::checkInstancesAndPlugins()
     return true;
 }
 
-void MainWindow::SetEmberOptions()
-{
-    if (!m_options)
-        return;
-    const tk::SettingsModel &m = m_options->model();
-    if (remote)
-        remote->setIdentity(m.emberName, m.emberPort, m.emberGroupTag);
-    if (m_live) {
-        // The group tag only under a manager; the window's height follows the panel's.
-        m_live->setShowEmberTag(
-            remote && m.emberNameAsTag, m.emberName, m_options->EmberTagColor());
-        setMaximumHeight(m_live->maximumHeight());
-        setMinimumHeight(m_live->minimumHeight());
-        if (ui->actionView_Maximized->isChecked())
-            resize(width(), maximumHeight());
-    }
-}
-
 void MainWindow::SendToRemote(int status)
 {
     if (remote)
