@@ -195,6 +195,10 @@ bool BackupRestore::restoreFrom(const QString &archive, const QString &password)
         return false;
     }
 
+    if (!QDir().mkpath(dataPath)) {
+        errorText = tr("Cannot create Directory %1").arg(dataPath);
+        return false;
+    }
     int files = 0;
     for (const tk::archive::Entry &e : read.entries) {
         if (!isRestoredEntry(e.name))
