@@ -45,8 +45,12 @@ QString &startFilePath()
     static bool set = false;
     if (!set) {
         set = true;
-        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-            + QLatin1Char('/') + QFileInfo(tk::settingsfile::instanceFile()).fileName();
+        // The documents folder may not exist yet on a fresh desktop.
+        const QString documents
+            = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(documents);
+        path
+            = documents + QLatin1Char('/') + QFileInfo(tk::settingsfile::instanceFile()).fileName();
     }
     return path;
 }
