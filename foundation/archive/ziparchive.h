@@ -59,7 +59,7 @@ struct PackResult
 // folder, sub-folders included, named by its path relative to folder. Links are neither
 // followed nor stored. nameFilters (e.g. "*.csv"), when not empty, select the files by name.
 // With withFolders every sub-folder below folder is stored as a folder entry as well, so that
-// an empty one is kept. A failed pack leaves no file at archivePath.
+// an empty one is kept. A pack that fails while writing leaves no archive behind.
 PackResult packFolder(const QString &folder, const QString &archivePath,
     const QStringList &nameFilters = QStringList(), const Limits &limits = Limits(),
     bool withFolders = false);
