@@ -210,6 +210,20 @@ private slots:
         QCOMPARE(backup.errorText, QStringLiteral("Cannot create info"));
         QVERIFY(!QFile::exists(dir.filePath("a.zip")));
 
+        // A staged file too large for an archive of ours: the partial archive goes.
+        {
+            QFile big(dir.filePath("stage/Huge.tkup"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(17 * 1024 * 1024));
+        }
+        BackupRestore tooLarge(QStringLiteral("*.tkup;*.csv"));
+        tooLarge.dataPath = dir.filePath("stage") + "/";
+        QVERIFY(!tooLarge.backupTo(dir.filePath("c.zip"), kPassword));
+        QCOMPARE(tooLarge.errorText,
+            QStringLiteral("Cannot backup settings to %1").arg(dir.filePath("c.zip")));
+        QVERIFY(!QFile::exists(dir.filePath("c.zip")));
+        QVERIFY(QFile::remove(dir.filePath("stage/Huge.tkup")));
+
         // An archive place that cannot be written.
         writeFile(dir.filePath("plain"), "a file, not a folder");
         BackupRestore blocked(QStringLiteral("*.tkup;*.csv"));
