@@ -251,7 +251,7 @@ void MainWindow::doRestoreData(QString filename)
             restore.errorText = tr("Not a Tesk Studio Backup");
         // The folder named in the archive is only shown: the data go into the program's own
         // settings folder unless the user picks another one.
-        if (!restore.infoPath.isEmpty()
+        if (restore.errorText.isEmpty() && !restore.infoPath.isEmpty()
             && QDir::cleanPath(restore.infoPath) != QDir::cleanPath(target)) {
             QMessageBox question(QMessageBox::Question, tr("Restore to Path"),
                 tr("\nThe Backup was made from Path %1\nDo you want to Restore to another "
@@ -302,6 +302,8 @@ void MainWindow::doRestoreData(QString filename)
         }
     }
     if (restore.errorText.isEmpty() && m_phonebooks) {
+        // A backup without phonebook files holds only the folder: nothing to restore there.
+        QDir().mkpath(restore.dataPath + QStringLiteral("Phonebooks"));
         const QString before = m_phonebooks->phonebookPath;
         m_phonebooks->phonebookPath = bookFolder;
         if (!m_phonebooks->RestorePhoneBooks(

@@ -536,6 +536,38 @@ private slots:
         m_window->phonebooks()->phonebookPath = settingsFolder() + QStringLiteral("Phonebooks/");
     }
 
+    // A backup that holds no phonebook file brings back the settings and leaves the
+    // phonebooks as they are.
+    void restoreWithoutPhonebookFiles()
+    {
+        const QString archive = m_dir.filePath(QStringLiteral("nobooks/own.zip"));
+        makeBackup(archive);
+        QTemporaryDir unpacked;
+        QVERIFY(tk::archive::unpackArchive(archive, unpacked.path()).files > 0);
+        QDir books(unpacked.filePath(QStringLiteral("Phonebooks")));
+        for (const QString &name : books.entryList(QDir::Files))
+            QVERIFY(books.remove(name));
+        const QString bare = m_dir.filePath(QStringLiteral("nobooks/bare.zip"));
+        QVERIFY(tk::archive::packFolder(unpacked.path(), bare, {}, {}, true).ok);
+
+        settings().setValue(QStringLiteral("Options/RestoreCheck"), QStringLiteral("changed"));
+        settings().sync();
+        const QByteArray book
+            = tk::test::readWholeFile(settingsFolder() + QStringLiteral("Phonebooks/local.csv"));
+        QString title, text;
+        ModalScript script;
+        script.then<choosename>(typePassword(kPassword))
+            .then<QMessageBox>(answerBox(&title, &text));
+        script.start();
+        m_window->doRestoreData(bare);
+        QCOMPARE(title, QStringLiteral("Restore data done"));
+        settings().sync();
+        QCOMPARE(settings().value(QStringLiteral("Options/RestoreCheck")).toString(),
+            QStringLiteral("before"));
+        QCOMPARE(tk::test::readWholeFile(settingsFolder() + QStringLiteral("Phonebooks/local.csv")),
+            book);
+    }
+
     // A hostile archive through the settings dialog's signal: refused, nothing written.
     void hostileArchiveRefused()
     {
