@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -209,6 +210,7 @@ int walk(const QString &program, int port, const QString &reportPath, const QStr
         r[QStringLiteral("alive")] = processAlive(rec->pid);
     }
     r[QStringLiteral("title")] = window->windowTitle();
+    r[QStringLiteral("trayTip")] = window->trayIcon()->toolTip();
 
     // It keeps reporting: the watchdog (3 s) lets it run past its limit and a later record
     // replaces the start state.
@@ -444,12 +446,20 @@ private slots:
         QVERIFY2(r.value(QStringLiteral("reported")).toBool(), "the instance never reported");
         QCOMPARE(r.value(QStringLiteral("rows")).toInt(), 1);
         QCOMPARE(row.at(0).toString(), QStringLiteral("Studio 1 , port: %1").arg(port));
+        if (port == 9000 && row.at(1).toString() == QLatin1String("Port Busy Error")
+            && !portIsFree(9000))
+            QSKIP("port 9000 was taken by another program during the walk");
         QVERIFY2(QRegularExpression(QStringLiteral("^(no ember\\+|E\\+\\(\\d+\\))$"))
                      .match(row.at(1).toString())
                      .hasMatch(),
             qPrintable(row.at(1).toString()));
         QVERIFY(!row.at(2).toString().isEmpty());
         QVERIFY(!row.at(3).toString().isEmpty());
+        QCOMPARE(r.value(QStringLiteral("trayTip")).toString(),
+            QStringLiteral("TESK Studio Manager : 1 Instances"));
+        QVERIFY(r.value(QStringLiteral("title"))
+                    .toString()
+                    .startsWith(QStringLiteral("TESK Studio Manager at ")));
         QCOMPARE(r.value(QStringLiteral("pid")).toInteger(),
             r.value(QStringLiteral("launched")).toInteger());
         QVERIFY(r.value(QStringLiteral("alive")).toBool());
