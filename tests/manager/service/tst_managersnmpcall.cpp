@@ -335,6 +335,23 @@ private slots:
         QVERIFY2(packets >= 100, qPrintable(QString::number(packets)));
         QCOMPARE(from, kInstanceAddress);
         QCOMPARE(m.instance(id)->signalCode, int(RemoteSignalCode::Connected));
+        // A control system sees the call through the agent as well: the status index of a
+        // connected instance (5) and the instance's name.
+        TK_REQUIRE_PROGRAM(snmpget, "snmpget", "snmp");
+        const QString base
+            = QStringLiteral("1.3.6.1.4.1.32473.32.%1.").arg(m.instance(id)->instanceNr);
+        run = runTool(
+            snmpget, { "-v1", "-c", "public", agent, base + "2", base + "5" }, m_fx.dir.path());
+        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+        const QList<QByteArray> lines = run.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(
+            QRegularExpression(
+                QStringLiteral("^\\.%1 = (\\w+: )?5$").arg(QRegularExpression::escape(base + "2")))
+                .match(QString::fromUtf8(lines.at(0)))
+                .hasMatch(),
+            lines.at(0).constData());
+        QCOMPARE(lines.at(1), ("." + base + "5 = STRING: \"Studio A\"").toUtf8());
 
         // i 0: Disconnect; the instance ends the call with a BYE, which sipp answers.
         run = runTool(snmpset, { "-v1", "-c", "studio-write", agent, connectObject, "i", "0" },
