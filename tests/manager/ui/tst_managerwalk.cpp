@@ -366,6 +366,49 @@ private slots:
         }
     }
 
+    // The same start on an X server, as the user sees it: the program's window and, since
+    // there is no configuration, the instances wizard are on the screen.
+    void startScriptOpensTheWizardOnScreen()
+    {
+        TK_REQUIRE_PROGRAM(xvfbRun, "xvfb-run", "xvfb");
+        TK_REQUIRE_PROGRAM(xwininfo, "xwininfo", "x11-utils");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QProcessEnvironment env = freshUser(home);
+        env.insert(QStringLiteral("TK_BUILD_DIR"), QStringLiteral(TK_BUILD_FOLDER));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Inside the X session: start the program, wait until the wizard's window is mapped
+        // (at most 30 s), write the window tree, end the program.
+        const QString tree = dir.filePath(QStringLiteral("tree.txt"));
+        const QString driver = tk::test::makeFile(dir.filePath(QStringLiteral("driver.sh")),
+            "\"$1\" & pid=$!\n"
+            "i=0\n"
+            "while [ $i -lt 300 ] && ! xwininfo -root -tree | grep -q '\"TESK STUDIO Instances "
+            "Wizard\"'; do\n"
+            "  sleep 0.1; i=$((i + 1))\n"
+            "done\n"
+            "xwininfo -root -tree > \"$2\"\n"
+            "kill $pid; wait $pid\n"
+            "exit 0\n");
+        QVERIFY(!driver.isEmpty());
+        QProcess x;
+        x.setProcessEnvironment(env);
+        x.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        x.start(xvfbRun,
+            { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                QStringLiteral("/bin/sh"), driver, QStringLiteral(TK_START_SCRIPT), tree });
+        QVERIFY(x.waitForStarted());
+        QVERIFY2(x.waitForFinished(90000), "the X session did not end");
+        QCOMPARE(x.exitCode(), 0);
+        const QByteArray windows = tk::test::readWholeFile(tree);
+        QVERIFY2(windows.contains("\"TESK STUDIO Instances Wizard\""), windows.constData());
+        QVERIFY2(windows.contains("\"TESK Studio Manager\""), windows.constData());
+        // Nothing was written on the way: the wizard was left unanswered.
+        QVERIFY(!QFile::exists(home + QStringLiteral("/Documents/studios.tkma")));
+    }
+
     void newUserAddsAnInstance_data()
     {
         QTest::addColumn<int>("port");
