@@ -1,7 +1,7 @@
 // An incoming SIP call at a real TeskStudio instance under the manager, answered and ended
 // through the manager's SNMP agent with net-snmp's snmpset: sipp calls the instance, "i 1" on
 // the instance's connect object accepts the call (sipp gets its 200 OK and audio flows both
-// ways), "i 0" drops it (sipp gets the BYE).
+// ways), "i 0" drops it (sipp gets the BYE); "i 0" while a further call rings declines it.
 // The instance picks a network interface that is not the loopback one, so everything runs in a
 // network namespace of the test's own (root) whose only other interface carries 127.0.0.2: the
 // instance talks on 127.0.0.2, sipp, the test's media socket and the agent on 127.0.0.1.
@@ -35,19 +35,21 @@ const QHostAddress kInstanceAddress(QStringLiteral("127.0.0.2"));
 #define XML_HEAD "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<scenario name=\"t\">\n"
 #define CAROL "\"Carol\" <sip:carol@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]"
 
+#define INVITE_INSTANCE                                                                            \
+    "<send retrans=\"500\"><![CDATA[\nINVITE sip:studio@[remote_ip]:[remote_port] SIP/2.0\n"       \
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"                           \
+    "From: " CAROL "\nTo: <sip:studio@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\n"            \
+    "CSeq: 1 INVITE\nContact: <sip:carol@[local_ip]:[local_port];transport=[transport]>\n"         \
+    "Max-Forwards: 70\nContent-Type: application/sdp\nContent-Length: [len]\n\n"                   \
+    "v=0\no=carol 1 1 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio @MEDIA@"           \
+    " RTP/AVP 8\na=rtpmap:8 PCMA/8000\n]]></send>\n"                                               \
+    "<recv response=\"100\" optional=\"true\"/>\n"                                                 \
+    "<recv response=\"180\" optional=\"true\"/>\n"                                                 \
+    "<recv response=\"183\" optional=\"true\"/>\n"
+
 // Calls the instance with its media at @MEDIA@ (filled in by the test), waits for the answer,
 // acknowledges it and waits for the instance's BYE.
-const char kCallAndWaitForBye[] = XML_HEAD
-    "<send retrans=\"500\"><![CDATA[\nINVITE sip:studio@[remote_ip]:[remote_port] SIP/2.0\n"
-    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
-    "From: " CAROL "\nTo: <sip:studio@[remote_ip]:[remote_port]>\nCall-ID: [call_id]\n"
-    "CSeq: 1 INVITE\nContact: <sip:carol@[local_ip]:[local_port];transport=[transport]>\n"
-    "Max-Forwards: 70\nContent-Type: application/sdp\nContent-Length: [len]\n\n"
-    "v=0\no=carol 1 1 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio @MEDIA@"
-    " RTP/AVP 8\na=rtpmap:8 PCMA/8000\n]]></send>\n"
-    "<recv response=\"100\" optional=\"true\"/>\n"
-    "<recv response=\"180\" optional=\"true\"/>\n"
-    "<recv response=\"183\" optional=\"true\"/>\n"
+const char kCallAndWaitForBye[] = XML_HEAD INVITE_INSTANCE
     "<recv response=\"200\" rrs=\"true\" timeout=\"20000\"/>\n"
     "<send><![CDATA[\nACK [next_url] SIP/2.0\n"
     "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]\n"
@@ -56,6 +58,15 @@ const char kCallAndWaitForBye[] = XML_HEAD
     "<recv request=\"BYE\" timeout=\"20000\"/>\n"
     "<send><![CDATA[\nSIP/2.0 200 OK\n[last_Via:]\n[last_From:]\n[last_To:]\n[last_Call-ID:]\n"
     "[last_CSeq:]\nContent-Length: 0\n\n]]></send>\n"
+    "</scenario>\n";
+
+// Calls the instance and expects it to decline (603), then acknowledges the refusal.
+const char kCallDeclined[] = XML_HEAD INVITE_INSTANCE
+    "<recv response=\"603\" timeout=\"20000\"/>\n"
+    "<send><![CDATA[\nACK sip:studio@[remote_ip]:[remote_port] SIP/2.0\n"
+    "Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch-3]\n"
+    "From: " CAROL "\n[last_To:]\nCall-ID: [call_id]\nCSeq: 1 ACK\nMax-Forwards: 70\n"
+    "Content-Length: 0\n\n]]></send>\n"
     "</scenario>\n";
 
 // Runs a net-snmp tool while the event loop keeps serving the agent and the instance's link.
@@ -367,6 +378,29 @@ private slots:
                 || m.instance(id)->signalCode == int(RemoteSignalCode::Idle),
             kWaitMs);
         QVERIFY(tk::proc::isAlive(pid));
+
+        // i 0 while a call rings: the instance declines it and waits for the next.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m.instance(id)->signalCode, int(RemoteSignalCode::Waiting), kWaitMs);
+        QUdpSocket media2;
+        QVERIFY(media2.bind(QHostAddress::LocalHost, 0));
+        tk::test::SippPeer declined;
+        QVERIFY2(declined.start(QByteArray(kCallDeclined)
+                                    .replace("@MEDIA@", QByteArray::number(media2.localPort())),
+                     QStringLiteral("127.0.0.2:%1").arg(sip.first()), {}, &why),
+            qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m.instance(id)->signalCode, int(RemoteSignalCode::Calling), kWaitMs);
+        run = runTool(snmpset, { "-v1", "-c", "studio-write", agent, connectObject, "i", "0" },
+            m_fx.dir.path());
+        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+        if (!declined.waitSucceeded(kWaitMs)) {
+            qInfo().noquote() << declined.diagnostics();
+            QFAIL("sipp did not see its call declined");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m.instance(id)->signalCode, int(RemoteSignalCode::Waiting), kWaitMs);
+        QVERIFY(!media2.hasPendingDatagrams());
         m_fx.stop();
     }
 };
