@@ -19,6 +19,7 @@
 
 #include "app/main/link/remoteparameterid.h"
 #include "app/main/link/remotesignalcode.h"
+#include "engine/codecs/g711.h"
 #include "manager/service/processlauncher.h"
 #include "manager/service/snmp.h"
 #include "tests/engine/signalling/netlab.h"
@@ -123,22 +124,6 @@ QList<int> udpPortsOf(qint64 pid, const QHostAddress &address)
             ports << cols.at(1).section(QLatin1Char(':'), 1).toInt(nullptr, 16);
     }
     return ports;
-}
-
-uint8_t linearToALaw(int sample)
-{
-    // G.711 A-law of a 16-bit sample.
-    int sign = 0x80;
-    if (sample < 0) {
-        sample = -sample - 1;
-        sign = 0;
-    }
-    sample = qMin(sample, 32767) >> 3;
-    int exponent = 0;
-    for (int s = sample >> 4; s > 1 && exponent < 7; s >>= 1)
-        ++exponent;
-    const int mantissa = exponent == 0 ? (sample >> 1) & 0x0F : (sample >> exponent) & 0x0F;
-    return uint8_t((sign | (exponent << 4) | mantissa) ^ 0x55);
 }
 
 } // namespace
@@ -335,7 +320,7 @@ private slots:
                     back[8 + i] = char(0x5EC0FFEEu >> (24 - 8 * i));
                 }
                 for (int i = 0; i < 160; ++i) {
-                    back[12 + i] = char(linearToALaw(int(std::sin(phase) * 0.3 * 32767)));
+                    back[12 + i] = char(tk::linearToALaw(int(std::sin(phase) * 0.3 * 32767)));
                     phase = std::fmod(phase + 2 * M_PI * 600 / 8000, 2 * M_PI);
                 }
                 ++seq;
