@@ -29,7 +29,11 @@ about::about(QWidget *parent)
     ui->setupUi(this);
     // The update buttons of the form have no action in this program.
     ui->widget->hide();
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+    // Without a frame. Qt drops the frameless hint while any title-bar hint stays set, so those
+    // go first.
+    const Qt::WindowFlags titleBar = Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    setWindowFlags((windowFlags() & ~titleBar) | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
     retranslate(false);
 }
 
