@@ -98,6 +98,8 @@ swupdate::~swupdate()
 void swupdate::retranslate()
 {
     ui->retranslateUi(this);
+    if (isVisible())
+        setMessage();
 }
 
 void swupdate::CheckForUpdates()
@@ -205,6 +207,13 @@ bool swupdate::TestAndShow()
 
 void swupdate::present()
 {
+    setMessage();
+    ui->historyText->setPlainText(lastHistory);
+    show();
+}
+
+void swupdate::setMessage()
+{
     const QString product = QStringLiteral("TESK STUDIO");
     if (!lastInstructions.isEmpty())
         ui->label->setText(tr("A newer version of %1 is available: %2\n%3\nVersion history since "
@@ -214,8 +223,6 @@ void swupdate::present()
         ui->label->setText(
             tr("A newer version of %1 is available: %2\nVersion history since your version %3:")
                 .arg(product, lastVersion, currentVersion));
-    ui->historyText->setPlainText(lastHistory);
-    show();
 }
 
 void swupdate::showEvent(QShowEvent *event)

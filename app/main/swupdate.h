@@ -76,6 +76,8 @@ protected:
 private:
     void request(bool asked);
     void present();
+    // The message above the history, in the current language.
+    void setMessage();
     void showNotice(QMessageBox::Icon icon, const QString &text);
     void store();
 
