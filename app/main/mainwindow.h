@@ -41,6 +41,8 @@ namespace tk {
 class ControllerAudioIO;
 }
 // --- end dialog hosting (forward declarations)
+class about;
+class swupdate;
 
 namespace Ui {
 class MainWindow;
@@ -171,6 +173,11 @@ public slots:
     void on_actionView_Maximized_triggered(bool on);
     void ShowInfo(bool on);
     // --- end start-up continuation and glue
+    // --- begin about and update check
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+    void HideSWUpdate();
+    // --- end about and update check
     // --- begin key commands
     void ShowKeyboardEditor();
     void HideKeyboardEditor();
@@ -197,6 +204,8 @@ public:
     // True once the start-up continuation has run in this process.
     static bool startupDone();
     // --- end dialog hosting (access)
+    about *aboutDialog() const { return m_about; }
+    swupdate *updateChecker() const { return m_swupdate; }
 
     // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
@@ -247,6 +256,12 @@ private:
     tk::ControllerAudioIO *m_audioControl = nullptr;
     int m_autoConnectRetryMs = 5000;
     // --- end dialog hosting (members)
+    // --- begin about and update check (members)
+    void createAboutDialog();
+    void createUpdateChecker();
+    about *m_about = nullptr;
+    swupdate *m_swupdate = nullptr;
+    // --- end about and update check (members)
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;
