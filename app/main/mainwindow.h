@@ -41,6 +41,8 @@ namespace tk {
 class ControllerAudioIO;
 }
 // --- end dialog hosting (forward declarations)
+class about;
+class swupdate;
 
 namespace Ui {
 class MainWindow;
@@ -171,6 +173,21 @@ public slots:
     void on_actionView_Maximized_triggered(bool on);
     void ShowInfo(bool on);
     // --- end start-up continuation and glue
+    // --- begin about and update check
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+    void HideSWUpdate();
+    // --- end about and update check
+    // --- begin instance identity, start file, backup and restore
+    // The live panel's request: the phonebook's current station goes to the controller again.
+    void ReLoadProfile();
+    // The settings dialog's backup and restore of all the instance's data (queued). The
+    // identity itself (title, NDI publication, tag, dialog titles) is SetEmberOptions.
+    void doBackupData(QString filename);
+    void doRestoreData(QString filename);
+    void on_actionCreate_Instance_File_triggered();
+    void on_actionShow_Quality_Eye_toggled(bool checked);
+    // --- end instance identity, start file, backup and restore
     // --- begin key commands
     void ShowKeyboardEditor();
     void HideKeyboardEditor();
@@ -197,21 +214,11 @@ public:
     // True once the start-up continuation has run in this process.
     static bool startupDone();
     // --- end dialog hosting (access)
+    about *aboutDialog() const { return m_about; }
+    swupdate *updateChecker() const { return m_swupdate; }
 
-    // The instance identity of the settings (name, Ember+ port, group tag): to the manager
-    // link, the window title, the NDI publication, the live panel's tag and the dialog titles.
+    // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
-
-public slots:
-    // --- begin instance identity, start file, backup and restore
-    // The live panel's request: the phonebook's current station goes to the controller again.
-    void ReLoadProfile();
-    // The settings dialog's backup and restore of all the instance's data (queued).
-    void doBackupData(QString filename);
-    void doRestoreData(QString filename);
-    void on_actionCreate_Instance_File_triggered();
-    void on_actionShow_Quality_Eye_toggled(bool checked);
-    // --- end instance identity, start file, backup and restore
 
 protected:
     // --- begin dialog hosting (events)
@@ -260,6 +267,12 @@ private:
     tk::ControllerAudioIO *m_audioControl = nullptr;
     int m_autoConnectRetryMs = 5000;
     // --- end dialog hosting (members)
+    // --- begin about and update check (members)
+    void createAboutDialog();
+    void createUpdateChecker();
+    about *m_about = nullptr;
+    swupdate *m_swupdate = nullptr;
+    // --- end about and update check (members)
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;
