@@ -311,6 +311,9 @@ private slots:
         emit wizard->SelectAudio();
         QVERIFY(m_window->audioDialog()->isVisible());
         m_window->audioDialog()->hide();
+        emit wizard->SelectNetwork();
+        QVERIFY(m_window->settingsDialog()->isVisible());
+        m_window->settingsDialog()->hide();
         wizard->hide();
     }
 
