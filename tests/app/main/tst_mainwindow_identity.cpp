@@ -37,6 +37,7 @@
 #include "app/stations/ui/connectionwizard.h"
 #include "foundation/archive/ziparchive.h"
 #include "foundation/crypto/cryptaes.h"
+#include "foundation/crypto/messagescrambler.h"
 #include "tests/app/controller/fakendicontrol.h"
 #include "tests/app/main/modalscript.h"
 #include "tests/app/stations/storefixture.h"
@@ -569,6 +570,55 @@ private slots:
             QStringLiteral("before"));
         QCOMPARE(tk::test::readWholeFile(settingsFolder() + QStringLiteral("Phonebooks/local.csv")),
             book);
+    }
+
+    // An archive as older versions wrote it: header, credentials and phonebooks scrambled
+    // under the first 24 bytes of the password, which is all that is checked there.
+    void restoreOfAnOlderArchive()
+    {
+        const QByteArray key = kPassword.toLocal8Bit().left(24);
+        const auto scrambled = [&key](const QByteArray &plain) {
+            MessageScrambler scrambler;
+            scrambler.setKeyText(key.constData(), size_t(key.size()));
+            const unsigned char *out = scrambler.scramble(plain.constData(), size_t(plain.size()));
+            return QByteArray(reinterpret_cast<const char *>(out), int(scrambler.outputLength()));
+        };
+        QTemporaryDir staging;
+        const QString folder = QFileInfo(settings().fileName()).absolutePath();
+        {
+            QFile info(staging.filePath(QStringLiteral("info.bak")));
+            QVERIFY(info.open(QIODevice::WriteOnly));
+            info.write(scrambled(QByteArrayLiteral("version 1.1\n") + folder.toUtf8()));
+            QSettings old(
+                staging.filePath(QStringLiteral("TESK STUDIO.tkup")), QSettings::IniFormat);
+            old.setValue(QStringLiteral("Options/Ember/Name"), QStringLiteral("Studio Old"));
+            old.setValue(QStringLiteral("Options/eDefaultPassword"),
+                QString::fromLatin1(scrambled("pa55word").toBase64()));
+            QVERIFY(QDir(staging.path()).mkpath(QStringLiteral("Phonebooks")));
+            QFile book(staging.filePath(QStringLiteral("Phonebooks/local.csv")));
+            QVERIFY(book.open(QIODevice::WriteOnly));
+            book.write(scrambled(tk::test::csvOf({ tk::test::station("Old Station") })));
+        }
+        const QString archive = m_dir.filePath(QStringLiteral("older/backup.zip"));
+        QDir().mkpath(QFileInfo(archive).absolutePath());
+        QVERIFY(tk::archive::packFolder(staging.path(), archive).ok);
+
+        QString title, text;
+        ModalScript script;
+        script.then<choosename>(typePassword(kPassword.left(24) + QStringLiteral("other tail")))
+            .then<QMessageBox>(answerBox(&title, &text));
+        script.start();
+        m_window->doRestoreData(archive);
+        QCOMPARE(title, QStringLiteral("Restore data done"));
+        settings().sync();
+        QCOMPARE(settings().value(QStringLiteral("Options/Ember/Name")).toString(),
+            QStringLiteral("Studio Old"));
+        const QString stored
+            = settings().value(QStringLiteral("Options/eDefaultPassword")).toString();
+        QVERIFY(stored != QLatin1String("pa55word"));
+        QCOMPARE(m_window->settingsDialog()->decrypt(stored), QStringLiteral("pa55word"));
+        QVERIFY(tk::test::readWholeFile(settingsFolder() + QStringLiteral("Phonebooks/local.csv"))
+                    .contains("Old Station"));
     }
 
     // A hostile archive through the settings dialog's signal: refused, nothing written.
