@@ -46,6 +46,10 @@ QString swupdate::baseAddress()
         = tk::settingsfile::inisettings().value(QLatin1String(kServerKey)).toString();
     if (!stored.isEmpty())
         return stored;
+    // A test rig or a studio without outside access names its own server here.
+    const QString rig = qEnvironmentVariable("TK_UPDATE_SERVER");
+    if (!rig.isEmpty())
+        return rig;
     return QString::fromUtf8(uncloak(QByteArray(kUpdateBaseCloaked)));
 }
 

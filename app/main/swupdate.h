@@ -27,7 +27,8 @@ class swupdate : public QDialog
 public:
     // The settings key of the update server's base address (the file name is appended to it).
     static constexpr const char *kServerKey = "Update check/server";
-    // The base address: the setting, else the program's own server.
+    // The base address: the setting, else TK_UPDATE_SERVER from the environment (test rigs,
+    // studios without outside access), else the program's own server.
     static QString baseAddress();
 
     // With automatic, the last stored answer is shown when it still applies and a new check is

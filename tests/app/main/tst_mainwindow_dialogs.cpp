@@ -564,6 +564,18 @@ private slots:
         s.setValue(QLatin1String(swupdate::kServerKey), QStringLiteral("http://127.0.0.1:9/"));
     }
 
+    // Every show of the main window, not only the first, gives the live panel the focus back.
+    void everyShowReturnsToTheLivePanel()
+    {
+        QVERIFY(m_window->isVisible());
+        m_window->hide();
+        QTRY_VERIFY(!m_window->isVisible());
+        dropFocus();
+        QVERIFY(m_window->focusWidget() != live());
+        m_window->show();
+        QTRY_COMPARE(m_window->focusWidget(), static_cast<QWidget *>(live()));
+    }
+
     // A call state of the controller reaches the answering machine: switched on, it goes off
     // when a call is placed.
     void callStateReachesTheAnsweringMachine()

@@ -107,13 +107,22 @@ private slots:
         serve(updateFile(QStringLiteral("6.4.2")));
     }
 
-    // The program's own server is the default; a stored address replaces it.
+    // The program's own server is the default; the rig's variable replaces the default and a
+    // stored address replaces both.
     void baseAddress()
     {
+        const QByteArray rig = qgetenv("TK_UPDATE_SERVER");
         settings().remove(QLatin1String(swupdate::kServerKey));
+        qunsetenv("TK_UPDATE_SERVER");
         QCOMPARE(swupdate::baseAddress(), QStringLiteral("https://update.teskstudio.net/"));
+        qputenv("TK_UPDATE_SERVER", "https://127.0.0.1:9/rig/");
+        QCOMPARE(swupdate::baseAddress(), QStringLiteral("https://127.0.0.1:9/rig/"));
         settings().setValue(QLatin1String(swupdate::kServerKey), QStringLiteral("https://x/y/"));
         QCOMPARE(swupdate::baseAddress(), QStringLiteral("https://x/y/"));
+        if (rig.isEmpty())
+            qunsetenv("TK_UPDATE_SERVER");
+        else
+            qputenv("TK_UPDATE_SERVER", rig);
     }
 
     // 6.4.2 against 6.4.1: the dialog, the history of 6.4.2 only, and the file's values kept.
