@@ -16,8 +16,8 @@ extern int currentTheme;
 // 0 to 1) is above one half, else "white"; exactly one half stays "white".
 QString selectionTextColour(const QColor &accent);
 
-// The dark palette of the system look: the roles of the dark table over base, bright text in
-// the accent colour.
+// The dark palette of the system look over base: window, button, frame shades, text and base
+// colours of the dark table, bright text in the accent colour, button text like the text.
 QPalette darkSystemPalette(const QPalette &base, const QColor &accent);
 
 // The short style sheet of the system look, with the selection text colour and the accent.

@@ -63,6 +63,8 @@ QPalette darkSystemPalette(const QPalette &base, const QColor &accent)
         { QPalette::BrightText, accent, accent, accent },
         { QPalette::Base, Qt::black, Qt::black, QColor(0x10, 0x10, 0x10) },
         { QPalette::Window, frame, frame, frame },
+        // Not left at the light desktop's black, which would not be readable on the buttons.
+        { QPalette::ButtonText, Qt::white, inactiveText, gray },
     };
     for (const Row &r : rows) {
         p.setColor(QPalette::Active, r.role, r.active);

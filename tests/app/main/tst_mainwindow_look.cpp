@@ -495,6 +495,8 @@ private slots:
             { QPalette::BrightText, "#0078d7", "#0078d7", "#0078d7" },
             { QPalette::Base, "#000000", "#000000", "#101010" },
             { QPalette::Window, "#2a2a2e", "#2a2a2e", "#2a2a2e" },
+            // Readable on the dark buttons, like the text.
+            { QPalette::ButtonText, "#ffffff", "#cccccc", gray },
         };
         for (const Row &r : rows) {
             const QByteArray role = QByteArray::number(int(r.role));
