@@ -861,31 +861,35 @@ Alle Dateien löschen?</translation>
     <name>IntroPage</name>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Einführung</translation>
     </message>
     <message>
         <source>This wizard will help you to setup a connection with &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;It supports the most common usage, for more advanced setups press &lt;u&gt;H&lt;/u&gt;elp</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Assistent hilft Ihnen, eine Verbindung mit &lt;i&gt;TESK STUDIO&lt;/i&gt; einzurichten.&lt;br&gt;Er deckt die häufigsten Fälle ab; für weitergehende Einrichtungen drücken Sie &lt;u&gt;H&lt;/u&gt;elp</translation>
     </message>
     <message>
         <source>What kind of Station do you want to setup ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Welche Art von Station möchten Sie einrichten?&lt;br&gt;</translation>
     </message>
     <message>
         <source>RTP receiving server:
 
 Handles incoming connections from all TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP-Empfangsserver:
+
+Nimmt eingehende Verbindungen aller TESK-Produkte an</translation>
     </message>
     <message>
         <source>RTP streaming client:
 
 Connects to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP-Streaming-Client:
+
+Verbindet sich mit einem anderen TESK STUDIO oder Audio-over-IP-Codec</translation>
     </message>
     <message>
         <source>RTP is a point to point audio stream connection where a Client always connects to a Server, this way only the Server&apos;s internet Address&lt;br&gt; needs to be fixed and known. Servers are mostly setup in a Studio Environment whereas Clients are mostly apps on mobiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP ist eine Punkt-zu-Punkt-Audioverbindung, bei der sich ein Client immer mit einem Server verbindet; so muss nur die Internetadresse des Servers&lt;br&gt; fest und bekannt sein. Server werden meist im Studio eingerichtet, Clients sind meist Apps auf Mobilgeräten.</translation>
     </message>
 </context>
 <context>
@@ -2622,7 +2626,7 @@ Connects to another TESK STUDIO or Audio over IP codec</source>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Hilfe zum Assistenten</translation>
     </message>
 </context>
 <context>
@@ -2692,322 +2696,330 @@ Calling:%2</source>
     <name>RtpClientConclusionPage</name>
     <message>
         <source>All set to connect to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles bereit, um sich mit einem anderen TESK STUDIO oder Audio-over-IP-Codec zu verbinden</translation>
     </message>
     <message>
         <source>This RTP client is all set to</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser RTP-Client ist bereit zur</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung mit:</translation>
     </message>
     <message>
         <source>- Audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out and the return audio will be heard on &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>- Audio von &lt;b&gt;%1&lt;/b&gt; wird gesendet, und das Rückaudio ist auf &lt;b&gt;%2&lt;/b&gt; zu hören</translation>
     </message>
     <message>
         <source>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;with Address &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;using port &lt;b&gt;%3&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;mit Adresse &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;über Port &lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
         <source>for speech AAC-HE</source>
-        <translation type="unfinished"></translation>
+        <translation>für Sprache AAC-HE</translation>
     </message>
     <message>
         <source>for music AAC-LC</source>
-        <translation type="unfinished"></translation>
+        <translation>für Musik AAC-LC</translation>
     </message>
     <message>
         <source>- The Codec is set to the most commonly used &lt;b&gt;%1&lt;/b&gt;, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Der Codec ist auf den meistverwendeten &lt;b&gt;%1&lt;/b&gt; eingestellt. Sie können in den Einstellungen der Station jederzeit einen anderen Codec wählen: Klicken Sie in der Stationsliste auf den Namen der Station und dann auf Bearbeiten</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageCodec</name>
     <message>
         <source>Audio quality selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Wahl der Audioqualität</translation>
     </message>
     <message>
         <source>What kind of Audio do you want to send ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Welche Art von Audio möchten Sie senden?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Music
 
 Sending high quality stereo audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Musik
+
+Sendet Stereo-Audio in hoher Qualität</translation>
     </message>
     <message>
         <source>Speech
 
 Sending lower quality mono audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprache
+
+Sendet Mono-Audio in geringerer Qualität</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageIpPort</name>
     <message>
         <source>Connects to another TESK STUDIO or Audio over IP codec devices.&lt;br&gt;You will need the internet address and port number of that station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindet sich mit einem anderen TESK STUDIO oder Audio-over-IP-Codec.&lt;br&gt;Sie benötigen die Internetadresse und die Portnummer dieser Station.</translation>
     </message>
     <message>
         <source>Destination Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zieladresse:</translation>
     </message>
     <message>
         <source>Global Internet IP address or URL of the Station you want to connect to&lt;br&gt;like </source>
-        <translation type="unfinished"></translation>
+        <translation>Globale Internet-IP-Adresse oder URL der Station, mit der Sie sich verbinden möchten&lt;br&gt;etwa </translation>
     </message>
     <message>
         <source>Destination Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zielport:</translation>
     </message>
     <message>
         <source>Internet data Port number of that Station to stream the audio to&lt;br&gt;like 5020</source>
-        <translation type="unfinished"></translation>
+        <translation>Internet-Datenport dieser Station, an den das Audio gesendet wird&lt;br&gt;etwa 5020</translation>
     </message>
     <message>
         <source>The Destination Address is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zieladresse ist nicht korrekt</translation>
     </message>
     <message>
         <source>The Destination Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zielport ist nicht korrekt</translation>
     </message>
     <message>
         <source>The Destination Address is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zieladresse ist zu lang, höchstens %1 Bytes passen</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie heißt die Station?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stationsname:</translation>
     </message>
     <message>
         <source>Simple name you call that station so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfacher Name für diese Station, unter dem Sie sie im Telefonbuch finden</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stationsname ist zu lang, höchstens %1 Bytes passen</translation>
     </message>
 </context>
 <context>
     <name>RtpServerCheckUPNP</name>
     <message>
         <source>Universal Plug and Play (UPnP) Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfung von Universal Plug and Play (UPnP)</translation>
     </message>
     <message>
         <source>The wizard can help you better if it can communicate with your router.&lt;br&gt;This is done with UPNP, but permission has to be set manually :</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Assistent kann Ihnen besser helfen, wenn er mit Ihrem Router sprechen kann.&lt;br&gt;Das geschieht über UPnP, die Erlaubnis muss aber von Hand gegeben werden:</translation>
     </message>
     <message>
         <source>Enable UPNP usage in Options</source>
-        <translation type="unfinished"></translation>
+        <translation>UPnP in den Optionen einschalten</translation>
     </message>
     <message>
         <source>If you choose not to use UPNP &lt;br&gt;you need at some point add a port-forwarding rule in your router yourself</source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn Sie UPnP nicht verwenden, &lt;br&gt;müssen Sie selbst eine Portweiterleitung in Ihrem Router einrichten</translation>
     </message>
 </context>
 <context>
     <name>RtpServerConclusionPage</name>
     <message>
         <source>All set to receive Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles bereit, um Verbindungen zu empfangen</translation>
     </message>
     <message>
         <source>Any RTP Client can now</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeder RTP-Client ist jetzt bereit zur</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung mit:</translation>
     </message>
     <message>
         <source>Rightclick to copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtsklick zum Kopieren</translation>
     </message>
     <message>
         <source>Test Reachable</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreichbarkeit testen</translation>
     </message>
     <message>
         <source>Testing if TESK STUDIO is reachable from outside on this data port</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüft, ob TESK STUDIO auf diesem Datenport von außen erreichbar ist</translation>
     </message>
     <message>
         <source>your.global.internet.address</source>
-        <translation type="unfinished"></translation>
+        <translation>your.global.internet.address</translation>
     </message>
     <message>
         <source>this Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;on Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>dieser Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;unter der Adresse:</translation>
     </message>
     <message>
         <source>%2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2:%3</translation>
     </message>
     <message>
         <source>- Received Audio can be heard on &lt;b&gt;%2&lt;/b&gt; and the audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out</source>
-        <translation type="unfinished"></translation>
+        <translation>- Empfangenes Audio ist auf &lt;b&gt;%2&lt;/b&gt; zu hören, und das Audio von &lt;b&gt;%1&lt;/b&gt; wird gesendet</translation>
     </message>
     <message>
         <source>&lt;b&gt;G722&lt;/b&gt; for TESK LIVE Lite</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;G722&lt;/b&gt; für TESK LIVE Lite</translation>
     </message>
     <message>
         <source>the most commonly used &lt;b&gt;AAC-LC&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>den meistverwendeten &lt;b&gt;AAC-LC&lt;/b&gt;</translation>
     </message>
     <message>
         <source>- The return stream audio Codec is set to %1, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Der Audiocodec des Rückstreams ist auf %1 eingestellt. Sie können in den Einstellungen der Station jederzeit einen anderen Codec wählen: Klicken Sie in der Stationsliste auf den Namen der Station und dann auf Bearbeiten</translation>
     </message>
     <message>
         <source>- You have to inquire your global ip address to distribute to your clients: </source>
-        <translation type="unfinished"></translation>
+        <translation>- Sie müssen Ihre globale IP-Adresse ermitteln, um sie an Ihre Clients weiterzugeben: </translation>
     </message>
     <message>
         <source>&lt;br&gt;and portforward the port in your router: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;und den Port in Ihrem Router weiterleiten: </translation>
     </message>
     <message>
         <source>How To</source>
-        <translation type="unfinished"></translation>
+        <translation>Anleitung</translation>
     </message>
     <message>
         <source> on %1(a) and %2(v)</source>
-        <translation type="unfinished"></translation>
+        <translation> auf %1(a) und %2(v)</translation>
     </message>
     <message>
         <source>- You can copy your Station Address above to distribute to your clients</source>
-        <translation type="unfinished"></translation>
+        <translation>- Sie können die obige Stationsadresse kopieren, um sie an Ihre Clients weiterzugeben</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageCodec</name>
     <message>
         <source>Determine the return stream audio codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Audiocodec des Rückstreams festlegen</translation>
     </message>
     <message>
         <source>Which Clients will be connecting to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Welche Clients werden sich mit diesem Server verbinden?&lt;br&gt;</translation>
     </message>
     <message>
         <source>All TESK products
 
 capable of high quality codecs</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle TESK-Produkte
+
+mit Codecs hoher Qualität</translation>
     </message>
     <message>
         <source>TESK LIVE Lite
 
 or TESK Orbit BASE</source>
-        <translation type="unfinished"></translation>
+        <translation>TESK LIVE Lite
+
+oder TESK Orbit BASE</translation>
     </message>
     <message>
         <source>The Lite versions can only receive a low quality codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Lite-Versionen können nur einen Codec geringer Qualität empfangen</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageJitter</name>
     <message>
         <source>Minimizing drop outs</source>
-        <translation type="unfinished"></translation>
+        <translation>Aussetzer vermeiden</translation>
     </message>
     <message>
         <source>How do most Clients Connect to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie verbinden sich die meisten Clients mit diesem Server?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Through Wired line or High Speed mobile 5G Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Kabel oder schnelles mobiles 5G-Internet</translation>
     </message>
     <message>
         <source>Through Mobile Internet (3G/4G/LTE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Über mobiles Internet (3G/4G/LTE)</translation>
     </message>
     <message>
         <source>On Mobile internet the audio data is not send in an evenly distributed speed.&lt;br&gt;TESK STUDIO can compensate this by increasing the Jitterbuffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Im mobilen Internet kommen die Audiodaten nicht gleichmäßig schnell an.&lt;br&gt;TESK STUDIO kann das durch einen größeren Jitterpuffer ausgleichen.</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie heißt die Station?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stationsname:</translation>
     </message>
     <message>
         <source>Simple name you call this setup so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfacher Name für diese Einrichtung, unter dem Sie sie im Telefonbuch finden</translation>
     </message>
     <message>
         <source>%1Server at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1Server at %2</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe zum Assistenten</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stationsname ist zu lang, höchstens %1 Bytes passen</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPagePort</name>
     <message>
         <source>Handles incoming connections from all mobile TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Nimmt eingehende Verbindungen aller mobilen TESK-Produkte an</translation>
     </message>
     <message>
         <source>Receiving Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Empfangsport:</translation>
     </message>
     <message>
         <source>Internet data Port number to receive the audio stream, like 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; will monitor this port for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Internet-Datenport, auf dem der Audiostream empfangen wird, etwa 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; überwacht diesen Port auf eingehende Verbindungen</translation>
     </message>
     <message>
         <source>Receiving Video:</source>
-        <translation type="unfinished"></translation>
+        <translation>Video empfangen:</translation>
     </message>
     <message>
         <source>Enable for also receiving the video stream on a fixed second port ( audio port +2 )</source>
-        <translation type="unfinished"></translation>
+        <translation>Einschalten, um auch den Videostream auf einem festen zweiten Port (Audioport +2) zu empfangen</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe zum Assistenten</translation>
     </message>
     <message>
         <source>The Receiving Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Empfangsport ist nicht korrekt</translation>
     </message>
     <message>
         <source>Port Forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Portweiterleitung</translation>
     </message>
     <message>
         <source>Port %1 cannot be reached from the internet.&lt;br&gt;Shall the router be asked to forward UDP port %1 to this computer while TESK STUDIO runs ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Port %1 ist aus dem Internet nicht erreichbar.&lt;br&gt;Soll der Router gebeten werden, den UDP-Port %1 an diesen Computer weiterzuleiten, solange TESK STUDIO läuft?</translation>
     </message>
 </context>
 <context>
@@ -3416,23 +3428,23 @@ font-family: inherit;
     <name>WizardAudioIOPage</name>
     <message>
         <source>Select the Audio Input and Audio Output to use..</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie den Audioeingang und den Audioausgang..</translation>
     </message>
     <message>
         <source>Audio input is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Audioeingang ist eingestellt auf:</translation>
     </message>
     <message>
         <source>Audio output is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Audioausgang ist eingestellt auf:</translation>
     </message>
     <message>
         <source>Select audio I/O...</source>
-        <translation type="unfinished">Audio-E/A wählen...</translation>
+        <translation>Audio-E/A wählen...</translation>
     </message>
     <message>
         <source>You can Set or Test the audio in the &lt;i&gt;%1&lt;/i&gt; Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können das Audio im Dialog &lt;i&gt;%1&lt;/i&gt; einstellen oder testen</translation>
     </message>
 </context>
 <context>

@@ -861,31 +861,35 @@ Delete all files ?</source>
     <name>IntroPage</name>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Introducción</translation>
     </message>
     <message>
         <source>This wizard will help you to setup a connection with &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;It supports the most common usage, for more advanced setups press &lt;u&gt;H&lt;/u&gt;elp</source>
-        <translation type="unfinished"></translation>
+        <translation>Este asistente le ayudará a configurar una conexión con &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;Cubre el uso más habitual; para configuraciones más avanzadas pulse &lt;u&gt;H&lt;/u&gt;elp</translation>
     </message>
     <message>
         <source>What kind of Station do you want to setup ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Qué tipo de estación quiere configurar?&lt;br&gt;</translation>
     </message>
     <message>
         <source>RTP receiving server:
 
 Handles incoming connections from all TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Servidor de recepción RTP:
+
+Atiende las conexiones entrantes de todos los productos TESK</translation>
     </message>
     <message>
         <source>RTP streaming client:
 
 Connects to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliente de streaming RTP:
+
+Se conecta a otro TESK STUDIO o a un códec de audio sobre IP</translation>
     </message>
     <message>
         <source>RTP is a point to point audio stream connection where a Client always connects to a Server, this way only the Server&apos;s internet Address&lt;br&gt; needs to be fixed and known. Servers are mostly setup in a Studio Environment whereas Clients are mostly apps on mobiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP es una conexión de audio punto a punto en la que un cliente siempre se conecta a un servidor; así solo la dirección de Internet del servidor&lt;br&gt; tiene que ser fija y conocida. Los servidores suelen instalarse en un estudio, mientras que los clientes suelen ser aplicaciones de móvil.</translation>
     </message>
 </context>
 <context>
@@ -2622,7 +2626,7 @@ Connects to another TESK STUDIO or Audio over IP codec</source>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Ayuda del asistente</translation>
     </message>
 </context>
 <context>
@@ -2692,322 +2696,330 @@ Calling:%2</source>
     <name>RtpClientConclusionPage</name>
     <message>
         <source>All set to connect to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Todo listo para conectar con otro TESK STUDIO o códec de audio sobre IP</translation>
     </message>
     <message>
         <source>This RTP client is all set to</source>
-        <translation type="unfinished"></translation>
+        <translation>Este cliente RTP está listo para</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>conectar con:</translation>
     </message>
     <message>
         <source>- Audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out and the return audio will be heard on &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>- El audio de &lt;b&gt;%1&lt;/b&gt; se enviará y el audio de retorno se oirá en &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;with Address &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;using port &lt;b&gt;%3&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>la estación &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;con la dirección &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;por el puerto &lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
         <source>for speech AAC-HE</source>
-        <translation type="unfinished"></translation>
+        <translation>para voz AAC-HE</translation>
     </message>
     <message>
         <source>for music AAC-LC</source>
-        <translation type="unfinished"></translation>
+        <translation>para música AAC-LC</translation>
     </message>
     <message>
         <source>- The Codec is set to the most commonly used &lt;b&gt;%1&lt;/b&gt;, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- El códec es el más habitual, &lt;b&gt;%1&lt;/b&gt;; siempre puede elegir otro códec en los ajustes de la estación: pulse el nombre de la estación y luego Editar en la lista de estaciones</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageCodec</name>
     <message>
         <source>Audio quality selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Elección de la calidad de audio</translation>
     </message>
     <message>
         <source>What kind of Audio do you want to send ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Qué tipo de audio quiere enviar?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Music
 
 Sending high quality stereo audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Música
+
+Envía audio estéreo de alta calidad</translation>
     </message>
     <message>
         <source>Speech
 
 Sending lower quality mono audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Voz
+
+Envía audio mono de menor calidad</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageIpPort</name>
     <message>
         <source>Connects to another TESK STUDIO or Audio over IP codec devices.&lt;br&gt;You will need the internet address and port number of that station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conecta a otro TESK STUDIO o a códecs de audio sobre IP.&lt;br&gt;Necesitará la dirección de Internet y el número de puerto de esa estación.</translation>
     </message>
     <message>
         <source>Destination Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dirección de destino:</translation>
     </message>
     <message>
         <source>Global Internet IP address or URL of the Station you want to connect to&lt;br&gt;like </source>
-        <translation type="unfinished"></translation>
+        <translation>Dirección IP global de Internet o URL de la estación con la que quiere conectar&lt;br&gt;por ejemplo </translation>
     </message>
     <message>
         <source>Destination Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Puerto de destino:</translation>
     </message>
     <message>
         <source>Internet data Port number of that Station to stream the audio to&lt;br&gt;like 5020</source>
-        <translation type="unfinished"></translation>
+        <translation>Puerto de datos de Internet de esa estación al que se envía el audio&lt;br&gt;por ejemplo 5020</translation>
     </message>
     <message>
         <source>The Destination Address is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>La dirección de destino no es correcta</translation>
     </message>
     <message>
         <source>The Destination Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>El puerto de destino no es correcto</translation>
     </message>
     <message>
         <source>The Destination Address is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>La dirección de destino es demasiado larga, caben como mucho %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Cómo se llama la estación?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de la estación:</translation>
     </message>
     <message>
         <source>Simple name you call that station so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre sencillo con el que encontrará esa estación en la agenda</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>El nombre de la estación es demasiado largo, caben como mucho %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerCheckUPNP</name>
     <message>
         <source>Universal Plug and Play (UPnP) Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobación de Universal Plug and Play (UPnP)</translation>
     </message>
     <message>
         <source>The wizard can help you better if it can communicate with your router.&lt;br&gt;This is done with UPNP, but permission has to be set manually :</source>
-        <translation type="unfinished"></translation>
+        <translation>El asistente puede ayudarle mejor si puede comunicarse con su router.&lt;br&gt;Esto se hace con UPnP, pero el permiso debe darse a mano:</translation>
     </message>
     <message>
         <source>Enable UPNP usage in Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Activar el uso de UPnP en Opciones</translation>
     </message>
     <message>
         <source>If you choose not to use UPNP &lt;br&gt;you need at some point add a port-forwarding rule in your router yourself</source>
-        <translation type="unfinished"></translation>
+        <translation>Si decide no usar UPnP, &lt;br&gt;en algún momento tendrá que añadir usted mismo una regla de redirección de puertos en su router</translation>
     </message>
 </context>
 <context>
     <name>RtpServerConclusionPage</name>
     <message>
         <source>All set to receive Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Todo listo para recibir conexiones</translation>
     </message>
     <message>
         <source>Any RTP Client can now</source>
-        <translation type="unfinished"></translation>
+        <translation>Cualquier cliente RTP puede ahora</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>conectar con:</translation>
     </message>
     <message>
         <source>Rightclick to copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Clic derecho para copiar</translation>
     </message>
     <message>
         <source>Test Reachable</source>
-        <translation type="unfinished"></translation>
+        <translation>Probar la accesibilidad</translation>
     </message>
     <message>
         <source>Testing if TESK STUDIO is reachable from outside on this data port</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprueba si TESK STUDIO es accesible desde fuera por este puerto de datos</translation>
     </message>
     <message>
         <source>your.global.internet.address</source>
-        <translation type="unfinished"></translation>
+        <translation>your.global.internet.address</translation>
     </message>
     <message>
         <source>this Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;on Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>esta estación &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;en la dirección:</translation>
     </message>
     <message>
         <source>%2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2:%3</translation>
     </message>
     <message>
         <source>- Received Audio can be heard on &lt;b&gt;%2&lt;/b&gt; and the audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out</source>
-        <translation type="unfinished"></translation>
+        <translation>- El audio recibido se oirá en &lt;b&gt;%2&lt;/b&gt; y el audio de &lt;b&gt;%1&lt;/b&gt; se enviará</translation>
     </message>
     <message>
         <source>&lt;b&gt;G722&lt;/b&gt; for TESK LIVE Lite</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;G722&lt;/b&gt; para TESK LIVE Lite</translation>
     </message>
     <message>
         <source>the most commonly used &lt;b&gt;AAC-LC&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>el más habitual, &lt;b&gt;AAC-LC&lt;/b&gt;</translation>
     </message>
     <message>
         <source>- The return stream audio Codec is set to %1, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- El códec de audio del flujo de retorno es %1; siempre puede elegir otro códec en los ajustes de la estación: pulse el nombre de la estación y luego Editar en la lista de estaciones</translation>
     </message>
     <message>
         <source>- You have to inquire your global ip address to distribute to your clients: </source>
-        <translation type="unfinished"></translation>
+        <translation>- Tiene que averiguar su dirección IP global para darla a sus clientes: </translation>
     </message>
     <message>
         <source>&lt;br&gt;and portforward the port in your router: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;y redirigir el puerto en su router: </translation>
     </message>
     <message>
         <source>How To</source>
-        <translation type="unfinished"></translation>
+        <translation>Cómo hacerlo</translation>
     </message>
     <message>
         <source> on %1(a) and %2(v)</source>
-        <translation type="unfinished"></translation>
+        <translation> en %1(a) y %2(v)</translation>
     </message>
     <message>
         <source>- You can copy your Station Address above to distribute to your clients</source>
-        <translation type="unfinished"></translation>
+        <translation>- Puede copiar la dirección de la estación de arriba para dársela a sus clientes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageCodec</name>
     <message>
         <source>Determine the return stream audio codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir el códec de audio del flujo de retorno</translation>
     </message>
     <message>
         <source>Which Clients will be connecting to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Qué clientes se conectarán a este servidor?&lt;br&gt;</translation>
     </message>
     <message>
         <source>All TESK products
 
 capable of high quality codecs</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos los productos TESK
+
+capaces de códecs de alta calidad</translation>
     </message>
     <message>
         <source>TESK LIVE Lite
 
 or TESK Orbit BASE</source>
-        <translation type="unfinished"></translation>
+        <translation>TESK LIVE Lite
+
+o TESK Orbit BASE</translation>
     </message>
     <message>
         <source>The Lite versions can only receive a low quality codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Las versiones Lite solo pueden recibir un códec de baja calidad</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageJitter</name>
     <message>
         <source>Minimizing drop outs</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir los cortes</translation>
     </message>
     <message>
         <source>How do most Clients Connect to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Cómo se conectan la mayoría de los clientes a este servidor?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Through Wired line or High Speed mobile 5G Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Por línea fija o Internet móvil rápido 5G</translation>
     </message>
     <message>
         <source>Through Mobile Internet (3G/4G/LTE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Por Internet móvil (3G/4G/LTE)</translation>
     </message>
     <message>
         <source>On Mobile internet the audio data is not send in an evenly distributed speed.&lt;br&gt;TESK STUDIO can compensate this by increasing the Jitterbuffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>En Internet móvil los datos de audio no llegan a una velocidad uniforme.&lt;br&gt;TESK STUDIO puede compensarlo aumentando el búfer de jitter.</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Cómo se llama la estación?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de la estación:</translation>
     </message>
     <message>
         <source>Simple name you call this setup so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre sencillo con el que encontrará esta configuración en la agenda</translation>
     </message>
     <message>
         <source>%1Server at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1Server at %2</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda del asistente</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>El nombre de la estación es demasiado largo, caben como mucho %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPagePort</name>
     <message>
         <source>Handles incoming connections from all mobile TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Atiende las conexiones entrantes de todos los productos TESK móviles</translation>
     </message>
     <message>
         <source>Receiving Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Puerto de recepción:</translation>
     </message>
     <message>
         <source>Internet data Port number to receive the audio stream, like 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; will monitor this port for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Puerto de datos de Internet en el que se recibe el flujo de audio, por ejemplo 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; vigilará este puerto por si llegan conexiones</translation>
     </message>
     <message>
         <source>Receiving Video:</source>
-        <translation type="unfinished"></translation>
+        <translation>Recibir vídeo:</translation>
     </message>
     <message>
         <source>Enable for also receiving the video stream on a fixed second port ( audio port +2 )</source>
-        <translation type="unfinished"></translation>
+        <translation>Activar para recibir también el flujo de vídeo en un segundo puerto fijo (puerto de audio +2)</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda del asistente</translation>
     </message>
     <message>
         <source>The Receiving Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>El puerto de recepción no es correcto</translation>
     </message>
     <message>
         <source>Port Forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Redirección de puertos</translation>
     </message>
     <message>
         <source>Port %1 cannot be reached from the internet.&lt;br&gt;Shall the router be asked to forward UDP port %1 to this computer while TESK STUDIO runs ?</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede llegar al puerto %1 desde Internet.&lt;br&gt;¿Pedir al router que redirija el puerto UDP %1 a este ordenador mientras TESK STUDIO esté en marcha?</translation>
     </message>
 </context>
 <context>
@@ -3416,23 +3428,23 @@ font-family: inherit;
     <name>WizardAudioIOPage</name>
     <message>
         <source>Select the Audio Input and Audio Output to use..</source>
-        <translation type="unfinished"></translation>
+        <translation>Elija la entrada y la salida de audio..</translation>
     </message>
     <message>
         <source>Audio input is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>La entrada de audio es:</translation>
     </message>
     <message>
         <source>Audio output is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>La salida de audio es:</translation>
     </message>
     <message>
         <source>Select audio I/O...</source>
-        <translation type="unfinished">Seleccionar E/S de audio...</translation>
+        <translation>Seleccionar E/S de audio...</translation>
     </message>
     <message>
         <source>You can Set or Test the audio in the &lt;i&gt;%1&lt;/i&gt; Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Puede ajustar o probar el audio en el diálogo &lt;i&gt;%1&lt;/i&gt;</translation>
     </message>
 </context>
 <context>

@@ -861,31 +861,35 @@ Supprimer tous les fichiers ?</translation>
     <name>IntroPage</name>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduction</translation>
     </message>
     <message>
         <source>This wizard will help you to setup a connection with &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;It supports the most common usage, for more advanced setups press &lt;u&gt;H&lt;/u&gt;elp</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet assistant vous aide à configurer une connexion avec &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;Il couvre les usages les plus courants ; pour des configurations plus avancées, appuyez sur &lt;u&gt;H&lt;/u&gt;elp</translation>
     </message>
     <message>
         <source>What kind of Station do you want to setup ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Quel type de station voulez-vous configurer ?&lt;br&gt;</translation>
     </message>
     <message>
         <source>RTP receiving server:
 
 Handles incoming connections from all TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur de réception RTP :
+
+Accepte les connexions entrantes de tous les produits TESK</translation>
     </message>
     <message>
         <source>RTP streaming client:
 
 Connects to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Client de streaming RTP :
+
+Se connecte à un autre TESK STUDIO ou à un codec audio sur IP</translation>
     </message>
     <message>
         <source>RTP is a point to point audio stream connection where a Client always connects to a Server, this way only the Server&apos;s internet Address&lt;br&gt; needs to be fixed and known. Servers are mostly setup in a Studio Environment whereas Clients are mostly apps on mobiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP est une liaison audio point à point dans laquelle un client se connecte toujours à un serveur ; ainsi, seule l’adresse Internet du serveur&lt;br&gt; doit être fixe et connue. Les serveurs sont surtout installés en studio, les clients sont surtout des applications mobiles.</translation>
     </message>
 </context>
 <context>
@@ -2622,7 +2626,7 @@ Connects to another TESK STUDIO or Audio over IP codec</source>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Aide de l’assistant</translation>
     </message>
 </context>
 <context>
@@ -2692,322 +2696,330 @@ Calling:%2</source>
     <name>RtpClientConclusionPage</name>
     <message>
         <source>All set to connect to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout est prêt pour se connecter à un autre TESK STUDIO ou codec audio sur IP</translation>
     </message>
     <message>
         <source>This RTP client is all set to</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce client RTP est prêt à</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>se connecter à :</translation>
     </message>
     <message>
         <source>- Audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out and the return audio will be heard on &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>- L’audio de &lt;b&gt;%1&lt;/b&gt; sera envoyé et l’audio retour sera entendu sur &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;with Address &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;using port &lt;b&gt;%3&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>la station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;à l’adresse &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;sur le port &lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
         <source>for speech AAC-HE</source>
-        <translation type="unfinished"></translation>
+        <translation>pour la parole AAC-HE</translation>
     </message>
     <message>
         <source>for music AAC-LC</source>
-        <translation type="unfinished"></translation>
+        <translation>pour la musique AAC-LC</translation>
     </message>
     <message>
         <source>- The Codec is set to the most commonly used &lt;b&gt;%1&lt;/b&gt;, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Le codec est le plus courant, &lt;b&gt;%1&lt;/b&gt; ; vous pouvez toujours choisir un autre codec dans les réglages de la station : cliquez sur le nom de la station puis sur Modifier dans la liste des stations</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageCodec</name>
     <message>
         <source>Audio quality selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Choix de la qualité audio</translation>
     </message>
     <message>
         <source>What kind of Audio do you want to send ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Quel type d’audio voulez-vous envoyer ?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Music
 
 Sending high quality stereo audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique
+
+Envoie un audio stéréo de haute qualité</translation>
     </message>
     <message>
         <source>Speech
 
 Sending lower quality mono audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Parole
+
+Envoie un audio mono de qualité moindre</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageIpPort</name>
     <message>
         <source>Connects to another TESK STUDIO or Audio over IP codec devices.&lt;br&gt;You will need the internet address and port number of that station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecte à un autre TESK STUDIO ou à des codecs audio sur IP.&lt;br&gt;Il vous faut l’adresse Internet et le numéro de port de cette station.</translation>
     </message>
     <message>
         <source>Destination Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse de destination :</translation>
     </message>
     <message>
         <source>Global Internet IP address or URL of the Station you want to connect to&lt;br&gt;like </source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse IP Internet globale ou URL de la station à laquelle vous voulez vous connecter&lt;br&gt;par exemple </translation>
     </message>
     <message>
         <source>Destination Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port de destination :</translation>
     </message>
     <message>
         <source>Internet data Port number of that Station to stream the audio to&lt;br&gt;like 5020</source>
-        <translation type="unfinished"></translation>
+        <translation>Port de données Internet de cette station vers lequel l’audio est envoyé&lt;br&gt;par exemple 5020</translation>
     </message>
     <message>
         <source>The Destination Address is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>L’adresse de destination n’est pas correcte</translation>
     </message>
     <message>
         <source>The Destination Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Le port de destination n’est pas correct</translation>
     </message>
     <message>
         <source>The Destination Address is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>L’adresse de destination est trop longue, %1 octets au plus</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Quel est le nom de la station ?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la station :</translation>
     </message>
     <message>
         <source>Simple name you call that station so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom simple qui vous permet de retrouver cette station dans l’annuaire</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de la station est trop long, %1 octets au plus</translation>
     </message>
 </context>
 <context>
     <name>RtpServerCheckUPNP</name>
     <message>
         <source>Universal Plug and Play (UPnP) Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification Universal Plug and Play (UPnP)</translation>
     </message>
     <message>
         <source>The wizard can help you better if it can communicate with your router.&lt;br&gt;This is done with UPNP, but permission has to be set manually :</source>
-        <translation type="unfinished"></translation>
+        <translation>L’assistant vous aide mieux s’il peut communiquer avec votre routeur.&lt;br&gt;Cela passe par UPnP, mais l’autorisation doit être donnée à la main :</translation>
     </message>
     <message>
         <source>Enable UPNP usage in Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer UPnP dans les Options</translation>
     </message>
     <message>
         <source>If you choose not to use UPNP &lt;br&gt;you need at some point add a port-forwarding rule in your router yourself</source>
-        <translation type="unfinished"></translation>
+        <translation>Si vous n’utilisez pas UPnP, &lt;br&gt;vous devrez à un moment ajouter vous-même une règle de redirection de port dans votre routeur</translation>
     </message>
 </context>
 <context>
     <name>RtpServerConclusionPage</name>
     <message>
         <source>All set to receive Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout est prêt pour recevoir des connexions</translation>
     </message>
     <message>
         <source>Any RTP Client can now</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout client RTP peut maintenant</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>se connecter à :</translation>
     </message>
     <message>
         <source>Rightclick to copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Clic droit pour copier</translation>
     </message>
     <message>
         <source>Test Reachable</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester l’accessibilité</translation>
     </message>
     <message>
         <source>Testing if TESK STUDIO is reachable from outside on this data port</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifie si TESK STUDIO est accessible de l’extérieur sur ce port de données</translation>
     </message>
     <message>
         <source>your.global.internet.address</source>
-        <translation type="unfinished"></translation>
+        <translation>your.global.internet.address</translation>
     </message>
     <message>
         <source>this Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;on Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>cette station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;à l’adresse :</translation>
     </message>
     <message>
         <source>%2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2:%3</translation>
     </message>
     <message>
         <source>- Received Audio can be heard on &lt;b&gt;%2&lt;/b&gt; and the audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out</source>
-        <translation type="unfinished"></translation>
+        <translation>- L’audio reçu sera entendu sur &lt;b&gt;%2&lt;/b&gt; et l’audio de &lt;b&gt;%1&lt;/b&gt; sera envoyé</translation>
     </message>
     <message>
         <source>&lt;b&gt;G722&lt;/b&gt; for TESK LIVE Lite</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;G722&lt;/b&gt; pour TESK LIVE Lite</translation>
     </message>
     <message>
         <source>the most commonly used &lt;b&gt;AAC-LC&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>le plus courant, &lt;b&gt;AAC-LC&lt;/b&gt;</translation>
     </message>
     <message>
         <source>- The return stream audio Codec is set to %1, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Le codec audio du flux retour est %1 ; vous pouvez toujours choisir un autre codec dans les réglages de la station : cliquez sur le nom de la station puis sur Modifier dans la liste des stations</translation>
     </message>
     <message>
         <source>- You have to inquire your global ip address to distribute to your clients: </source>
-        <translation type="unfinished"></translation>
+        <translation>- Vous devez connaître votre adresse IP globale pour la donner à vos clients : </translation>
     </message>
     <message>
         <source>&lt;br&gt;and portforward the port in your router: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;et rediriger le port dans votre routeur : </translation>
     </message>
     <message>
         <source>How To</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode d’emploi</translation>
     </message>
     <message>
         <source> on %1(a) and %2(v)</source>
-        <translation type="unfinished"></translation>
+        <translation> sur %1(a) et %2(v)</translation>
     </message>
     <message>
         <source>- You can copy your Station Address above to distribute to your clients</source>
-        <translation type="unfinished"></translation>
+        <translation>- Vous pouvez copier l’adresse de la station ci-dessus pour la donner à vos clients</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageCodec</name>
     <message>
         <source>Determine the return stream audio codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le codec audio du flux retour</translation>
     </message>
     <message>
         <source>Which Clients will be connecting to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Quels clients se connecteront à ce serveur ?&lt;br&gt;</translation>
     </message>
     <message>
         <source>All TESK products
 
 capable of high quality codecs</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les produits TESK
+
+capables de codecs de haute qualité</translation>
     </message>
     <message>
         <source>TESK LIVE Lite
 
 or TESK Orbit BASE</source>
-        <translation type="unfinished"></translation>
+        <translation>TESK LIVE Lite
+
+ou TESK Orbit BASE</translation>
     </message>
     <message>
         <source>The Lite versions can only receive a low quality codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Les versions Lite ne peuvent recevoir qu’un codec de faible qualité</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageJitter</name>
     <message>
         <source>Minimizing drop outs</source>
-        <translation type="unfinished"></translation>
+        <translation>Limiter les coupures</translation>
     </message>
     <message>
         <source>How do most Clients Connect to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment la plupart des clients se connectent-ils à ce serveur ?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Through Wired line or High Speed mobile 5G Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Par ligne filaire ou Internet mobile 5G rapide</translation>
     </message>
     <message>
         <source>Through Mobile Internet (3G/4G/LTE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Par Internet mobile (3G/4G/LTE)</translation>
     </message>
     <message>
         <source>On Mobile internet the audio data is not send in an evenly distributed speed.&lt;br&gt;TESK STUDIO can compensate this by increasing the Jitterbuffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur l’Internet mobile, les données audio n’arrivent pas à un débit régulier.&lt;br&gt;TESK STUDIO peut le compenser en augmentant le tampon de gigue.</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Quel est le nom de la station ?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la station :</translation>
     </message>
     <message>
         <source>Simple name you call this setup so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom simple qui vous permet de retrouver cette configuration dans l’annuaire</translation>
     </message>
     <message>
         <source>%1Server at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1Server at %2</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide de l’assistant</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de la station est trop long, %1 octets au plus</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPagePort</name>
     <message>
         <source>Handles incoming connections from all mobile TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Accepte les connexions entrantes de tous les produits TESK mobiles</translation>
     </message>
     <message>
         <source>Receiving Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port de réception :</translation>
     </message>
     <message>
         <source>Internet data Port number to receive the audio stream, like 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; will monitor this port for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Port de données Internet sur lequel le flux audio est reçu, par exemple 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; surveillera ce port pour les connexions entrantes</translation>
     </message>
     <message>
         <source>Receiving Video:</source>
-        <translation type="unfinished"></translation>
+        <translation>Réception vidéo :</translation>
     </message>
     <message>
         <source>Enable for also receiving the video stream on a fixed second port ( audio port +2 )</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer pour recevoir aussi le flux vidéo sur un second port fixe (port audio +2)</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide de l’assistant</translation>
     </message>
     <message>
         <source>The Receiving Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Le port de réception n’est pas correct</translation>
     </message>
     <message>
         <source>Port Forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Redirection de port</translation>
     </message>
     <message>
         <source>Port %1 cannot be reached from the internet.&lt;br&gt;Shall the router be asked to forward UDP port %1 to this computer while TESK STUDIO runs ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le port %1 n’est pas accessible depuis Internet.&lt;br&gt;Faut-il demander au routeur de rediriger le port UDP %1 vers cet ordinateur tant que TESK STUDIO fonctionne ?</translation>
     </message>
 </context>
 <context>
@@ -3416,23 +3428,23 @@ font-family: inherit;
     <name>WizardAudioIOPage</name>
     <message>
         <source>Select the Audio Input and Audio Output to use..</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez l’entrée et la sortie audio..</translation>
     </message>
     <message>
         <source>Audio input is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>L’entrée audio est :</translation>
     </message>
     <message>
         <source>Audio output is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>La sortie audio est :</translation>
     </message>
     <message>
         <source>Select audio I/O...</source>
-        <translation type="unfinished">Choisir les E/S audio...</translation>
+        <translation>Choisir les E/S audio...</translation>
     </message>
     <message>
         <source>You can Set or Test the audio in the &lt;i&gt;%1&lt;/i&gt; Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez régler ou tester l’audio dans la fenêtre &lt;i&gt;%1&lt;/i&gt;</translation>
     </message>
 </context>
 <context>

@@ -861,31 +861,35 @@ Eliminare tutti i file?</translation>
     <name>IntroPage</name>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzione</translation>
     </message>
     <message>
         <source>This wizard will help you to setup a connection with &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;It supports the most common usage, for more advanced setups press &lt;u&gt;H&lt;/u&gt;elp</source>
-        <translation type="unfinished"></translation>
+        <translation>Questa procedura guidata ti aiuta a configurare una connessione con &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;Copre gli usi più comuni; per configurazioni più avanzate premi &lt;u&gt;H&lt;/u&gt;elp</translation>
     </message>
     <message>
         <source>What kind of Station do you want to setup ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Che tipo di stazione vuoi configurare?&lt;br&gt;</translation>
     </message>
     <message>
         <source>RTP receiving server:
 
 Handles incoming connections from all TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Server di ricezione RTP:
+
+Accetta le connessioni in arrivo da tutti i prodotti TESK</translation>
     </message>
     <message>
         <source>RTP streaming client:
 
 Connects to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Client di streaming RTP:
+
+Si collega a un altro TESK STUDIO o a un codec audio su IP</translation>
     </message>
     <message>
         <source>RTP is a point to point audio stream connection where a Client always connects to a Server, this way only the Server&apos;s internet Address&lt;br&gt; needs to be fixed and known. Servers are mostly setup in a Studio Environment whereas Clients are mostly apps on mobiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP è un collegamento audio punto a punto in cui un client si collega sempre a un server; così solo l’indirizzo Internet del server&lt;br&gt; deve essere fisso e noto. I server sono di solito in studio, i client sono di solito app su dispositivi mobili.</translation>
     </message>
 </context>
 <context>
@@ -2622,7 +2626,7 @@ Connects to another TESK STUDIO or Audio over IP codec</source>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Guida della procedura</translation>
     </message>
 </context>
 <context>
@@ -2692,322 +2696,330 @@ Calling:%2</source>
     <name>RtpClientConclusionPage</name>
     <message>
         <source>All set to connect to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutto pronto per collegarsi a un altro TESK STUDIO o codec audio su IP</translation>
     </message>
     <message>
         <source>This RTP client is all set to</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo client RTP è pronto a</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>collegarsi a:</translation>
     </message>
     <message>
         <source>- Audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out and the return audio will be heard on &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>- L’audio da &lt;b&gt;%1&lt;/b&gt; verrà inviato e l’audio di ritorno si sentirà su &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;with Address &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;using port &lt;b&gt;%3&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>la stazione &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;all’indirizzo &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;sulla porta &lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
         <source>for speech AAC-HE</source>
-        <translation type="unfinished"></translation>
+        <translation>per il parlato AAC-HE</translation>
     </message>
     <message>
         <source>for music AAC-LC</source>
-        <translation type="unfinished"></translation>
+        <translation>per la musica AAC-LC</translation>
     </message>
     <message>
         <source>- The Codec is set to the most commonly used &lt;b&gt;%1&lt;/b&gt;, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Il codec è il più usato, &lt;b&gt;%1&lt;/b&gt;; puoi sempre scegliere un altro codec nelle impostazioni della stazione: fai clic sul nome della stazione e poi su Modifica nell’elenco delle stazioni</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageCodec</name>
     <message>
         <source>Audio quality selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Scelta della qualità audio</translation>
     </message>
     <message>
         <source>What kind of Audio do you want to send ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Che tipo di audio vuoi inviare?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Music
 
 Sending high quality stereo audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Musica
+
+Invia audio stereo di alta qualità</translation>
     </message>
     <message>
         <source>Speech
 
 Sending lower quality mono audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Parlato
+
+Invia audio mono di qualità inferiore</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageIpPort</name>
     <message>
         <source>Connects to another TESK STUDIO or Audio over IP codec devices.&lt;br&gt;You will need the internet address and port number of that station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si collega a un altro TESK STUDIO o a codec audio su IP.&lt;br&gt;Ti servono l’indirizzo Internet e il numero di porta di quella stazione.</translation>
     </message>
     <message>
         <source>Destination Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Indirizzo di destinazione:</translation>
     </message>
     <message>
         <source>Global Internet IP address or URL of the Station you want to connect to&lt;br&gt;like </source>
-        <translation type="unfinished"></translation>
+        <translation>Indirizzo IP Internet globale o URL della stazione a cui vuoi collegarti&lt;br&gt;per esempio </translation>
     </message>
     <message>
         <source>Destination Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta di destinazione:</translation>
     </message>
     <message>
         <source>Internet data Port number of that Station to stream the audio to&lt;br&gt;like 5020</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta dati Internet di quella stazione a cui inviare l’audio&lt;br&gt;per esempio 5020</translation>
     </message>
     <message>
         <source>The Destination Address is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>L’indirizzo di destinazione non è corretto</translation>
     </message>
     <message>
         <source>The Destination Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>La porta di destinazione non è corretta</translation>
     </message>
     <message>
         <source>The Destination Address is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>L’indirizzo di destinazione è troppo lungo, al massimo %1 byte</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Come si chiama la stazione?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome della stazione:</translation>
     </message>
     <message>
         <source>Simple name you call that station so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome semplice con cui trovi quella stazione nella rubrica</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Il nome della stazione è troppo lungo, al massimo %1 byte</translation>
     </message>
 </context>
 <context>
     <name>RtpServerCheckUPNP</name>
     <message>
         <source>Universal Plug and Play (UPnP) Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica Universal Plug and Play (UPnP)</translation>
     </message>
     <message>
         <source>The wizard can help you better if it can communicate with your router.&lt;br&gt;This is done with UPNP, but permission has to be set manually :</source>
-        <translation type="unfinished"></translation>
+        <translation>La procedura guidata ti aiuta meglio se può comunicare con il router.&lt;br&gt;Questo avviene con UPnP, ma il permesso va dato a mano:</translation>
     </message>
     <message>
         <source>Enable UPNP usage in Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Attiva l’uso di UPnP nelle Opzioni</translation>
     </message>
     <message>
         <source>If you choose not to use UPNP &lt;br&gt;you need at some point add a port-forwarding rule in your router yourself</source>
-        <translation type="unfinished"></translation>
+        <translation>Se scegli di non usare UPnP, &lt;br&gt;prima o poi dovrai aggiungere tu una regola di inoltro delle porte nel router</translation>
     </message>
 </context>
 <context>
     <name>RtpServerConclusionPage</name>
     <message>
         <source>All set to receive Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutto pronto per ricevere connessioni</translation>
     </message>
     <message>
         <source>Any RTP Client can now</source>
-        <translation type="unfinished"></translation>
+        <translation>Ogni client RTP ora può</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>collegarsi a:</translation>
     </message>
     <message>
         <source>Rightclick to copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Clic destro per copiare</translation>
     </message>
     <message>
         <source>Test Reachable</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica raggiungibilità</translation>
     </message>
     <message>
         <source>Testing if TESK STUDIO is reachable from outside on this data port</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica se TESK STUDIO è raggiungibile dall’esterno su questa porta dati</translation>
     </message>
     <message>
         <source>your.global.internet.address</source>
-        <translation type="unfinished"></translation>
+        <translation>your.global.internet.address</translation>
     </message>
     <message>
         <source>this Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;on Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>questa stazione &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;all’indirizzo:</translation>
     </message>
     <message>
         <source>%2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2:%3</translation>
     </message>
     <message>
         <source>- Received Audio can be heard on &lt;b&gt;%2&lt;/b&gt; and the audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out</source>
-        <translation type="unfinished"></translation>
+        <translation>- L’audio ricevuto si sentirà su &lt;b&gt;%2&lt;/b&gt; e l’audio da &lt;b&gt;%1&lt;/b&gt; verrà inviato</translation>
     </message>
     <message>
         <source>&lt;b&gt;G722&lt;/b&gt; for TESK LIVE Lite</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;G722&lt;/b&gt; per TESK LIVE Lite</translation>
     </message>
     <message>
         <source>the most commonly used &lt;b&gt;AAC-LC&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>il più usato, &lt;b&gt;AAC-LC&lt;/b&gt;</translation>
     </message>
     <message>
         <source>- The return stream audio Codec is set to %1, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- Il codec audio del flusso di ritorno è %1; puoi sempre scegliere un altro codec nelle impostazioni della stazione: fai clic sul nome della stazione e poi su Modifica nell’elenco delle stazioni</translation>
     </message>
     <message>
         <source>- You have to inquire your global ip address to distribute to your clients: </source>
-        <translation type="unfinished"></translation>
+        <translation>- Devi conoscere il tuo indirizzo IP globale per darlo ai tuoi client: </translation>
     </message>
     <message>
         <source>&lt;br&gt;and portforward the port in your router: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;e inoltrare la porta nel router: </translation>
     </message>
     <message>
         <source>How To</source>
-        <translation type="unfinished"></translation>
+        <translation>Come fare</translation>
     </message>
     <message>
         <source> on %1(a) and %2(v)</source>
-        <translation type="unfinished"></translation>
+        <translation> su %1(a) e %2(v)</translation>
     </message>
     <message>
         <source>- You can copy your Station Address above to distribute to your clients</source>
-        <translation type="unfinished"></translation>
+        <translation>- Puoi copiare l’indirizzo della stazione qui sopra per darlo ai tuoi client</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageCodec</name>
     <message>
         <source>Determine the return stream audio codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli il codec audio del flusso di ritorno</translation>
     </message>
     <message>
         <source>Which Clients will be connecting to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Quali client si collegheranno a questo server?&lt;br&gt;</translation>
     </message>
     <message>
         <source>All TESK products
 
 capable of high quality codecs</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutti i prodotti TESK
+
+in grado di usare codec di alta qualità</translation>
     </message>
     <message>
         <source>TESK LIVE Lite
 
 or TESK Orbit BASE</source>
-        <translation type="unfinished"></translation>
+        <translation>TESK LIVE Lite
+
+o TESK Orbit BASE</translation>
     </message>
     <message>
         <source>The Lite versions can only receive a low quality codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Le versioni Lite possono ricevere solo un codec di bassa qualità</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageJitter</name>
     <message>
         <source>Minimizing drop outs</source>
-        <translation type="unfinished"></translation>
+        <translation>Ridurre le interruzioni</translation>
     </message>
     <message>
         <source>How do most Clients Connect to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Come si collegano a questo server la maggior parte dei client?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Through Wired line or High Speed mobile 5G Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Via cavo o Internet mobile veloce 5G</translation>
     </message>
     <message>
         <source>Through Mobile Internet (3G/4G/LTE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Via Internet mobile (3G/4G/LTE)</translation>
     </message>
     <message>
         <source>On Mobile internet the audio data is not send in an evenly distributed speed.&lt;br&gt;TESK STUDIO can compensate this by increasing the Jitterbuffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Su Internet mobile i dati audio non arrivano a velocità costante.&lt;br&gt;TESK STUDIO può compensare aumentando il buffer di jitter.</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Come si chiama la stazione?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome della stazione:</translation>
     </message>
     <message>
         <source>Simple name you call this setup so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome semplice con cui trovi questa configurazione nella rubrica</translation>
     </message>
     <message>
         <source>%1Server at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1Server at %2</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Guida della procedura</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Il nome della stazione è troppo lungo, al massimo %1 byte</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPagePort</name>
     <message>
         <source>Handles incoming connections from all mobile TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Accetta le connessioni in arrivo da tutti i prodotti TESK mobili</translation>
     </message>
     <message>
         <source>Receiving Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta di ricezione:</translation>
     </message>
     <message>
         <source>Internet data Port number to receive the audio stream, like 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; will monitor this port for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta dati Internet su cui ricevere il flusso audio, per esempio 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; controllerà questa porta per le connessioni in arrivo</translation>
     </message>
     <message>
         <source>Receiving Video:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricezione video:</translation>
     </message>
     <message>
         <source>Enable for also receiving the video stream on a fixed second port ( audio port +2 )</source>
-        <translation type="unfinished"></translation>
+        <translation>Attiva per ricevere anche il flusso video su una seconda porta fissa (porta audio +2)</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Guida della procedura</translation>
     </message>
     <message>
         <source>The Receiving Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>La porta di ricezione non è corretta</translation>
     </message>
     <message>
         <source>Port Forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Inoltro delle porte</translation>
     </message>
     <message>
         <source>Port %1 cannot be reached from the internet.&lt;br&gt;Shall the router be asked to forward UDP port %1 to this computer while TESK STUDIO runs ?</source>
-        <translation type="unfinished"></translation>
+        <translation>La porta %1 non è raggiungibile da Internet.&lt;br&gt;Chiedere al router di inoltrare la porta UDP %1 a questo computer mentre TESK STUDIO è in funzione?</translation>
     </message>
 </context>
 <context>
@@ -3416,23 +3428,23 @@ font-family: inherit;
     <name>WizardAudioIOPage</name>
     <message>
         <source>Select the Audio Input and Audio Output to use..</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli l’ingresso e l’uscita audio da usare..</translation>
     </message>
     <message>
         <source>Audio input is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>L’ingresso audio è:</translation>
     </message>
     <message>
         <source>Audio output is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>L’uscita audio è:</translation>
     </message>
     <message>
         <source>Select audio I/O...</source>
-        <translation type="unfinished">Scegli I/O audio...</translation>
+        <translation>Scegli I/O audio...</translation>
     </message>
     <message>
         <source>You can Set or Test the audio in the &lt;i&gt;%1&lt;/i&gt; Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Puoi impostare o provare l’audio nella finestra &lt;i&gt;%1&lt;/i&gt;</translation>
     </message>
 </context>
 <context>

@@ -861,31 +861,35 @@ Excluir todos os arquivos?</translation>
     <name>IntroPage</name>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Introdução</translation>
     </message>
     <message>
         <source>This wizard will help you to setup a connection with &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;It supports the most common usage, for more advanced setups press &lt;u&gt;H&lt;/u&gt;elp</source>
-        <translation type="unfinished"></translation>
+        <translation>Este assistente ajuda você a configurar uma conexão com o &lt;i&gt;TESK STUDIO&lt;/i&gt;.&lt;br&gt;Ele cobre o uso mais comum; para configurações mais avançadas, clique em &lt;u&gt;H&lt;/u&gt;elp</translation>
     </message>
     <message>
         <source>What kind of Station do you want to setup ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Que tipo de estação você quer configurar?&lt;br&gt;</translation>
     </message>
     <message>
         <source>RTP receiving server:
 
 Handles incoming connections from all TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Servidor de recepção RTP:
+
+Aceita as conexões de entrada de todos os produtos TESK</translation>
     </message>
     <message>
         <source>RTP streaming client:
 
 Connects to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliente de streaming RTP:
+
+Conecta-se a outro TESK STUDIO ou a um codec de áudio sobre IP</translation>
     </message>
     <message>
         <source>RTP is a point to point audio stream connection where a Client always connects to a Server, this way only the Server&apos;s internet Address&lt;br&gt; needs to be fixed and known. Servers are mostly setup in a Studio Environment whereas Clients are mostly apps on mobiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP é uma conexão de áudio ponto a ponto em que um cliente sempre se conecta a um servidor; assim, só o endereço de Internet do servidor&lt;br&gt; precisa ser fixo e conhecido. Servidores ficam geralmente em estúdio, e clientes são geralmente aplicativos em celulares.</translation>
     </message>
 </context>
 <context>
@@ -2622,7 +2626,7 @@ Connects to another TESK STUDIO or Audio over IP codec</source>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Ajuda do assistente</translation>
     </message>
 </context>
 <context>
@@ -2692,322 +2696,330 @@ Calling:%2</source>
     <name>RtpClientConclusionPage</name>
     <message>
         <source>All set to connect to another TESK STUDIO or Audio over IP codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Tudo pronto para conectar a outro TESK STUDIO ou codec de áudio sobre IP</translation>
     </message>
     <message>
         <source>This RTP client is all set to</source>
-        <translation type="unfinished"></translation>
+        <translation>Este cliente RTP está pronto para</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>conectar a:</translation>
     </message>
     <message>
         <source>- Audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out and the return audio will be heard on &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>- O áudio de &lt;b&gt;%1&lt;/b&gt; será enviado e o áudio de retorno será ouvido em &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;with Address &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;using port &lt;b&gt;%3&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>a estação &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;com o endereço &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;pela porta &lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
         <source>for speech AAC-HE</source>
-        <translation type="unfinished"></translation>
+        <translation>para voz AAC-HE</translation>
     </message>
     <message>
         <source>for music AAC-LC</source>
-        <translation type="unfinished"></translation>
+        <translation>para música AAC-LC</translation>
     </message>
     <message>
         <source>- The Codec is set to the most commonly used &lt;b&gt;%1&lt;/b&gt;, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- O codec é o mais usado, &lt;b&gt;%1&lt;/b&gt;; você sempre pode escolher outro codec nas configurações da estação: clique no nome da estação e depois em Editar na lista de estações</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageCodec</name>
     <message>
         <source>Audio quality selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Escolha da qualidade de áudio</translation>
     </message>
     <message>
         <source>What kind of Audio do you want to send ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Que tipo de áudio você quer enviar?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Music
 
 Sending high quality stereo audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Música
+
+Envia áudio estéreo de alta qualidade</translation>
     </message>
     <message>
         <source>Speech
 
 Sending lower quality mono audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Voz
+
+Envia áudio mono de qualidade menor</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageIpPort</name>
     <message>
         <source>Connects to another TESK STUDIO or Audio over IP codec devices.&lt;br&gt;You will need the internet address and port number of that station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecta-se a outro TESK STUDIO ou a codecs de áudio sobre IP.&lt;br&gt;Você precisa do endereço de Internet e do número da porta dessa estação.</translation>
     </message>
     <message>
         <source>Destination Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Endereço de destino:</translation>
     </message>
     <message>
         <source>Global Internet IP address or URL of the Station you want to connect to&lt;br&gt;like </source>
-        <translation type="unfinished"></translation>
+        <translation>Endereço IP global de Internet ou URL da estação a que você quer se conectar&lt;br&gt;por exemplo </translation>
     </message>
     <message>
         <source>Destination Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta de destino:</translation>
     </message>
     <message>
         <source>Internet data Port number of that Station to stream the audio to&lt;br&gt;like 5020</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta de dados de Internet dessa estação para onde o áudio é enviado&lt;br&gt;por exemplo 5020</translation>
     </message>
     <message>
         <source>The Destination Address is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>O endereço de destino não está correto</translation>
     </message>
     <message>
         <source>The Destination Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>A porta de destino não está correta</translation>
     </message>
     <message>
         <source>The Destination Address is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>O endereço de destino é longo demais, cabem no máximo %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpClientPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Qual é o nome da estação?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome da estação:</translation>
     </message>
     <message>
         <source>Simple name you call that station so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome simples com que você encontra essa estação na agenda</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>O nome da estação é longo demais, cabem no máximo %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerCheckUPNP</name>
     <message>
         <source>Universal Plug and Play (UPnP) Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificação de Universal Plug and Play (UPnP)</translation>
     </message>
     <message>
         <source>The wizard can help you better if it can communicate with your router.&lt;br&gt;This is done with UPNP, but permission has to be set manually :</source>
-        <translation type="unfinished"></translation>
+        <translation>O assistente ajuda melhor se puder se comunicar com o seu roteador.&lt;br&gt;Isso é feito com UPnP, mas a permissão precisa ser dada manualmente:</translation>
     </message>
     <message>
         <source>Enable UPNP usage in Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Ativar o uso de UPnP nas Opções</translation>
     </message>
     <message>
         <source>If you choose not to use UPNP &lt;br&gt;you need at some point add a port-forwarding rule in your router yourself</source>
-        <translation type="unfinished"></translation>
+        <translation>Se você não usar UPnP, &lt;br&gt;em algum momento precisará adicionar você mesmo uma regra de redirecionamento de porta no roteador</translation>
     </message>
 </context>
 <context>
     <name>RtpServerConclusionPage</name>
     <message>
         <source>All set to receive Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Tudo pronto para receber conexões</translation>
     </message>
     <message>
         <source>Any RTP Client can now</source>
-        <translation type="unfinished"></translation>
+        <translation>Qualquer cliente RTP pode agora</translation>
     </message>
     <message>
         <source>connect to:</source>
-        <translation type="unfinished"></translation>
+        <translation>conectar a:</translation>
     </message>
     <message>
         <source>Rightclick to copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Clique com o botão direito para copiar</translation>
     </message>
     <message>
         <source>Test Reachable</source>
-        <translation type="unfinished"></translation>
+        <translation>Testar acessibilidade</translation>
     </message>
     <message>
         <source>Testing if TESK STUDIO is reachable from outside on this data port</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica se o TESK STUDIO pode ser alcançado de fora por esta porta de dados</translation>
     </message>
     <message>
         <source>your.global.internet.address</source>
-        <translation type="unfinished"></translation>
+        <translation>your.global.internet.address</translation>
     </message>
     <message>
         <source>this Station &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;on Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>esta estação &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;no endereço:</translation>
     </message>
     <message>
         <source>%2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%2:%3</translation>
     </message>
     <message>
         <source>- Received Audio can be heard on &lt;b&gt;%2&lt;/b&gt; and the audio from &lt;b&gt;%1&lt;/b&gt; will be streamed out</source>
-        <translation type="unfinished"></translation>
+        <translation>- O áudio recebido será ouvido em &lt;b&gt;%2&lt;/b&gt; e o áudio de &lt;b&gt;%1&lt;/b&gt; será enviado</translation>
     </message>
     <message>
         <source>&lt;b&gt;G722&lt;/b&gt; for TESK LIVE Lite</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;G722&lt;/b&gt; para TESK LIVE Lite</translation>
     </message>
     <message>
         <source>the most commonly used &lt;b&gt;AAC-LC&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>o mais usado, &lt;b&gt;AAC-LC&lt;/b&gt;</translation>
     </message>
     <message>
         <source>- The return stream audio Codec is set to %1, you can always choose a different codec at the Station&apos;s setting, just click on the Stations name and press Edit in the Stationlist dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>- O codec de áudio do fluxo de retorno é %1; você sempre pode escolher outro codec nas configurações da estação: clique no nome da estação e depois em Editar na lista de estações</translation>
     </message>
     <message>
         <source>- You have to inquire your global ip address to distribute to your clients: </source>
-        <translation type="unfinished"></translation>
+        <translation>- Você precisa descobrir o seu endereço IP global para passá-lo aos seus clientes: </translation>
     </message>
     <message>
         <source>&lt;br&gt;and portforward the port in your router: </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;e redirecionar a porta no seu roteador: </translation>
     </message>
     <message>
         <source>How To</source>
-        <translation type="unfinished"></translation>
+        <translation>Como fazer</translation>
     </message>
     <message>
         <source> on %1(a) and %2(v)</source>
-        <translation type="unfinished"></translation>
+        <translation> em %1(a) e %2(v)</translation>
     </message>
     <message>
         <source>- You can copy your Station Address above to distribute to your clients</source>
-        <translation type="unfinished"></translation>
+        <translation>- Você pode copiar o endereço da estação acima para passá-lo aos seus clientes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageCodec</name>
     <message>
         <source>Determine the return stream audio codec</source>
-        <translation type="unfinished"></translation>
+        <translation>Definir o codec de áudio do fluxo de retorno</translation>
     </message>
     <message>
         <source>Which Clients will be connecting to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Quais clientes vão se conectar a este servidor?&lt;br&gt;</translation>
     </message>
     <message>
         <source>All TESK products
 
 capable of high quality codecs</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos os produtos TESK
+
+capazes de codecs de alta qualidade</translation>
     </message>
     <message>
         <source>TESK LIVE Lite
 
 or TESK Orbit BASE</source>
-        <translation type="unfinished"></translation>
+        <translation>TESK LIVE Lite
+
+ou TESK Orbit BASE</translation>
     </message>
     <message>
         <source>The Lite versions can only receive a low quality codec</source>
-        <translation type="unfinished"></translation>
+        <translation>As versões Lite só podem receber um codec de baixa qualidade</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageJitter</name>
     <message>
         <source>Minimizing drop outs</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduzir as falhas</translation>
     </message>
     <message>
         <source>How do most Clients Connect to this Server ?&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Como a maioria dos clientes se conecta a este servidor?&lt;br&gt;</translation>
     </message>
     <message>
         <source>Through Wired line or High Speed mobile 5G Internet</source>
-        <translation type="unfinished"></translation>
+        <translation>Por linha cabeada ou Internet móvel rápida 5G</translation>
     </message>
     <message>
         <source>Through Mobile Internet (3G/4G/LTE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Por Internet móvel (3G/4G/LTE)</translation>
     </message>
     <message>
         <source>On Mobile internet the audio data is not send in an evenly distributed speed.&lt;br&gt;TESK STUDIO can compensate this by increasing the Jitterbuffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Na Internet móvel os dados de áudio não chegam a uma velocidade constante.&lt;br&gt;O TESK STUDIO pode compensar isso aumentando o buffer de jitter.</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPageName</name>
     <message>
         <source>What is the name of the station ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Qual é o nome da estação?</translation>
     </message>
     <message>
         <source>Station name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome da estação:</translation>
     </message>
     <message>
         <source>Simple name you call this setup so you can find it in the phone book</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome simples com que você encontra esta configuração na agenda</translation>
     </message>
     <message>
         <source>%1Server at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1Server at %2</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuda do assistente</translation>
     </message>
     <message>
         <source>The Station name is too long, at most %1 bytes fit</source>
-        <translation type="unfinished"></translation>
+        <translation>O nome da estação é longo demais, cabem no máximo %1 bytes</translation>
     </message>
 </context>
 <context>
     <name>RtpServerPagePort</name>
     <message>
         <source>Handles incoming connections from all mobile TESK products</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceita as conexões de entrada de todos os produtos TESK móveis</translation>
     </message>
     <message>
         <source>Receiving Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta de recepção:</translation>
     </message>
     <message>
         <source>Internet data Port number to receive the audio stream, like 5020&lt;br&gt;&lt;i&gt;TESK STUDIO&lt;/i&gt; will monitor this port for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Porta de dados de Internet em que o fluxo de áudio é recebido, por exemplo 5020&lt;br&gt;O &lt;i&gt;TESK STUDIO&lt;/i&gt; vai monitorar esta porta à espera de conexões</translation>
     </message>
     <message>
         <source>Receiving Video:</source>
-        <translation type="unfinished"></translation>
+        <translation>Receber vídeo:</translation>
     </message>
     <message>
         <source>Enable for also receiving the video stream on a fixed second port ( audio port +2 )</source>
-        <translation type="unfinished"></translation>
+        <translation>Ative para receber também o fluxo de vídeo numa segunda porta fixa (porta de áudio +2)</translation>
     </message>
     <message>
         <source>Wizard Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuda do assistente</translation>
     </message>
     <message>
         <source>The Receiving Port is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>A porta de recepção não está correta</translation>
     </message>
     <message>
         <source>Port Forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Redirecionamento de porta</translation>
     </message>
     <message>
         <source>Port %1 cannot be reached from the internet.&lt;br&gt;Shall the router be asked to forward UDP port %1 to this computer while TESK STUDIO runs ?</source>
-        <translation type="unfinished"></translation>
+        <translation>A porta %1 não pode ser alcançada pela Internet.&lt;br&gt;Pedir ao roteador que redirecione a porta UDP %1 para este computador enquanto o TESK STUDIO estiver rodando?</translation>
     </message>
 </context>
 <context>
@@ -3416,23 +3428,23 @@ font-family: inherit;
     <name>WizardAudioIOPage</name>
     <message>
         <source>Select the Audio Input and Audio Output to use..</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecione a entrada e a saída de áudio..</translation>
     </message>
     <message>
         <source>Audio input is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>A entrada de áudio é:</translation>
     </message>
     <message>
         <source>Audio output is set to:</source>
-        <translation type="unfinished"></translation>
+        <translation>A saída de áudio é:</translation>
     </message>
     <message>
         <source>Select audio I/O...</source>
-        <translation type="unfinished">Selecionar E/S de áudio...</translation>
+        <translation>Selecionar E/S de áudio...</translation>
     </message>
     <message>
         <source>You can Set or Test the audio in the &lt;i&gt;%1&lt;/i&gt; Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Você pode definir ou testar o áudio na janela &lt;i&gt;%1&lt;/i&gt;</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 // Pictures of the main window and the settings dialog in each look, for review: light, dark, the
-// system look on a light and on a dark desktop, and the dark look in German.
+// system look on a light and on a dark desktop, and the dark look in German with the connection
+// wizard.
 // look_screenshots <folder> writes look-*.png there (tools/screenshot-look.sh).
 #include <QApplication>
 #include <QDir>
@@ -88,6 +89,10 @@ int main(int argc, char *argv[])
             window.settingsDialog()->move(320, 40);
             written += save(folder, QString::fromLatin1(look.name) + QStringLiteral("-settings"));
         }
+        // The connection wizard, built anew in the language of the last look.
+        window.settingsDialog()->hide();
+        window.on_actionConnection_Wizard_triggered();
+        written += save(folder, QStringLiteral("dark-de-wizard"));
     }
     return written > 0 ? 0 : 1;
 }

@@ -92,7 +92,7 @@ QString expectedSystemSheet(const char *selection, const char *accent)
 struct Texts
 {
     QString options, tools, settings, chooser, audio, infoAnalyzer, editorAccept, player, answer,
-        logViewer, keyEditor, panelSettings, wizard;
+        logViewer, keyEditor, panelSettings, wizard, wizardIntro;
 };
 
 } // namespace
@@ -125,6 +125,8 @@ class TstMainWindowLook : public QObject
         t.panelSettings
             = w->livePanel()->findChild<QWidget *>(QStringLiteral("Settings"))->toolTip();
         t.wizard = w->connectionWizard()->windowTitle();
+        ConnectionWizard *wizard = w->connectionWizard();
+        t.wizardIntro = wizard->page(wizard->startId())->title();
         return t;
     }
 
@@ -167,20 +169,21 @@ class TstMainWindowLook : public QObject
         QCOMPARE(is.keyEditor, expected.keyEditor);
         QCOMPARE(is.panelSettings, expected.panelSettings);
         QCOMPARE(is.wizard, expected.wizard);
+        QCOMPARE(is.wizardIntro, expected.wizardIntro);
     }
 
     static Texts english()
     {
         return { "Options...", "Tools", "Options", "Select a station", "Select audio I/O",
             "Log Analyzer", "Accept", "Sound File Player", "Answering Machine", "Log Analyzer",
-            "Keyboard Command Editor", "Settings Menu", "Connection Wizard" };
+            "Keyboard Command Editor", "Settings Menu", "Connection Wizard", "Introduction" };
     }
     static Texts german()
     {
         return { "Optionen...", "Werkzeuge", "Optionen", "Station wählen", "Audio-E/A wählen",
             "Protokollanalyse", "Übernehmen", "Audiodatei-Player", "Anrufbeantworter",
-            "Protokollanalyse", "Tastenbefehl-Editor", "Menü Einstellungen",
-            "Verbindungsassistent" };
+            "Protokollanalyse", "Tastenbefehl-Editor", "Menü Einstellungen", "Verbindungsassistent",
+            "Einführung" };
     }
 
     // Changes the language and checks what every language change must leave behind.
@@ -263,32 +266,33 @@ private slots:
                                    "Analizador de registros", "Aplicar",
                                    "Reproductor de archivos de sonido", "Contestador automático",
                                    "Analizador de registros", "Editor de comandos de teclado",
-                                   "Menú de ajustes", "Asistente de conexión" };
+                                   "Menú de ajustes", "Asistente de conexión", "Introducción" };
         QTest::newRow("fr") << int(QLocale::French)
                             << Texts { "Options...", "Outils", "Options", "Choisir une station",
                                    "Choisir les E/S audio", "Analyseur de journaux", "Appliquer",
                                    "Lecteur de fichiers son", "Répondeur", "Analyseur de journaux",
                                    "Éditeur des commandes clavier", "Menu des réglages",
-                                   "Assistant de connexion" };
+                                   "Assistant de connexion", "Introduction" };
         QTest::newRow("it") << int(QLocale::Italian)
                             << Texts { "Opzioni...", "Strumenti", "Opzioni", "Scegli una stazione",
                                    "Scegli I/O audio", "Analizzatore dei registri", "Applica",
                                    "Lettore di file audio", "Segreteria telefonica",
                                    "Analizzatore dei registri", "Editor dei comandi da tastiera",
-                                   "Menu impostazioni", "Procedura guidata di connessione" };
+                                   "Menu impostazioni", "Procedura guidata di connessione",
+                                   "Introduzione" };
         QTest::newRow("nl") << int(QLocale::Dutch)
                             << Texts { "Opties...", "Extra", "Opties", "Station kiezen",
                                    "Audio-I/O kiezen", "Logboekanalyse", "Toepassen",
                                    "Geluidsbestandspeler", "Antwoordapparaat", "Logboekanalyse",
                                    "Editor voor toetsenbordopdrachten", "Menu Instellingen",
-                                   "Verbindingsassistent" };
+                                   "Verbindingsassistent", "Inleiding" };
         QTest::newRow("pt") << int(QLocale::Portuguese)
                             << Texts { "Opções...", "Ferramentas", "Opções",
                                    "Selecionar uma estação", "Selecionar E/S de áudio",
                                    "Analisador de registros", "Aplicar",
                                    "Reprodutor de arquivos de som", "Secretária eletrônica",
                                    "Analisador de registros", "Editor de comandos de teclado",
-                                   "Menu de configurações", "Assistente de conexão" };
+                                   "Menu de configurações", "Assistente de conexão", "Introdução" };
     }
     // Each language reaches the window's actions and menus and every dialog; the wizard comes
     // back built in it.
