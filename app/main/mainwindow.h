@@ -43,6 +43,8 @@ namespace tk {
 class ControllerAudioIO;
 }
 // --- end dialog hosting (forward declarations)
+class about;
+class swupdate;
 
 namespace Ui {
 class MainWindow;
@@ -173,6 +175,11 @@ public slots:
     void on_actionView_Maximized_triggered(bool on);
     void ShowInfo(bool on);
     // --- end start-up continuation and glue
+    // --- begin about and update check
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+    void HideSWUpdate();
+    // --- end about and update check
     // --- begin key commands
     void ShowKeyboardEditor();
     void HideKeyboardEditor();
@@ -204,6 +211,8 @@ public:
     // True once the start-up continuation has run in this process.
     static bool startupDone();
     // --- end dialog hosting (access)
+    about *aboutDialog() const { return m_about; }
+    swupdate *updateChecker() const { return m_swupdate; }
 
     // --- begin look and language (interface)
     // Changes the interface language (0: the system's) and sets the texts of the window and
@@ -273,6 +282,12 @@ private:
     tk::ControllerAudioIO *m_audioControl = nullptr;
     int m_autoConnectRetryMs = 5000;
     // --- end dialog hosting (members)
+    // --- begin about and update check (members)
+    void createAboutDialog();
+    void createUpdateChecker();
+    about *m_about = nullptr;
+    swupdate *m_swupdate = nullptr;
+    // --- end about and update check (members)
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;

@@ -101,12 +101,13 @@ QString zeroEndedText(const QByteArray &data)
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    Q_UNUSED(event)
+    // Every show brings the window forward (or the update dialog while it is visible).
+    ActivateMe();
     if (m_livePanelShown || !m_live || !m_stack || m_stack->currentWidget() != m_live)
         return;
     m_livePanelShown = true;
-    ActivateMe();
-    // The continuation runs once the show has completed.
+    // The continuation runs once, after the live panel's first show has completed.
     QTimer::singleShot(0, this, &MainWindow::Activated);
 }
 
