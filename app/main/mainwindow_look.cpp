@@ -16,8 +16,10 @@
 #include "app/live/logviewer.h"
 #include "app/live/sipmessage.h"
 #include "app/live/studiowindow.h"
+#include "app/main/about.h"
 #include "app/main/look.h"
 #include "app/main/mainwindow.h"
+#include "app/main/swupdate.h"
 #include "app/player/answer.h"
 #include "app/player/player.h"
 #include "app/settings/ui/settingsdialog.h"
@@ -117,12 +119,16 @@ void MainWindow::retranslate(QLocale::Language language)
 
     if (m_live)
         m_live->retranslate();
+    if (m_about)
+        m_about->retranslate(true);
     if (m_chooseStation)
         m_chooseStation->retranslate();
     if (m_audioIO)
         m_audioIO->retranslate();
     if (m_options)
         m_options->retranslate();
+    if (m_swupdate)
+        m_swupdate->retranslate();
     if (m_info)
         m_info->retranslate(false);
     if (m_editor)

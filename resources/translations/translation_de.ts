@@ -3448,6 +3448,49 @@ font-family: inherit;
     </message>
 </context>
 <context>
+    <name>about</name>
+    <message>
+        <source>About Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Product Logo</source>
+        <translation>Produktlogo</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Update now...</source>
+        <translation>Jetzt aktualisieren...</translation>
+    </message>
+    <message>
+        <source>Vornhal Audio Logo</source>
+        <translation>Logo von Vornhal Audio</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;copy; 2009-%1 Vornhal Audio. All rights reserved.</source>
+        <translation>&amp;copy; 2009-%1 Vornhal Audio. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO V %1</source>
+        <translation>TESK STUDIO V %1</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO Build %1</source>
+        <translation>TESK STUDIO Build %1</translation>
+    </message>
+</context>
+<context>
     <name>addstation</name>
     <message>
         <source>Edit station</source>
@@ -4182,6 +4225,59 @@ Please rename it on your webserver.</source>
     <message>
         <source>The message could not be sent.</source>
         <translation>Die Nachricht konnte nicht gesendet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>Versionsverlauf</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The check for a new version failed:
+%1</source>
+        <translation>Die Suche nach einer neuen Version ist fehlgeschlagen:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version.</source>
+        <translation>%1 %2 ist die neueste Version.</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Eine neuere Version von %1 ist verfügbar: %2
+%3
+Versionsverlauf seit Ihrer Version %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Eine neuere Version von %1 ist verfügbar: %2
+Versionsverlauf seit Ihrer Version %3:</translation>
+    </message>
+    <message>
+        <source>The download address is not a secure web address and is not opened:
+%1</source>
+        <translation>Die Download-Adresse ist keine sichere Webadresse und wird nicht geöffnet:
+%1</translation>
     </message>
 </context>
 <context>

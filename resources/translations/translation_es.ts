@@ -3448,6 +3448,49 @@ font-family: inherit;
     </message>
 </context>
 <context>
+    <name>about</name>
+    <message>
+        <source>About Info</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Product Logo</source>
+        <translation>Logotipo del producto</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Update now...</source>
+        <translation>Actualizar ahora...</translation>
+    </message>
+    <message>
+        <source>Vornhal Audio Logo</source>
+        <translation>Logotipo de Vornhal Audio</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>&amp;copy; 2009-%1 Vornhal Audio. All rights reserved.</source>
+        <translation>&amp;copy; 2009-%1 Vornhal Audio. Todos los derechos reservados.</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO V %1</source>
+        <translation>TESK STUDIO V %1</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO Build %1</source>
+        <translation>TESK STUDIO Build %1</translation>
+    </message>
+</context>
+<context>
     <name>addstation</name>
     <message>
         <source>Edit station</source>
@@ -4182,6 +4225,59 @@ Please rename it on your webserver.</source>
     <message>
         <source>The message could not be sent.</source>
         <translation>No se pudo enviar el mensaje.</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Actualización</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>historial de versiones</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Omitir esta versión</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>The check for a new version failed:
+%1</source>
+        <translation>Falló la búsqueda de una versión nueva:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version.</source>
+        <translation>%1 %2 es la versión más reciente.</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Hay una versión más reciente de %1: %2
+%3
+Historial de versiones desde su versión %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Hay una versión más reciente de %1: %2
+Historial de versiones desde su versión %3:</translation>
+    </message>
+    <message>
+        <source>The download address is not a secure web address and is not opened:
+%1</source>
+        <translation>La dirección de descarga no es una dirección web segura y no se abre:
+%1</translation>
     </message>
 </context>
 <context>

@@ -3448,6 +3448,49 @@ font-family: inherit;
     </message>
 </context>
 <context>
+    <name>about</name>
+    <message>
+        <source>About Info</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Product Logo</source>
+        <translation>Logo du produit</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Rechercher une mise à jour</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Update now...</source>
+        <translation>Mettre à jour maintenant...</translation>
+    </message>
+    <message>
+        <source>Vornhal Audio Logo</source>
+        <translation>Logo de Vornhal Audio</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;copy; 2009-%1 Vornhal Audio. All rights reserved.</source>
+        <translation>&amp;copy; 2009-%1 Vornhal Audio. Tous droits réservés.</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO V %1</source>
+        <translation>TESK STUDIO V %1</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO Build %1</source>
+        <translation>TESK STUDIO Build %1</translation>
+    </message>
+</context>
+<context>
     <name>addstation</name>
     <message>
         <source>Edit station</source>
@@ -4182,6 +4225,59 @@ Please rename it on your webserver.</source>
     <message>
         <source>The message could not be sent.</source>
         <translation>Le message n’a pas pu être envoyé.</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>historique des versions</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Ignorer cette version</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The check for a new version failed:
+%1</source>
+        <translation>La recherche d’une nouvelle version a échoué :
+%1</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version.</source>
+        <translation>%1 %2 est la version la plus récente.</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Une version plus récente de %1 est disponible : %2
+%3
+Historique des versions depuis votre version %4 :</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Une version plus récente de %1 est disponible : %2
+Historique des versions depuis votre version %3 :</translation>
+    </message>
+    <message>
+        <source>The download address is not a secure web address and is not opened:
+%1</source>
+        <translation>L’adresse de téléchargement n’est pas une adresse web sécurisée et n’est pas ouverte :
+%1</translation>
     </message>
 </context>
 <context>

@@ -3448,6 +3448,49 @@ font-family: inherit;
     </message>
 </context>
 <context>
+    <name>about</name>
+    <message>
+        <source>About Info</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Product Logo</source>
+        <translation>Logo del prodotto</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Cerca aggiornamenti</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Update now...</source>
+        <translation>Aggiorna ora...</translation>
+    </message>
+    <message>
+        <source>Vornhal Audio Logo</source>
+        <translation>Logo di Vornhal Audio</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>&amp;copy; 2009-%1 Vornhal Audio. All rights reserved.</source>
+        <translation>&amp;copy; 2009-%1 Vornhal Audio. Tutti i diritti riservati.</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO V %1</source>
+        <translation>TESK STUDIO V %1</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO Build %1</source>
+        <translation>TESK STUDIO Build %1</translation>
+    </message>
+</context>
+<context>
     <name>addstation</name>
     <message>
         <source>Edit station</source>
@@ -4182,6 +4225,59 @@ Please rename it on your webserver.</source>
     <message>
         <source>The message could not be sent.</source>
         <translation>Non è stato possibile inviare il messaggio.</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Aggiornamento</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>cronologia delle versioni</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Scarica</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Salta questa versione</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>The check for a new version failed:
+%1</source>
+        <translation>La ricerca di una nuova versione non è riuscita:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version.</source>
+        <translation>%1 %2 è la versione più recente.</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>È disponibile una versione più recente di %1: %2
+%3
+Cronologia delle versioni dalla tua versione %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>È disponibile una versione più recente di %1: %2
+Cronologia delle versioni dalla tua versione %3:</translation>
+    </message>
+    <message>
+        <source>The download address is not a secure web address and is not opened:
+%1</source>
+        <translation>L’indirizzo di download non è un indirizzo web sicuro e non viene aperto:
+%1</translation>
     </message>
 </context>
 <context>

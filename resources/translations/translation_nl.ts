@@ -3448,6 +3448,49 @@ font-family: inherit;
     </message>
 </context>
 <context>
+    <name>about</name>
+    <message>
+        <source>About Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Product Logo</source>
+        <translation>Productlogo</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Op updates controleren</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Update now...</source>
+        <translation>Nu bijwerken...</translation>
+    </message>
+    <message>
+        <source>Vornhal Audio Logo</source>
+        <translation>Logo van Vornhal Audio</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>&amp;copy; 2009-%1 Vornhal Audio. All rights reserved.</source>
+        <translation>&amp;copy; 2009-%1 Vornhal Audio. Alle rechten voorbehouden.</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO V %1</source>
+        <translation>TESK STUDIO V %1</translation>
+    </message>
+    <message>
+        <source>TESK STUDIO Build %1</source>
+        <translation>TESK STUDIO Build %1</translation>
+    </message>
+</context>
+<context>
     <name>addstation</name>
     <message>
         <source>Edit station</source>
@@ -4182,6 +4225,59 @@ Please rename it on your webserver.</source>
     <message>
         <source>The message could not be sent.</source>
         <translation>Het bericht kon niet worden verzonden.</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>versiegeschiedenis</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Downloaden</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Deze versie overslaan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>The check for a new version failed:
+%1</source>
+        <translation>Het zoeken naar een nieuwe versie is mislukt:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the newest version.</source>
+        <translation>%1 %2 is de nieuwste versie.</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Er is een nieuwere versie van %1 beschikbaar: %2
+%3
+Versiegeschiedenis sinds uw versie %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Er is een nieuwere versie van %1 beschikbaar: %2
+Versiegeschiedenis sinds uw versie %3:</translation>
+    </message>
+    <message>
+        <source>The download address is not a secure web address and is not opened:
+%1</source>
+        <translation>Het downloadadres is geen beveiligd webadres en wordt niet geopend:
+%1</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,9 +22,11 @@
 #include "app/live/info.h"
 #include "app/live/logviewer.h"
 #include "app/live/studiowindow.h"
+#include "app/main/about.h"
 #include "app/main/look.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
+#include "app/main/swupdate.h"
 #include "app/player/answer.h"
 #include "app/player/player.h"
 #include "app/settings/settingsfile.h"
@@ -92,7 +95,7 @@ QString expectedSystemSheet(const char *selection, const char *accent)
 struct Texts
 {
     QString options, tools, settings, chooser, audio, infoAnalyzer, editorAccept, player, answer,
-        logViewer, keyEditor, panelSettings, wizard, wizardIntro;
+        logViewer, keyEditor, panelSettings, wizard, wizardIntro, aboutUpdate, updateSkip;
 };
 
 } // namespace
@@ -127,6 +130,9 @@ class TstMainWindowLook : public QObject
         t.wizard = w->connectionWizard()->windowTitle();
         ConnectionWizard *wizard = w->connectionWizard();
         t.wizardIntro = wizard->page(wizard->startId())->title();
+        t.aboutUpdate
+            = w->aboutDialog()->findChild<QPushButton *>(QStringLiteral("checkUpdate"))->text();
+        t.updateSkip = w->updateChecker()->findChild<QPushButton *>(QStringLiteral("Skip"))->text();
         return t;
     }
 
@@ -170,20 +176,23 @@ class TstMainWindowLook : public QObject
         QCOMPARE(is.panelSettings, expected.panelSettings);
         QCOMPARE(is.wizard, expected.wizard);
         QCOMPARE(is.wizardIntro, expected.wizardIntro);
+        QCOMPARE(is.aboutUpdate, expected.aboutUpdate);
+        QCOMPARE(is.updateSkip, expected.updateSkip);
     }
 
     static Texts english()
     {
         return { "Options...", "Tools", "Options", "Select a station", "Select audio I/O",
             "Log Analyzer", "Accept", "Sound File Player", "Answering Machine", "Log Analyzer",
-            "Keyboard Command Editor", "Settings Menu", "Connection Wizard", "Introduction" };
+            "Keyboard Command Editor", "Settings Menu", "Connection Wizard", "Introduction",
+            "Check for Update", "Skip this version" };
     }
     static Texts german()
     {
         return { "Optionen...", "Werkzeuge", "Optionen", "Station wählen", "Audio-E/A wählen",
             "Protokollanalyse", "Übernehmen", "Audiodatei-Player", "Anrufbeantworter",
             "Protokollanalyse", "Tastenbefehl-Editor", "Menü Einstellungen", "Verbindungsassistent",
-            "Einführung" };
+            "Einführung", "Nach Updates suchen", "Diese Version überspringen" };
     }
 
     // Changes the language and checks what every language change must leave behind.
@@ -266,33 +275,37 @@ private slots:
                                    "Analizador de registros", "Aplicar",
                                    "Reproductor de archivos de sonido", "Contestador automático",
                                    "Analizador de registros", "Editor de comandos de teclado",
-                                   "Menú de ajustes", "Asistente de conexión", "Introducción" };
+                                   "Menú de ajustes", "Asistente de conexión", "Introducción",
+                                   "Buscar actualizaciones", "Omitir esta versión" };
         QTest::newRow("fr") << int(QLocale::French)
                             << Texts { "Options...", "Outils", "Options", "Choisir une station",
                                    "Choisir les E/S audio", "Analyseur de journaux", "Appliquer",
                                    "Lecteur de fichiers son", "Répondeur", "Analyseur de journaux",
                                    "Éditeur des commandes clavier", "Menu des réglages",
-                                   "Assistant de connexion", "Introduction" };
+                                   "Assistant de connexion", "Introduction",
+                                   "Rechercher une mise à jour", "Ignorer cette version" };
         QTest::newRow("it") << int(QLocale::Italian)
                             << Texts { "Opzioni...", "Strumenti", "Opzioni", "Scegli una stazione",
                                    "Scegli I/O audio", "Analizzatore dei registri", "Applica",
                                    "Lettore di file audio", "Segreteria telefonica",
                                    "Analizzatore dei registri", "Editor dei comandi da tastiera",
                                    "Menu impostazioni", "Procedura guidata di connessione",
-                                   "Introduzione" };
+                                   "Introduzione", "Cerca aggiornamenti", "Salta questa versione" };
         QTest::newRow("nl") << int(QLocale::Dutch)
                             << Texts { "Opties...", "Extra", "Opties", "Station kiezen",
                                    "Audio-I/O kiezen", "Logboekanalyse", "Toepassen",
                                    "Geluidsbestandspeler", "Antwoordapparaat", "Logboekanalyse",
                                    "Editor voor toetsenbordopdrachten", "Menu Instellingen",
-                                   "Verbindingsassistent", "Inleiding" };
+                                   "Verbindingsassistent", "Inleiding", "Op updates controleren",
+                                   "Deze versie overslaan" };
         QTest::newRow("pt") << int(QLocale::Portuguese)
                             << Texts { "Opções...", "Ferramentas", "Opções",
                                    "Selecionar uma estação", "Selecionar E/S de áudio",
                                    "Analisador de registros", "Aplicar",
                                    "Reprodutor de arquivos de som", "Secretária eletrônica",
                                    "Analisador de registros", "Editor de comandos de teclado",
-                                   "Menu de configurações", "Assistente de conexão", "Introdução" };
+                                   "Menu de configurações", "Assistente de conexão", "Introdução",
+                                   "Procurar atualização", "Pular esta versão" };
     }
     // Each language reaches the window's actions and menus and every dialog; the wizard comes
     // back built in it.
