@@ -246,6 +246,13 @@ MainWindow::~MainWindow()
 void MainWindow::setupForm()
 {
     ui->setupUi(this);
+    applyNativeShortcuts();
+    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::Exit);
+    connect(ui->actionOptions, &QAction::triggered, this, &MainWindow::ShowOptions);
+}
+
+void MainWindow::applyNativeShortcuts()
+{
     // Shortcuts are single letters without a modifier, from the translated text.
     const QList<QAction *> all = findChildren<QAction *>();
     for (QAction *action : all) {
@@ -253,8 +260,6 @@ void MainWindow::setupForm()
         if (!seq.isEmpty())
             action->setShortcut(QKeySequence(seq.toString(), QKeySequence::NativeText));
     }
-    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::Exit);
-    connect(ui->actionOptions, &QAction::triggered, this, &MainWindow::ShowOptions);
 }
 
 void MainWindow::restoreGeometryOrDrop()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
@@ -24,6 +25,7 @@ class QTimer;
 class ControllerOptionsHost;
 class choosename;
 class QFileInfo;
+class QTranslator;
 // --- begin dialog hosting (forward declarations)
 class Edit;
 class Upload;
@@ -193,6 +195,11 @@ public slots:
     void HideKeyboardEditor();
     void on_actionShow_keyboard_editor_triggered();
     // --- end key commands
+    // --- begin look and language
+    // Applies a theme to the whole application: negative follows the system's appearance,
+    // 0 is the light look, positive the dark one. The same theme again does nothing.
+    void nightMode(int theme);
+    // --- end look and language
 
 public:
     // --- begin dialog hosting (access)
@@ -217,6 +224,23 @@ public:
     about *aboutDialog() const { return m_about; }
     swupdate *updateChecker() const { return m_swupdate; }
 
+    // --- begin look and language (interface)
+    // Changes the interface language (0: the system's) and sets the texts of the window and
+    // of every dialog that exists again; the connection wizard is dropped and built anew in
+    // the new language on next use. The same language again does nothing.
+    void retranslate(QLocale::Language language);
+    // Installs the compiled-in translation of one language (none for English). A language
+    // without a translation falls back to English, with a box when it was chosen explicitly.
+    void loadLanguage(QLocale::Language language);
+    // Removes and deletes the installed translation, if any.
+    void clearTranslation();
+    // The text of a style-sheet resource (":/name"), decoded as Latin-1; empty, with a warning,
+    // when there is no such resource.
+    QString loadStyleSheet(const QString &resource);
+    QLocale::Language language() const { return m_language; }
+    QTranslator *translator() const { return m_translator; }
+    // --- end look and language (interface)
+
     // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
 
@@ -236,6 +260,8 @@ protected:
 
 private:
     void setupForm();
+    // Shortcuts as single letters without a modifier, from the form's (translated) texts.
+    void applyNativeShortcuts();
     void restoreGeometryOrDrop();
     void connectParts();
     void connectIdentityParts();
@@ -297,4 +323,8 @@ private:
     QPalette m_palette;
     bool m_closingByExit = false;
     bool m_livePanelShown = false;
+    // --- begin look and language (members)
+    QLocale::Language m_language = QLocale::English;
+    QTranslator *m_translator = nullptr;
+    // --- end look and language (members)
 };
