@@ -243,6 +243,8 @@ public:
 
     // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
+    // "<title> / Options" and "<title> / Select a station", in the current language.
+    void setDialogTitles();
 
 protected:
     // --- begin dialog hosting (events)
@@ -251,7 +253,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // --- end dialog hosting (events)
     void closeEvent(QCloseEvent *event) override;
-    // The first show of the live panel runs checkInstancesAndPlugins once, queued.
+    // Every show brings the window forward; the first show of the live panel runs the start-up
+    // continuation once, queued.
     void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -125,8 +125,14 @@ void MainWindow::SetEmberOptions()
         if (ui->actionView_Maximized->isChecked() && m_stack && m_stack->currentWidget())
             resize(m_stack->currentWidget()->maximumSize());
     }
-    m_options->setWindowTitle(QStringLiteral("%1 / %2").arg(
-        windowTitle(), QCoreApplication::translate("Options", "Options")));
+    setDialogTitles();
+}
+
+void MainWindow::setDialogTitles()
+{
+    if (m_options)
+        m_options->setWindowTitle(QStringLiteral("%1 / %2").arg(
+            windowTitle(), QCoreApplication::translate("Options", "Options")));
     if (m_chooseStation)
         m_chooseStation->setWindowTitle(QStringLiteral("%1 / %2").arg(
             windowTitle(), QCoreApplication::translate("choosestation", "Select a station")));

@@ -157,6 +157,8 @@ void MainWindow::retranslate(QLocale::Language language)
         m_sipMessage->retranslate();
     if (m_nameDialog)
         m_nameDialog->retranslate();
+    // The dialogs' own retranslation drops the instance's part of their titles.
+    setDialogTitles();
 }
 
 void MainWindow::loadLanguage(QLocale::Language language)

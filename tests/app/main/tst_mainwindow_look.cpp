@@ -163,9 +163,10 @@ class TstMainWindowLook : public QObject
     {
         QCOMPARE(is.options, expected.options);
         QCOMPARE(is.tools, expected.tools);
-        // The instance name may stand before the dialogs' own titles.
-        QVERIFY2(is.settings.endsWith(expected.settings), qPrintable(is.settings));
-        QVERIFY2(is.chooser.endsWith(expected.chooser), qPrintable(is.chooser));
+        // The instance's title stands before the dialogs' own titles, in every language.
+        const QString title = m_window->windowTitle();
+        QCOMPARE(is.settings, QStringLiteral("%1 / %2").arg(title, expected.settings));
+        QCOMPARE(is.chooser, QStringLiteral("%1 / %2").arg(title, expected.chooser));
         QCOMPARE(is.audio, expected.audio);
         QCOMPARE(is.infoAnalyzer, expected.infoAnalyzer);
         QCOMPARE(is.editorAccept, expected.editorAccept);
