@@ -55,7 +55,8 @@ public:
     struct __ClientInfo
     {
         QTcpSocket *socket = nullptr;
-        std::unique_ptr<tk::ember::GlowReader> reader;
+        int descriptor = -1;
+        std::shared_ptr<tk::ember::GlowReader> reader;
         EmberServer *owner = nullptr;
         QString peer; // the consumer's address and port, for log lines
         bool ready = false;
