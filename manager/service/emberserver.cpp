@@ -318,12 +318,18 @@ void EmberServer::onCommand(const GlowCommand &command, const GlowPath &path, __
     } else {
         for (int i = 0; i < element->childCount(); ++i) {
             const __SampleNode *child = element->child(i);
-            elements << write(child, path + GlowPath { i }, f & child->fields);
+            // At the top a child goes by its number: a consumer takes a path there as an
+            // element below one it knows.
+            if (path.isEmpty() && child->kind == kNode)
+                elements << glowNumberedNode(child->contents, f & child->fields, i);
+            else
+                elements << write(child, path + GlowPath { i }, f & child->fields);
         }
     }
     // One package per element; together they form one Glow message.
     for (const QByteArray &package : glowPackages(elements))
         socket->write(package);
+    state->browsed.insert(pathText(path));
 }
 
 void EmberServer::onParameter(
@@ -456,7 +462,7 @@ void EmberServer::emberSendTo(int id, int value, const QByteArray &data)
     const QList<QByteArray> packages
         = glowPackages({ glowQualifiedParameter(element->contents, element->fields, path) });
     for (const QByteArray &package : packages)
-        clientsSendToAll(package);
+        clientsSendToBrowsers(path, package);
     if (id == kLiveJitterBuffer) {
         pingValue = value;
         pingTimer->start(kPingMs);
@@ -466,6 +472,20 @@ void EmberServer::emberSendTo(int id, int value, const QByteArray &data)
 void EmberServer::clientsSendToAll(const QByteArray &bytes)
 {
     for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
+        if (it->ready && it->socket)
+            it->socket->write(bytes);
+        else
+            qWarning().noquote() << QStringLiteral("%1|Ember Client not Ready yet").arg(it.key());
+    }
+}
+
+void EmberServer::clientsSendToBrowsers(const GlowPath &path, const QByteArray &bytes)
+{
+    const QString own = pathText(path);
+    const QString parent = pathText(path.mid(0, path.size() - 1));
+    for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
+        if (!it->browsed.contains(own) && !it->browsed.contains(parent))
+            continue;
         if (it->ready && it->socket)
             it->socket->write(bytes);
         else

@@ -78,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     attach(r, direct, &kept, &fields, &paths);
     r.decodeGlow(bytes);
     for (int i = 0; i < kept.size(); ++i) {
+        // Empty contents are written as none.
+        if (fields.at(i) == 0)
+            continue;
         const QByteArray again
             = glowRoot({ glowQualifiedParameter(kept.at(i), fields.at(i), paths.at(i)) });
         Counts c;

@@ -302,10 +302,34 @@ namespace {
             return body(e, path, depth);
         }
 
+        // True when the element's children hold a command: the command is addressed to the
+        // element, and the contents a consumer sends with it are no set.
+        static bool holdsCommand(const ber::Element &e)
+        {
+            ber::Reader r(e);
+            ber::Element f;
+            while (r.next(f)) {
+                ber::Element children;
+                if (!isContext(f, 2) || !ber::inner(f, children)
+                    || !isApplication(children, kTagElementCollection))
+                    continue;
+                ber::Reader items(children);
+                ber::Element item;
+                while (items.next(item)) {
+                    ber::Element element;
+                    if (isContext(item, 0) && ber::inner(item, element)
+                        && isApplication(element, kTagCommand))
+                        return true;
+                }
+            }
+            return false;
+        }
+
         // The contents and children of a node, parameter or function at path.
         bool body(const ber::Element &e, const GlowPath &path, int depth)
         {
-            const bool parameter = e.tag == kTagParameter || e.tag == kTagQualifiedParameter;
+            const bool parameter = (e.tag == kTagParameter || e.tag == kTagQualifiedParameter)
+                && !holdsCommand(e);
             ber::Reader r(e);
             ber::Element f;
             while (r.next(f)) {
@@ -525,6 +549,15 @@ bool GlowReader::decodeGlow(const QByteArray &payload)
 QByteArray glowQualifiedNode(const GlowContents &node, quint32 fields, const GlowPath &path)
 {
     return qualifiedElement(kTagQualifiedNode, path, identification(node, fields));
+}
+
+QByteArray glowNumberedNode(const GlowContents &node, quint32 fields, int number)
+{
+    QByteArray body = contextTagged(0, ber::integer(number));
+    const QByteArray set = identification(node, fields);
+    if (!set.isEmpty())
+        body += contextTagged(1, ber::tlv(ber::kSet, set));
+    return ber::tlv(ber::application(kTagNode), body);
 }
 
 QByteArray glowQualifiedParameter(
