@@ -54,6 +54,14 @@ bool sameKind(const GlowValue &stored, const GlowValue &received)
     return kind(stored.type) == kind(received.type);
 }
 
+// A consumer's address as text; an IPv4 consumer of a dual-stack socket without its ::ffff: form.
+QString addressText(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : address.toString();
+}
+
 } // namespace
 
 EmberServer::EmberServer(QObject *parent)
@@ -148,7 +156,7 @@ void EmberServer::clientInit(int descriptor, QTcpSocket *socket)
     info.socket = socket;
     info.descriptor = descriptor;
     info.peer
-        = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        = QStringLiteral("%1:%2").arg(addressText(socket->peerAddress())).arg(socket->peerPort());
     info.reader = std::make_shared<GlowReader>();
     info.reader->onParameter
         = [this, descriptor](const GlowContents &p, quint32 fields, const GlowPath &path) {
@@ -169,7 +177,7 @@ void EmberServer::clientInit(int descriptor, QTcpSocket *socket)
     clients.insert(descriptor, info);
     emit emberClientAdded(instanceId,
         tr("Ember+ host: %1 port %2")
-            .arg(socket->peerAddress().toString())
+            .arg(addressText(socket->peerAddress()))
             .arg(socket->localPort()));
 }
 

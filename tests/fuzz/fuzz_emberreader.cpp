@@ -90,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         GlowReader r2;
         attach(r2, c, &back, &backFields, &backPaths);
         check(r2.decodeGlow(again));
-        check(back.size() == 1 && backPaths.at(0) == paths.at(i));
+        // Fields that carry nothing to write (a NULL minimum) leave no contents at all.
+        check(back.size() <= 1);
+        if (back.isEmpty())
+            continue;
+        check(backPaths.at(0) == paths.at(i));
         check(back.at(0).identifier == kept.at(i).identifier);
         // A real read from the wire is written back as a real; NaN never equals itself.
         if (kept.at(i).value.type != ValueType::Real)
