@@ -328,8 +328,8 @@ namespace {
         // The contents and children of a node, parameter or function at path.
         bool body(const ber::Element &e, const GlowPath &path, int depth)
         {
-            const bool parameter = (e.tag == kTagParameter || e.tag == kTagQualifiedParameter)
-                && !holdsCommand(e);
+            const bool parameter
+                = (e.tag == kTagParameter || e.tag == kTagQualifiedParameter) && !holdsCommand(e);
             ber::Reader r(e);
             ber::Element f;
             while (r.next(f)) {
