@@ -305,6 +305,14 @@ void EmberServer::onCommand(const GlowCommand &command, const GlowPath &path, __
         answerInvocation(done);
         return;
     }
+    if (command.number == kCommandSubscribe || command.number == kCommandUnsubscribe) {
+        // Changes of the element (and of its children) go to the consumer, or no longer.
+        if (command.number == kCommandSubscribe)
+            state->browsed.insert(pathText(path));
+        else
+            state->browsed.remove(pathText(path));
+        return;
+    }
     if (command.number != kCommandGetDirectory)
         return;
     const quint32 f = fieldsOfDirMask(command);

@@ -287,17 +287,24 @@ private slots:
     void setsAndInvocationsReachTheInstance()
     {
         Consumer c;
+        // Each set is answered with what the instance reports next (a record already on its
+        // way may still carry the old value); a moment later the consumer reads the outcome.
         const QJsonArray steps { setStep("0.0.6", 5),
             invokeStep("0.1.2", { argument("STRING", QStringLiteral("sip:studio@127.0.0.1")) }),
             invokeStep("0.1.5", { argument("BOOLEAN", true) }),
             // The stand-in instance keeps its station: the consumer sees what it reports.
-            setStep("0.2.4", QStringLiteral("Elsewhere")) };
+            setStep("0.2.4", QStringLiteral("Elsewhere")), waitStep(1000), step("get", "0.0.6"),
+            step("get", "0.2.4") };
         QVERIFY2(runConsumer(c, steps), qPrintable(c.errors()));
         QVERIFY2(c.all(QStringLiteral("error")).isEmpty(), qPrintable(c.errors()));
-        const QList<QJsonObject> sets = c.all(QStringLiteral("set"));
-        QCOMPARE(sets.size(), 2);
-        QCOMPARE(sets.at(0).value(QLatin1String("value")).toInt(), 5);
-        QCOMPARE(sets.at(1).value(QLatin1String("value")).toString(), QStringLiteral("Studio"));
+        QCOMPARE(c.all(QStringLiteral("set")).size(), 2);
+        const QList<QJsonObject> gets = c.all(QStringLiteral("get"));
+        QCOMPARE(gets.size(), 2);
+        const auto valueOf = [](const QJsonObject &get) {
+            return get.value(QLatin1String("element")).toObject().value(QLatin1String("value"));
+        };
+        QCOMPARE(valueOf(gets.at(0)).toInt(), 5);
+        QCOMPARE(valueOf(gets.at(1)).toString(), QStringLiteral("Studio"));
         const QList<QJsonObject> invokes = c.all(QStringLiteral("invoke"));
         QCOMPARE(invokes.size(), 2);
         for (const QJsonObject &i : invokes)

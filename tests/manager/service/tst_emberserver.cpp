@@ -553,6 +553,20 @@ private slots:
         QCOMPARE(elsewhere->elements().last().path, (GlowPath { 0, 0, 5 }));
     }
 
+    void subscribeAndUnsubscribe()
+    {
+        auto peer = connectPeer();
+        QVERIFY(peer);
+        exchange(*peer, rootOf(withChildren(9, { 0, 2, 4 }, command(30))), 0);
+        m_server->emberSendTo(0x20400, 0, "BBC");
+        QTRY_COMPARE_WITH_TIMEOUT(peer->glow().size(), 1, 5000);
+        QCOMPARE(peer->elements().last().value, GlowValue::ofString("BBC"));
+        exchange(*peer, rootOf(withChildren(9, { 0, 2, 4 }, command(31))), 0);
+        m_server->emberSendTo(0x20400, 0, "ORF");
+        QTest::qWait(200);
+        QCOMPARE(peer->glow().size(), 1);
+    }
+
     void liveJitterBufferIsPushedAgain()
     {
         auto peer = connectPeer();
