@@ -7,11 +7,16 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/main/link/remoteparameterid.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/ember/ber.h"
+#include "manager/service/ember/glow.h"
+#include "manager/service/ember/s101.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/processlauncher.h"
 #include "tests/manager/service/managertestfixture.h"
 
@@ -124,6 +129,90 @@ private slots:
         QCOMPARE(finishedB.at(0).at(1).value<QProcess::ExitStatus>(), QProcess::NormalExit);
         m_fx.stop();
     }
+
+    // --- begin Ember+ provider
+    // An Ember+ consumer sets "group": the instance stores it in its setup file and its next
+    // record reports it, which the provider then pushes.
+    void emberSetReachesTheInstance()
+    {
+        using namespace tk::ember;
+        const int port = 20000 + QRandomGenerator::global()->bounded(20000);
+        const QString setup = writeSetup(QStringLiteral("Studio E.tkup"), QStringLiteral("E"));
+        const QString tkma = m_fx.path(QStringLiteral("ember.tkma"));
+        {
+            QSettings t(tkma, QSettings::IniFormat);
+            t.setValue(QStringLiteral("Instances/Instance0"), setup);
+            t.setValue(QStringLiteral("Instances/Instance0_emberport"), port);
+            t.setValue(QStringLiteral("Instances/Instance0_inactivitytime"), 20);
+            t.sync();
+            QSettings ini(m_fx.path(QStringLiteral("manager.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Path_To_Exe"), m_program);
+            ini.setValue(QStringLiteral("Path_To_TKMA"), tkma);
+            ini.sync();
+        }
+        m_fx.start();
+        Manager &m = *m_fx.manager;
+        const uint id = m.instanceUIUD(setup);
+        QVERIFY(m.instance(id) && m.instance(id)->ember);
+        if (!m.instance(id)->ember->isListening())
+            QSKIP("another program holds the port chosen for the provider");
+        m.watchdogTimer->start(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.instance(id)->watchdogCount >= 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.instance(id)->group, 0, 10000);
+
+        QTcpSocket consumer;
+        QByteArray received;
+        s101::Deframer deframer;
+        QList<QByteArray> messages;
+        deframer.onMessage = [&](const QByteArray &msg) { messages << msg; };
+        connect(&consumer, &QTcpSocket::readyRead, this, [&] {
+            const QByteArray bytes = consumer.readAll();
+            deframer.feed(bytes.constData(), bytes.size());
+        });
+        consumer.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(consumer.waitForConnected(5000));
+        const auto root = [](const QByteArray &element) {
+            return glowPackage(ber::tlv(ber::application(0),
+                ber::tlv(ber::application(11), ber::tlv(ber::context(0), element))));
+        };
+        const QByteArray path = ber::tlv(ber::context(0), ber::relativeOid({ 0, 0, 6 }));
+        // The directory of "group" (so that its changes come to this consumer), then the set.
+        const QByteArray getDirectory = ber::tlv(
+            ber::application(2), ber::tlv(ber::context(0), ber::integer(kCommandGetDirectory)));
+        consumer.write(root(ber::tlv(ber::application(9),
+            path
+                + ber::tlv(ber::context(2),
+                    ber::tlv(ber::application(4), ber::tlv(ber::context(0), getDirectory))))));
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+        consumer.write(root(ber::tlv(ber::application(9),
+            path
+                + ber::tlv(ber::context(1),
+                    ber::tlv(ber::kSet, ber::tlv(ber::context(2), ber::integer(5)))))));
+        QTRY_COMPARE_WITH_TIMEOUT(m.instance(id)->group, 5, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QSettings(setup, QSettings::IniFormat)
+                                      .value(QStringLiteral("Options/Ember/GroupTag"))
+                                      .toInt(),
+            5, 10000);
+        // The consumer hears 5 from the instance's record.
+        GlowReader reader;
+        QList<GlowContents> values;
+        reader.onParameter = [&](const GlowContents &c, quint32, const GlowPath &p) {
+            if (p == GlowPath { 0, 0, 6 })
+                values << c;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 2, 5000);
+        for (const QByteArray &msg : messages.mid(1)) {
+            const QByteArray framed = s101::frame(msg);
+            reader.readBytes(framed.constData(), framed.size());
+        }
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.last().value, GlowValue::ofInteger(5));
+        consumer.disconnectFromHost();
+        m.bus->sendDataTo(m.instance(id)->busClient, QByteArrayLiteral("TKTERMINATE"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.instance(id)->signalCode, 2, 15000);
+        m_fx.stop();
+    }
+    // --- end Ember+ provider
 };
 
 QTEST_GUILESS_MAIN(TstManagerInstances)
