@@ -334,12 +334,22 @@ void Manager::instancesReInitNetwork()
         snmp->vbSet(SNMP::kAgentAddress, nicAddress.toIPv4Address());
         snmp->setBindAddress(listenAddress);
     }
+    if (osc)
+        osc->setBindAddress(listenAddress);
 }
 
 void Manager::oscCreate()
 {
-    if (!osc)
-        osc = new OSC(this);
+    if (osc)
+        return;
+    osc = new OSC(this);
+    osc->bindAddress = listenAddress;
+    connect(osc, &OSC::oscSendToInstance, this, &Manager::oscInstanceDataSend);
+    OSC *bridge = osc;
+    connect(this, &Manager::oscUpdate, bridge,
+        [bridge](int instanceNr, int parameterId, int value, const QByteArray &data) {
+            bridge->oscSendTo(uint(instanceNr), parameterId, value, data);
+        });
 }
 
 void Manager::snmpSetListenPort(uint port)
@@ -387,6 +397,30 @@ void Manager::oscSetHost(int index, const QString &address, uint port)
 {
     oscCreate();
     osc->hostSet(index, address, port);
+}
+
+void Manager::oscRemoveHost(int index)
+{
+    if (!osc)
+        return;
+    osc->hostRemove(index);
+    // Reception goes on while a receiving port is set.
+    if (osc->hostAddresses.isEmpty() && osc->inPort == 0) {
+        osc->deleteLater();
+        osc = nullptr;
+    }
+}
+
+void Manager::oscInstanceDataSend(int instanceNr, int id, int value, QByteArray data)
+{
+    if (instanceNr < 0) {
+        const QList<uint> ids = instances.keys();
+        for (const uint each : ids)
+            instanceDataSend(each, id, value, data);
+        return;
+    }
+    if (const uint each = instanceNrFromTki(instanceNr))
+        instanceDataSend(each, id, value, data);
 }
 
 void Manager::clientsForceUpdate(uint id)

@@ -100,6 +100,9 @@ public:
     void snmpSendTraps();
     void oscSetInPort(uint port);
     void oscSetHost(int index, const QString &address, uint port);
+    // Removes the OSC target at index; a bridge left with neither a target nor a receiving port
+    // is deleted.
+    void oscRemoveHost(int index);
 
     // The INI file and the configuration file (.tkma).
     void settingsRead();
@@ -190,6 +193,9 @@ public slots:
     void loggingUpdate();
     void loggingSet(bool on);
     void loggingOpenLoc();
+    // A value received over OSC for instance number instanceNr, or for every instance (in id
+    // order) when it is negative.
+    void oscInstanceDataSend(int instanceNr, int id, int value, QByteArray data);
 
     // --- begin instance processes and manager link
     void processStartCascaded();
