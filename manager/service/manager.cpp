@@ -36,6 +36,15 @@ QString canonicalSetupPath(const QString &path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+// The tree every instance's Ember+ provider offers: one fixed tree, built once.
+EmberServer::__SampleNode *fixedEmberTree()
+{
+    static EmberServer::__SampleNode container;
+    if (container.childCount() == 0)
+        EmberServer::buildTree(&container);
+    return &container;
+}
+
 } // namespace
 
 Manager::Manager(QObject *parent)
@@ -107,6 +116,7 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
     }
     record.resetCache();
     record.instanceNr = quint16(nextInstanceNr++);
+    oscCopyTree(fixedEmberTree(), QString());
     qInfo().noquote() << QStringLiteral("%1|%2 %3 %4 %5 %6 %7 %8")
                              .arg(record.instanceNr)
                              .arg(tr("Adding Instance"), program, setupPath, tr("Ember port:"))
@@ -350,6 +360,35 @@ void Manager::oscCreate()
         [bridge](int instanceNr, int parameterId, int value, const QByteArray &data) {
             bridge->oscSendTo(uint(instanceNr), parameterId, value, data);
         });
+    if (!instances.isEmpty())
+        oscCopyTree(fixedEmberTree(), QString());
+}
+
+void Manager::oscCopyTree(EmberServer::__SampleNode *node, const QString &prefix)
+{
+    if (!osc || !node || (prefix.isEmpty() && !osc->params.isEmpty()))
+        return;
+    for (const auto &child : node->children) {
+        const QString path
+            = prefix + QLatin1Char('/') + QString::fromUtf8(child->contents.identifier);
+        const tk::ember::GlowContents &c = child->contents;
+        OSC::__PARAM param;
+        param.id = quint32(child->id);
+        param.path = path;
+        if (child->kind == EmberServer::kFunction) {
+            param.kind = 'C';
+            param.writable = true;
+            param.type = c.arguments.isEmpty() ? 'N' : OSC::typeTag(int(c.arguments.at(0).type));
+            osc->parameterAdd(param);
+        } else if (child->kind == EmberServer::kParameter) {
+            param.kind = 'P';
+            param.type = OSC::typeTag(int(c.value.type));
+            param.writable = c.access > tk::ember::kAccessRead;
+            osc->parameterAdd(param);
+        } else {
+            oscCopyTree(child.get(), path);
+        }
+    }
 }
 
 void Manager::snmpSetListenPort(uint port)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "manager/service/emberserver.h"
 #include "manager/service/tkinstance.h"
 
 class Logging;
@@ -103,6 +104,10 @@ public:
     // Removes the OSC target at index; a bridge left with neither a target nor a receiving port
     // is deleted.
     void oscRemoveHost(int index);
+    // Fills the bridge's address table from an Ember+ tree: every function and parameter below
+    // node, its path the prefix, "/" and its identifier. The table is built once per bridge:
+    // a call for a tree root (empty prefix) does nothing when the table holds elements.
+    void oscCopyTree(EmberServer::__SampleNode *node, const QString &prefix);
 
     // The INI file and the configuration file (.tkma).
     void settingsRead();
