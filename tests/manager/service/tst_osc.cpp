@@ -486,6 +486,25 @@ private slots:
         }
     }
 
+    void bundleDeliversItsMessagesInOrder()
+    {
+        OSC osc;
+        fillTable(osc);
+        QVERIFY(receiveOn(osc));
+        QSignalSpy forwarded(&osc, &OSC::oscSendToInstance);
+        QUdpSocket sender;
+        sender.writeDatagram(bundle({ msg("/tk/1/identity/name", ",s", str("Studio B")),
+                                 msg("/tk/0/identity/group", ",ii", i32(3) + i32(4)) }),
+            m_loopback, quint16(osc.inPort));
+        QVERIFY(QTest::qWaitFor([&] { return forwarded.size() == 2; }, 5000));
+        QCOMPARE(forwarded.at(0).at(0).toInt(), 1);
+        QCOMPARE(forwarded.at(0).at(1).toInt(), int(RemoteParameterId::Name));
+        QCOMPARE(forwarded.at(0).at(3).toByteArray(), QByteArray("Studio B"));
+        QCOMPARE(forwarded.at(1).at(0).toInt(), 0);
+        QCOMPARE(forwarded.at(1).at(1).toInt(), int(RemoteParameterId::Group));
+        QCOMPARE(forwarded.at(1).at(2).toInt(), 3);
+    }
+
     void receivePortRules()
     {
         OSC osc;
