@@ -21,6 +21,10 @@ if(TK_BUILD_TESTS)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
   # libsndfile1-dev: an independent reader of the WAVE files we write
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  # nodejs (and npm where Node.js does not bring it): runs the outside Ember+ consumer, the npm
+  # package emberplus-connection of tests/manager/service/ember/consumer/package-lock.json;
+  # looked for by the tests at run time
+  find_program(TK_NODE_PROGRAM node)
 endif()
 
 # libssl-dev

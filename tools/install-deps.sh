@@ -65,7 +65,32 @@ packages=(
     miniupnpd nftables iproute2
     # a small virtual machine with the ALSA sequencer for the MIDI tests (tools/vm/run-in-vm.sh)
     qemu-system-x86 busybox-static linux-image-amd64 kmod cpio
+    # Node.js for the outside Ember+ consumer (npm below)
+    nodejs
 )
+
+# The outside Ember+ consumer of the provider tests: the npm packages of the lock file kept in
+# the repository, installed into a fixed folder outside the clone (the tests look there, or in
+# TK_EMBER_CONSUMER), again only when the lock file changed. npm comes from Debian where Node.js
+# does not bring its own.
+install_ember_consumer() {
+    local src dest
+    src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/manager/service/ember/consumer"
+    dest=/usr/local/lib/teskstudio-test/ember-consumer
+    if ! command -v npm >/dev/null 2>&1; then
+        apt-get update
+        apt-get install -y --no-install-recommends npm
+    fi
+    if [ -d "$dest/node_modules/emberplus-connection" ] \
+        && cmp -s "$src/package-lock.json" "$dest/package-lock.json"; then
+        echo "install-deps: the Ember+ consumer is up to date"
+        return
+    fi
+    mkdir -p "$dest"
+    cp "$src/package.json" "$src/package-lock.json" "$dest/"
+    (cd "$dest" && npm ci --no-audit --no-fund --omit=dev)
+    echo "install-deps: installed the Ember+ consumer in $dest"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -74,6 +99,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "install-deps: every package is already installed"
+    install_ember_consumer
     exit 0
 fi
 
@@ -89,3 +115,4 @@ fi
 trap '[ "$made_policy" = 1 ] && rm -f "$policy"' EXIT
 apt-get install -y --no-install-recommends "${missing[@]}"
 echo "install-deps: installed ${#missing[@]} packages"
+install_ember_consumer

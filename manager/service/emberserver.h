@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -55,9 +56,13 @@ public:
     struct __ClientInfo
     {
         QTcpSocket *socket = nullptr;
-        std::unique_ptr<tk::ember::GlowReader> reader;
+        int descriptor = -1;
+        std::shared_ptr<tk::ember::GlowReader> reader;
         EmberServer *owner = nullptr;
         QString peer; // the consumer's address and port, for log lines
+        // The paths whose directory the consumer asked for: it gets the changes of those
+        // elements and of their children, and no element it has not seen.
+        QSet<QString> browsed;
         bool ready = false;
     };
 
@@ -79,6 +84,8 @@ public:
     // Pushes one value the instance reported to every consumer (Algorithms of the push).
     void emberSendTo(int id, int value, const QByteArray &data);
     void clientsSendToAll(const QByteArray &bytes);
+    // The same for the consumers that have seen the element at path.
+    void clientsSendToBrowsers(const tk::ember::GlowPath &path, const QByteArray &bytes);
 
     // The tree: the container's only child is the node "root".
     static void buildTree(__SampleNode *container);

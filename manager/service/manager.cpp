@@ -13,6 +13,7 @@
 
 #include "app/main/link/instancepipecommand.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/osc.h"
 #include "manager/service/processlauncher.h"
@@ -123,6 +124,16 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
                              .arg(emberPort)
                              .arg(tr("Timeout:"))
                              .arg(inactivityTime);
+    // --- begin Ember+ provider
+    record.ember = new EmberServer(this);
+    connect(record.ember, &EmberServer::emberSendToInstance, this, &Manager::instanceDataSend);
+    connect(record.ember, &EmberServer::emberClientAdded, this, &Manager::clientAdded);
+    connect(record.ember, &EmberServer::emberClientRemoved, this, &Manager::clientRemoved);
+    connect(record.ember, &EmberServer::emberInfo, this, &Manager::StatusMessage);
+    record.ember->instanceId = id;
+    if (emberPort != 0)
+        record.ember->emberSocketInit(emberPort);
+    // --- end Ember+ provider
     // --- begin instance processes and manager link
     if (flags & TK_Instance::kGuarded)
         processEnque(id);
@@ -172,6 +183,16 @@ quint16 Manager::instanceDelete(uint id, bool renumber)
             connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
     // --- end instance processes and manager link
+    // --- begin Ember+ provider
+    if (EmberServer *ember = it->ember) {
+        // It stops listening now; it goes once the event loop runs again, since a consumer's
+        // Restart may have brought us here from inside its own call.
+        it->ember = nullptr;
+        ember->emberSocketShutdown();
+        ember->disconnect(this);
+        ember->deleteLater();
+    }
+    // --- end Ember+ provider
     const quint16 number = it->instanceNr;
     instances.erase(it);
     nextInstanceNr = int(instances.size());
@@ -253,8 +274,9 @@ int Manager::instanceMapStatus(int signalCode)
 
 bool Manager::setListenAddress(const QHostAddress &address)
 {
+    const bool providers = EmberServer::setNICaddress(address);
     if (listenAddress == address)
-        return false;
+        return providers;
     listenAddress = address;
     return true;
 }
@@ -339,6 +361,10 @@ NetworkList Manager::getNetWorkList() const
 
 void Manager::instancesReInitNetwork()
 {
+    for (TK_Instance &record : instances) {
+        if (record.ember)
+            record.ember->emberSocketInit(record.emberPort);
+    }
     qInfo().noquote() << "My IP" << nicAddress.toString();
     if (snmp) {
         snmp->vbSet(SNMP::kAgentAddress, nicAddress.toIPv4Address());

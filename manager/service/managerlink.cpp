@@ -14,6 +14,7 @@
 #include "app/main/link/remoteparameterid.h"
 #include "foundation/bus/busframe.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
@@ -208,8 +209,10 @@ bool Manager::instanceDataReceive(uint id, const char *words, int size)
 
     if (signal == -100) {
         const int port = r.number(F::emberPort);
-        if (port != rec->emberPort) {
+        if (port != rec->emberPort || (rec->ember && port > 0 && !rec->ember->isListening())) {
             rec->emberPort = port;
+            if (rec->ember)
+                rec->ember->emberSocketInit(port);
             clientsForceUpdate(id);
         }
     }
@@ -320,8 +323,11 @@ void Manager::clientsUpdate(uint id, int parameterId, int value, const QByteArra
     if (!record || record->emberPort <= 0)
         return;
     const bool filtered = filteredIds.contains(parameterId);
-    if (!(applyToEmber && filtered))
+    if (!(applyToEmber && filtered)) {
+        if (record->ember)
+            record->ember->emberSendTo(parameterId, value, data);
         emit emberUpdate(id, parameterId, value, data);
+    }
     if (osc && !(applyToOsc && filtered))
         emit oscUpdate(record->instanceNr, parameterId, value, data);
     if (parameterId == int(RemoteParameterId::Status)) {
@@ -380,6 +386,10 @@ QStringList Manager::StatusPrepMessage(const TK_Instance &record, int code) cons
             : name);
     QString access = tr("no ember+");
     if (record.emberPort > 0) {
+        if (record.ember)
+            access = record.ember->isListening()
+                ? QStringLiteral("E+(%1)").arg(record.ember->clientCount())
+                : tr("Port Busy Error");
         if (osc && osc->hostsOk())
             access += QStringLiteral(", O(%1)").arg(record.instanceNr);
         if (snmp && snmp->hostsOk())

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <cstring>
 
+class EmberServer;
 class MacProcess;
 
 // Texts are NUL-terminated UTF-8 in fixed arrays; setText cuts a longer text at the last whole
@@ -40,6 +41,7 @@ struct TK_Instance
     QString setupPath; // the instance's setup file, as configured or announced
     qint64 pid = 0; // process id the instance reported, 0 until then
     MacProcess *process = nullptr; // launcher, null until a start is first queued
+    EmberServer *ember = nullptr; // the instance's Ember+ provider, owned
     quint16 busClient = 0; // bus member number of the instance's connection
     quint16 instanceNr = 0; // dense number 0 ... n-1
     int inactivityTime = 0; // watchdog time in seconds, 0 = not guarded

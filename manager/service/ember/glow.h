@@ -191,6 +191,8 @@ QByteArray glowQualifiedParameter(
     const GlowContents &parameter, quint32 fields, const GlowPath &path);
 QByteArray glowQualifiedFunction(
     const GlowContents &function, quint32 fields, const GlowPath &path);
+// A node by its number, for answers at the top of the tree.
+QByteArray glowNumberedNode(const GlowContents &node, quint32 fields, int number);
 // Root { RootElementCollection { [0] element ... } }.
 QByteArray glowRoot(const QList<QByteArray> &elements);
 // Root { InvocationResult { id, success, result } }.

@@ -9,6 +9,7 @@
 #include "app/main/link/remoteparameterframe.h"
 #include "app/main/link/remoteparameterid.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/emberserver.h"
 #include "tests/manager/service/managertestfixture.h"
 
 namespace F = StatusRecordField;
@@ -61,6 +62,11 @@ private:
         return manager().instanceDataReceive(m_id, bytes.constData(), int(bytes.size()));
     }
     QStringList line() { return manager().StatusPrepMessage(record(), record().signalCode); }
+    QString emberColumn()
+    {
+        return record().ember->isListening() ? QStringLiteral("E+(0)")
+                                             : QStringLiteral("Port Busy Error");
+    }
 
 private slots:
     void init()
@@ -104,7 +110,8 @@ private slots:
         QCOMPARE(columns.at(4), text);
         QCOMPARE(columns.at(3), signal == 2 ? record().setupPath : QStringLiteral("BBC"));
         QCOMPARE(columns.at(1), QStringLiteral("Studio A , port: 9000"));
-        QCOMPARE(columns.at(2), QStringLiteral("no ember+"));
+        // The provider's state: its consumer count, or that it could not listen.
+        QCOMPARE(columns.at(2), emberColumn());
     }
 
     void nothingNewKeepsTheStatus()
@@ -315,7 +322,7 @@ private slots:
         QCOMPARE(columns.at(2), QStringLiteral("no ember+"));
         QCOMPARE(columns.at(1), QStringLiteral("Studio A"));
         // With a port the OSC column follows.
-        QCOMPARE(line().at(2), QStringLiteral("no ember+, O(0)"));
+        QCOMPARE(line().at(2), emberColumn() + QStringLiteral(", O(0)"));
     }
 
     // A member of the bus in this process, speaking as an instance.
