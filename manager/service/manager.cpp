@@ -37,15 +37,6 @@ QString canonicalSetupPath(const QString &path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-// The tree every instance's Ember+ provider offers: one fixed tree, built once.
-EmberServer::__SampleNode *fixedEmberTree()
-{
-    static EmberServer::__SampleNode container;
-    if (container.childCount() == 0)
-        EmberServer::buildTree(&container);
-    return &container;
-}
-
 } // namespace
 
 Manager::Manager(QObject *parent)
@@ -117,7 +108,6 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
     }
     record.resetCache();
     record.instanceNr = quint16(nextInstanceNr++);
-    oscCopyTree(fixedEmberTree(), QString());
     qInfo().noquote() << QStringLiteral("%1|%2 %3 %4 %5 %6 %7 %8")
                              .arg(record.instanceNr)
                              .arg(tr("Adding Instance"), program, setupPath, tr("Ember port:"))
@@ -134,6 +124,7 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
     if (emberPort != 0)
         record.ember->emberSocketInit(emberPort);
     // --- end Ember+ provider
+    oscCopyTree(&record.ember->tree, QString());
     // --- begin instance processes and manager link
     if (flags & TK_Instance::kGuarded)
         processEnque(id);
@@ -386,8 +377,9 @@ void Manager::oscCreate()
         [bridge](int instanceNr, int parameterId, int value, const QByteArray &data) {
             bridge->oscSendTo(uint(instanceNr), parameterId, value, data);
         });
-    if (!instances.isEmpty())
-        oscCopyTree(fixedEmberTree(), QString());
+    // The tree of the instance with the lowest id.
+    if (!instances.isEmpty() && instances.first().ember)
+        oscCopyTree(&instances.first().ember->tree, QString());
 }
 
 void Manager::oscCopyTree(EmberServer::__SampleNode *node, const QString &prefix)

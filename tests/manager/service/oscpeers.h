@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QProcess>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -12,6 +13,16 @@
 #include "tests/support/testsupport.h"
 
 namespace tk::test {
+
+// A TCP port on the loopback interface that was free a moment ago: an instance's Ember+ port in
+// the OSC tests (its provider listens there when the port is still free; served either way).
+inline quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        return 0;
+    return probe.serverPort();
+}
 
 // oscdump on a free UDP port, one line per received message ("<time tag> <address> <tags>
 // <arguments>"); messages are sent to it on 127.0.0.1.

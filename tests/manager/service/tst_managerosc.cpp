@@ -13,6 +13,7 @@
 #include "app/main/link/instancestatusrecord.h"
 #include "app/main/link/remoteparameterframe.h"
 #include "foundation/bus/multicastsocketserver.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
@@ -173,11 +174,13 @@ private slots:
         iniSettings = m_ini.get();
         iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
             QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
+        // The instances' Ember+ providers listen on loopback only.
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
         m_manager = std::make_unique<Manager>();
         m_manager->watchdogTimer->stop();
         m_manager->listenAddress = m_loopback; // reception on loopback only
-        m_first = addInstance(QStringLiteral("first"), 9000);
-        m_second = addInstance(QStringLiteral("second"), 9001);
+        m_first = addInstance(QStringLiteral("first"), tk::test::freeTcpPort());
+        m_second = addInstance(QStringLiteral("second"), tk::test::freeTcpPort());
         g_log.clear();
     }
 
@@ -192,6 +195,7 @@ private slots:
         m_ini.reset();
         Logging::jInit(0, QString());
         m_dir.reset();
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
     }
 
     void addressTableIsTheEmberTree()
@@ -219,7 +223,7 @@ private slots:
         m_manager->instanceRemoveAll();
         m_manager->oscSetHost(-1, QStringLiteral("127.0.0.1"), 9);
         QVERIFY(m_manager->osc->params.isEmpty());
-        addInstance(QStringLiteral("late"), 9002);
+        addInstance(QStringLiteral("late"), tk::test::freeTcpPort());
         QCOMPARE(m_manager->osc->params.size(), qsizetype(std::size(kAddresses)));
     }
 

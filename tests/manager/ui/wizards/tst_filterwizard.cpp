@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 
 #include "app/main/link/instancestatusrecord.h"
 #include "app/main/link/remoteparameterid.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/ui/wizards/filterwizard.h"
@@ -115,6 +118,8 @@ private slots:
         iniSettings = m_ini.get();
         iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
             QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
+        // The instances' Ember+ providers listen on loopback only.
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
         m_manager = std::make_unique<Manager>();
         m_manager->watchdogTimer->stop();
         m_manager->path_to_tkma(m_dir->path());
@@ -128,6 +133,7 @@ private slots:
         m_ini.reset();
         Logging::jInit(0, QString());
         m_dir.reset();
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
     }
 
     void settingsPageReflectsTheManagerOnEveryEntry_data()
@@ -281,16 +287,33 @@ private slots:
         QVERIFY(!box("Sequence errors")->isChecked());
     }
 
-    // "Mic Vu" held back from Ember+ clients only: the OSC targets still get it, the Ember+ side
-    // no longer does; the other values reach both.
+    // "Mic Vu" held back from Ember+ clients only: oscdump still gets it, the Ember+ consumer
+    // (the npm package emberplus-connection under Node.js) no longer does; the other meter
+    // reaches both.
     void micVuHeldBackFromEmberOnly()
     {
         TK_REQUIRE_PROGRAM(oscdump, "oscdump", "liblo-tools");
+        TK_REQUIRE_PROGRAM(node, "node", "nodejs");
+        const QString consumer = qEnvironmentVariable(
+            "TK_EMBER_CONSUMER", QStringLiteral("/usr/local/lib/teskstudio-test/ember-consumer"));
+        if (!QFileInfo::exists(consumer + QLatin1String("/node_modules/emberplus-connection"))) {
+            if (tk::test::inCi())
+                QFAIL("the Ember+ consumer is missing: run tools/install-deps.sh");
+            QSKIP("the Ember+ consumer is not installed (tools/install-deps.sh)");
+        }
         tk::test::OscDump dump(oscdump);
         QVERIFY2(dump.isUp(), dump.output().constData());
         const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, 9000, 0, 0);
+        quint16 emberPort = 0;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            emberPort = tk::test::freeTcpPort();
+            m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
+            if (m_manager->instance(id)->ember->isListening())
+                break;
+            m_manager->instanceDelete(id, false);
+        }
+        QVERIFY(m_manager->instance(id) && m_manager->instance(id)->ember->isListening());
         m_manager->oscSetHost(-1, QStringLiteral("127.0.0.1"), dump.port());
         QSignalSpy ember(m_manager.get(), &Manager::emberUpdate);
 
@@ -303,6 +326,23 @@ private slots:
         box(kOsc)->setChecked(false);
         next();
         finish();
+
+        // The consumer watches both meters ("Mic Vu" 0.2.17, "Net Vu" 0.2.18).
+        QProcess watcher;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NODE_PATH"), consumer + QLatin1String("/node_modules"));
+        watcher.setProcessEnvironment(env);
+        QByteArray seen;
+        connect(&watcher, &QProcess::readyReadStandardOutput, this,
+            [&] { seen += watcher.readAllStandardOutput(); });
+        watcher.start(node,
+            { qEnvironmentVariable("TK_EMBER_SCRIPT"), QStringLiteral("127.0.0.1"),
+                QString::number(emberPort),
+                QStringLiteral("[{\"op\":\"watch\",\"path\":\"0.2.17\"},"
+                               "{\"op\":\"watch\",\"path\":\"0.2.18\"},"
+                               "{\"op\":\"wait\",\"ms\":30000}]") });
+        QVERIFY2(QTest::qWaitFor([&] { return seen.count("\"op\":\"watching\"") == 2; }, 30000),
+            seen.constData());
 
         namespace F = StatusRecordField;
         InstanceStatusRecord r;
@@ -317,6 +357,16 @@ private slots:
             dump.waitFor("/tk/0/ConnectionInfo/MicVu b [9b 0x2 0x3c 0x3b 00 00 00 00 00 0x50]"),
             dump.output().constData());
         QVERIFY(dump.waitFor("/tk/0/ConnectionInfo/NetVu b [9b 0x2 0x30 0x31 00 00 00 00 00 00]"));
+        // The manager pushes "Mic Vu" before "Net Vu" on the same connection: once the new "Net
+        // Vu" is there, a "Mic Vu" that was sent is there too.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return seen.contains("\"octets\":\"023031000000000000\""); }, 15000),
+            seen.constData());
+        QVERIFY2(!seen.contains("023c3b0000000000"), seen.constData());
+        watcher.kill();
+        watcher.waitForFinished(5000);
+
+        // What the manager handed the Ember+ side.
         QList<int> toEmber;
         for (const QList<QVariant> &call : std::as_const(ember))
             toEmber.append(call.at(1).toInt());

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/main/link/instancestatusrecord.h"
+#include "manager/service/emberserver.h"
 #include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
@@ -112,6 +113,8 @@ private slots:
         iniSettings = m_ini.get();
         iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
             QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
+        // The instances' Ember+ providers listen on loopback only.
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
         m_manager = std::make_unique<Manager>();
         m_manager->watchdogTimer->stop();
         m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
@@ -126,6 +129,7 @@ private slots:
         m_ini.reset();
         Logging::jInit(0, QString());
         m_dir.reset();
+        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
     }
 
     void pageFlowFollowsTheChoices_data()
@@ -410,7 +414,8 @@ private slots:
         m_manager->path_to_tkma(m_dir->path());
         const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, 9000, 0, 0);
+        m_manager->instanceCreate(
+            id, QStringLiteral("/usr/bin/true"), setup, tk::test::freeTcpPort(), 0, 0);
         const quint16 inPort = tk::test::freeUdpPort(QHostAddress(QHostAddress::LocalHost));
 
         makeWizard();
