@@ -124,6 +124,7 @@ void Manager::instanceCreate(uint id, const QString &program, const QString &set
     if (emberPort != 0)
         record.ember->emberSocketInit(emberPort);
     // --- end Ember+ provider
+    oscCopyTree(&record.ember->tree, QString());
     // --- begin instance processes and manager link
     if (flags & TK_Instance::kGuarded)
         processEnque(id);
@@ -360,12 +361,52 @@ void Manager::instancesReInitNetwork()
         snmp->vbSet(SNMP::kAgentAddress, nicAddress.toIPv4Address());
         snmp->setBindAddress(listenAddress);
     }
+    if (osc)
+        osc->setBindAddress(listenAddress);
 }
 
 void Manager::oscCreate()
 {
-    if (!osc)
-        osc = new OSC(this);
+    if (osc)
+        return;
+    osc = new OSC(this);
+    osc->bindAddress = listenAddress;
+    connect(osc, &OSC::oscSendToInstance, this, &Manager::oscInstanceDataSend);
+    OSC *bridge = osc;
+    connect(this, &Manager::oscUpdate, bridge,
+        [bridge](int instanceNr, int parameterId, int value, const QByteArray &data) {
+            bridge->oscSendTo(uint(instanceNr), parameterId, value, data);
+        });
+    // The tree of the instance with the lowest id.
+    if (!instances.isEmpty() && instances.first().ember)
+        oscCopyTree(&instances.first().ember->tree, QString());
+}
+
+void Manager::oscCopyTree(EmberServer::__SampleNode *node, const QString &prefix)
+{
+    if (!osc || !node || (prefix.isEmpty() && !osc->params.isEmpty()))
+        return;
+    for (const auto &child : node->children) {
+        const QString path
+            = prefix + QLatin1Char('/') + QString::fromUtf8(child->contents.identifier);
+        const tk::ember::GlowContents &c = child->contents;
+        OSC::__PARAM param;
+        param.id = quint32(child->id);
+        param.path = path;
+        if (child->kind == EmberServer::kFunction) {
+            param.kind = 'C';
+            param.writable = true;
+            param.type = c.arguments.isEmpty() ? 'N' : OSC::typeTag(int(c.arguments.at(0).type));
+            osc->parameterAdd(param);
+        } else if (child->kind == EmberServer::kParameter) {
+            param.kind = 'P';
+            param.type = OSC::typeTag(int(c.value.type));
+            param.writable = c.access > tk::ember::kAccessRead;
+            osc->parameterAdd(param);
+        } else {
+            oscCopyTree(child.get(), path);
+        }
+    }
 }
 
 void Manager::snmpSetListenPort(uint port)
@@ -413,6 +454,30 @@ void Manager::oscSetHost(int index, const QString &address, uint port)
 {
     oscCreate();
     osc->hostSet(index, address, port);
+}
+
+void Manager::oscRemoveHost(int index)
+{
+    if (!osc)
+        return;
+    osc->hostRemove(index);
+    // Reception goes on while a receiving port is set.
+    if (osc->hostAddresses.isEmpty() && osc->inPort == 0) {
+        osc->deleteLater();
+        osc = nullptr;
+    }
+}
+
+void Manager::oscInstanceDataSend(int instanceNr, int id, int value, QByteArray data)
+{
+    if (instanceNr < 0) {
+        const QList<uint> ids = instances.keys();
+        for (const uint each : ids)
+            instanceDataSend(each, id, value, data);
+        return;
+    }
+    if (const uint each = instanceNrFromTki(instanceNr))
+        instanceDataSend(each, id, value, data);
 }
 
 void Manager::clientsForceUpdate(uint id)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "manager/service/emberserver.h"
 #include "manager/service/tkinstance.h"
 
 class Logging;
@@ -100,6 +101,13 @@ public:
     void snmpSendTraps();
     void oscSetInPort(uint port);
     void oscSetHost(int index, const QString &address, uint port);
+    // Removes the OSC target at index; a bridge left with neither a target nor a receiving port
+    // is deleted.
+    void oscRemoveHost(int index);
+    // Fills the bridge's address table from an Ember+ tree: every function and parameter below
+    // node, its path the prefix, "/" and its identifier. The table is built once per bridge:
+    // a call for a tree root (empty prefix) does nothing when the table holds elements.
+    void oscCopyTree(EmberServer::__SampleNode *node, const QString &prefix);
 
     // The INI file and the configuration file (.tkma).
     void settingsRead();
@@ -190,6 +198,9 @@ public slots:
     void loggingUpdate();
     void loggingSet(bool on);
     void loggingOpenLoc();
+    // A value received over OSC for instance number instanceNr, or for every instance (in id
+    // order) when it is negative.
+    void oscInstanceDataSend(int instanceNr, int id, int value, QByteArray data);
 
     // --- begin instance processes and manager link
     void processStartCascaded();

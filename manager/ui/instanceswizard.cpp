@@ -21,7 +21,7 @@
 
 #include "manager/service/manager.h"
 #include "manager/ui/configurationfile.h"
-#include "manager/ui/managerlook.h"
+#include "manager/ui/wizards/managerlook.h"
 
 Manager *InstancesWizard::m_manager = nullptr;
 uint InstancesWizard::m_esnr = 0;

@@ -23,6 +23,8 @@
 #include "manager/ui/about.h"
 #include "manager/ui/configurationfile.h"
 #include "manager/ui/instanceswizard.h"
+#include "manager/ui/wizards/filterwizard.h"
+#include "manager/ui/wizards/oscwizard.h"
 #include "manager/ui/wizards/snmpwizard.h"
 
 namespace tk::manager {
@@ -162,11 +164,10 @@ void ManagerWindow::actionsCreate()
     QAction *edit
         = make(tr("Edit Instances ..."), tr("Ctrl+E"), tr("Add,Change or Remove an Instance"));
     connect(edit, &QAction::triggered, m_instancesWizard, &QWidget::show);
-    // The filter and OSC wizards have their own windows, not built yet: their actions stay off
-    // until then.
-    make(tr("Feedback Filter"), tr("Ctrl+X"), tr("Set feedback excluding filter"))
-        ->setEnabled(false);
-    make(tr("OSC configuration ..."), tr("Ctrl+O"), tr("OSC settings"))->setEnabled(false);
+    connect(make(tr("Feedback Filter"), tr("Ctrl+X"), tr("Set feedback excluding filter")),
+        &QAction::triggered, this, &ManagerWindow::showFilterWizard);
+    connect(make(tr("OSC configuration ..."), tr("Ctrl+O"), tr("OSC settings")),
+        &QAction::triggered, this, &ManagerWindow::showOscWizard);
     connect(make(tr("SNMP configuration ..."), tr("Ctrl+S"), tr("SNMP settings")),
         &QAction::triggered, this, &ManagerWindow::showSnmpWizard);
     connect(make(tr("Export configuration"), QString(), tr("Save settings to file")),
@@ -504,4 +505,22 @@ void ManagerWindow::showSnmpWizard()
     m_snmpWizard->show();
     m_snmpWizard->raise();
     m_snmpWizard->activateWindow();
+}
+
+void ManagerWindow::showOscWizard()
+{
+    if (!m_oscWizard)
+        m_oscWizard = new OscWizard(this, m_manager);
+    m_oscWizard->show();
+    m_oscWizard->raise();
+    m_oscWizard->activateWindow();
+}
+
+void ManagerWindow::showFilterWizard()
+{
+    if (!m_filterWizard)
+        m_filterWizard = new FilterWizard(this, m_manager);
+    m_filterWizard->show();
+    m_filterWizard->raise();
+    m_filterWizard->activateWindow();
 }

@@ -8,6 +8,8 @@
 
 class About;
 class InstancesWizard;
+class FilterWizard;
+class OscWizard;
 class SnmpWizard;
 class Manager;
 class QAction;
@@ -52,6 +54,8 @@ public:
 
 public slots:
     void showSnmpWizard();
+    void showOscWizard();
+    void showFilterWizard();
     void windowShow();
     void slotAbout();
     void slotTKMAexport();
@@ -91,5 +95,7 @@ private:
     About *m_about = nullptr;
     InstancesWizard *m_instancesWizard = nullptr;
     SnmpWizard *m_snmpWizard = nullptr;
+    OscWizard *m_oscWizard = nullptr;
+    FilterWizard *m_filterWizard = nullptr;
     bool m_quitting = false;
 };

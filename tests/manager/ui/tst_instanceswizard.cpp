@@ -21,7 +21,7 @@
 #include "manager/service/manager.h"
 #include "manager/ui/configurationfile.h"
 #include "manager/ui/instanceswizard.h"
-#include "manager/ui/managerlook.h"
+#include "manager/ui/wizards/managerlook.h"
 #include "tests/manager/ui/managerfixture.h"
 #include "tests/support/testsupport.h"
 

@@ -18,6 +18,7 @@
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QWizard>
 #include <QtTest>
 #include <memory>
 
@@ -353,23 +354,42 @@ private slots:
         QVERIFY(!w.table()->item(0, 0)->text().isEmpty());
     }
 
-    // The SNMP action opens the one SNMP wizard over the live manager; the OSC and filter
-    // actions stay off until their wizards exist.
-    void snmpActionOpensItsWizard()
+    // Each configuration action opens its one wizard over the live manager.
+    void configurationActionsOpenTheirWizards_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("SNMP") << "SNMP configuration ..."
+                              << "SNMP settings";
+        QTest::newRow("OSC") << "OSC configuration ..."
+                             << "OSC settings";
+        QTest::newRow("filter") << "Feedback Filter"
+                                << "Filter settings";
+    }
+    void configurationActionsOpenTheirWizards()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
         prepareIni();
         ManagerWindow w;
-        QVERIFY(!w.action(QStringLiteral("OSC configuration ..."))->isEnabled());
-        QVERIFY(!w.action(QStringLiteral("Feedback Filter"))->isEnabled());
-        QAction *snmp = w.action(QStringLiteral("SNMP configuration ..."));
-        QVERIFY(snmp->isEnabled());
-        snmp->trigger();
-        const auto wizards = w.findChildren<SnmpWizard *>();
+        QAction *open = w.action(action);
+        QVERIFY(open->isEnabled());
+        const auto shown = [&w, &title] {
+            QList<QWizard *> found;
+            for (QWizard *wizard : w.findChildren<QWizard *>()) {
+                if (wizard->windowTitle() == title)
+                    found.append(wizard);
+            }
+            return found;
+        };
+        open->trigger();
+        const QList<QWizard *> wizards = shown();
         QCOMPARE(wizards.size(), 1);
         QVERIFY(wizards.first()->isVisible());
+        QCOMPARE(wizards.first()->currentId(), 0);
         wizards.first()->reject();
-        snmp->trigger();
-        QCOMPARE(w.findChildren<SnmpWizard *>().size(), 1);
+        open->trigger();
+        QCOMPARE(shown(), wizards);
         QVERIFY(wizards.first()->isVisible());
         wizards.first()->reject();
     }
