@@ -204,6 +204,7 @@ MainWindow::~MainWindow()
 {
     // The manager hears that the instance closes, before anything it reports goes away; the
     // link ends with the window.
+    endProductionAndGrid();
     if (remote) {
         remote->SendRemoteMsg(2);
         delete remote;
@@ -327,6 +328,7 @@ void MainWindow::NewOptions()
     SetOptions();
     SetLogging();
     applyOptionsToHosted();
+    SendGridColumns();
 }
 
 void MainWindow::ShowOptions()
@@ -357,4 +359,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // The producer hears that the instance leaves.
+    if (m_prodMasterId != -1)
+        SwitchAudioToProdMixer(false, instanceEmberName());
 }

@@ -41,6 +41,7 @@ void MainWindow::SetOptions()
     if (m_info)
         m_info->showCPUinfo(m.showCpuInfo);
     SetEmberOptions();
+    SetProductionOptions();
 }
 
 void MainWindow::SetLogging()
