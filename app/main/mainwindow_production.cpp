@@ -149,6 +149,11 @@ void MainWindow::SetProductionOptions()
         delete m_productionPipe;
         m_productionPipe = nullptr;
     }
+    // Production switched off: the producer hears it while the link still reaches him.
+    if (m_prodMasterId != -1 && host.isEmpty()) {
+        SwitchAudioToProdMixer(false, instanceEmberName());
+        m_prodMasterId = -1;
+    }
     if (m_productionPipe) {
         m_productionPipe->setHost(host);
     } else {
@@ -159,13 +164,8 @@ void MainWindow::SetProductionOptions()
             &MainWindow::messageProductionPipe);
     }
 
-    if (m_prodMasterId != -1) {
-        if (host.isEmpty()) {
-            SwitchAudioToProdMixer(false, instanceEmberName());
-            m_prodMasterId = -1;
-        }
+    if (m_prodMasterId != -1)
         return;
-    }
     if (!host.isEmpty())
         m_productionPipe->ping();
 }
