@@ -7,8 +7,10 @@
 #include <QCursor>
 #include <QDataStream>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -33,8 +35,12 @@ using tk::test::Node;
 
 constexpr const char *kChild = "--grid-child";
 constexpr int kWaitMs = 15000;
-// Where a child keeps its cursor while the test does not drag its window: over no window.
-const QPoint kParkedCursor(-20000, -20000);
+// Where a child keeps its cursor while the test does not drag its window: the bottom right
+// corner of the screen, where no window of the tests goes.
+QPoint parkedCursor()
+{
+    return QGuiApplication::primaryScreen()->geometry().bottomRight();
+}
 
 void say(const QByteArray &line)
 {
@@ -47,11 +53,13 @@ void say(const QByteArray &line)
 //   frame W H   the window's frame becomes W x H
 //   drag X Y    the cursor goes over the window's new place and the window moves to X, Y
 //   lock 0|1    the "Lock Window" entry, with the cursor parked
+//   audio       shows the audio I/O dialog
+//   shot PATH   a picture of the whole screen (tools/screenshot-production.sh)
 //   state       reports "state id=… x=… y=… w=… h=… lock=… frameless=… grid=… stored=…"
 //   quit        Exit
 void serveCommands(MainWindow &w)
 {
-    QCursor::setPos(kParkedCursor);
+    QCursor::setPos(parkedCursor());
     auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &w);
     auto *buffer = new QByteArray;
     QObject::connect(&w, &QObject::destroyed, [buffer] { delete buffer; });
@@ -80,7 +88,7 @@ void serveCommands(MainWindow &w)
                 const QPoint to(number(1), number(2));
                 QCursor::setPos(to + QPoint(10, 10));
                 w.move(to);
-                QCursor::setPos(kParkedCursor);
+                QCursor::setPos(parkedCursor());
             } else if (verb == "lock") {
                 lock->setChecked(number(1) != 0);
             } else if (verb == "state") {
@@ -102,6 +110,15 @@ void serveCommands(MainWindow &w)
                                 ? 1
                                 : 0)
                         .toLatin1());
+            } else if (verb == "audio") {
+                w.SelectAudioIO();
+            } else if (verb == "shot" && words.size() > 1) {
+                // The whole screen, once what was asked before has been drawn.
+                const QString path = QString::fromLocal8Bit(words.at(1));
+                QTimer::singleShot(800, &w, [path] {
+                    const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+                    say(QByteArray(ok ? "shot " : "noshot ") + path.toLocal8Bit());
+                });
             } else if (verb == "quit") {
                 w.findChild<QAction *>("actionExit")->trigger();
                 return;
