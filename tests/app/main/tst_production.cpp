@@ -292,6 +292,24 @@ private slots:
         QVERIFY(bystander->quit());
     }
 
+    // Audio that does not stop holds the switch up for a while, not for ever.
+    void switchGoesOnWhenTheAudioDoesNotStop()
+    {
+        auto p = producer(1);
+        ctl()->audioIsOn = true;
+        p->command(QStringLiteral("send 0 MASTERstudio-f"));
+        const bool answered = p->waitFor(QStringLiteral("got 0 syncsetADD") + ndiName(kName)
+            + QStringLiteral("ORDER%1").arg(remote->busId()));
+        ctl()->audioIsOn = false;
+        QVERIFY2(answered, qPrintable(p->dump()));
+        QCOMPARE(m_window->prodMasterId(), qint16(1));
+        QCOMPARE(m_window->audioDialog()->currentChoice().input.name,
+            QStringLiteral("studio-f (MIX - Studio 7)"));
+        p->kill();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->prodMasterId(), qint16(-1), kWaitMs);
+        QVERIFY(storedAudioBack());
+    }
+
     // The instance as a client of the producer's server: claimed by the server (sender 0); the
     // cleared setting tells the producer, a lost server ends producer mode.
     void clientOfTheProducer()
@@ -394,6 +412,18 @@ private slots:
         QVERIFY(!m_window->productionLink()->isServing());
         setProduction(QStringLiteral("ServeR"));
         QVERIFY(serving());
+    }
+
+    // Closing the window in producer mode: the producer hears the instance leave.
+    void acceptedCloseTellsTheProducer()
+    {
+        auto p = producer(1);
+        p->command(QStringLiteral("send 0 MASTERstudio-g"));
+        QVERIFY(p->waitFor(QStringLiteral("got 0 syncsetADD") + ndiName(kName)
+            + QStringLiteral("ORDER%1").arg(remote->busId())));
+        QVERIFY(m_window->close());
+        QVERIFY2(
+            p->waitFor(QStringLiteral("got 0 syncsetSUB") + ndiName(kName)), qPrintable(p->dump()));
     }
 
 private:
