@@ -226,8 +226,9 @@ public:
     // producer. True when producer mode was entered, or left.
     bool SwitchAudioToProdMixer(bool on, QString name);
     // In producer mode: when the name published over NDI is no longer the instance name, the
-    // producer hears the old name leave and producer mode ends.
-    void testProdNewInstanceName();
+    // producer hears the old name leave and producer mode ends. Invokable: the identity set-up
+    // reaches it by name.
+    Q_INVOKABLE void testProdNewInstanceName();
     // The producer's id on the link, -1 when not in producer mode; the producer's name.
     qint16 prodMasterId() const { return m_prodMasterId; }
     QString prodMasterName() const { return m_prodMasterName; }
