@@ -6,6 +6,9 @@ find_package(PkgConfig REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 # qt6-base-dev (Gui, Widgets): the dialogs and message boxes
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets)
+# qt6-tools-dev, qt6-l10n-tools: lrelease, which turns the translations into the files compiled
+# into the program
+find_package(Qt6 6.4 REQUIRED COMPONENTS LinguistTools)
 # qt6-multimedia-dev: QSoundEffect for the platform object's sounds
 find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
 # fonts-dejavu-extra: the free condensed font compiled into the live panel in place of the fonts its

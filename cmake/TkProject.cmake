@@ -81,7 +81,7 @@ function(tk_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_UPDATE_SERVER=https://127.0.0.1:9/;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}")
 endfunction()
 
 # The test program TARGET run again inside a small virtual machine that has the ALSA sequencer
@@ -97,7 +97,7 @@ function(tk_add_vm_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "vm"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;TK_VM_TIMEOUT=${inner};${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TK_UPDATE_SERVER=https://127.0.0.1:9/;TK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;TK_VM_TIMEOUT=${inner};${T_ENV}")
 endfunction()
 
 # Images drawn at build time by a small host program of the folder (one file a name, written

@@ -61,7 +61,7 @@ packages=(
     # real peers and oracles for the tests
     jackd2 sip-tester kamailio baresip-core ffmpeg sox libsox-fmt-all libsndfile1-dev
     sndfile-programs libspandsp-dev twolame icecast2 vsftpd openssh-server openssh-client
-    snmp snmptrapd liblo-tools stun-server stun-client tshark xvfb xauth python3 zip unzip
+    snmp snmptrapd liblo-tools stun-server stun-client tshark xvfb xauth x11-utils python3 zip unzip
     miniupnpd nftables iproute2
     # a small virtual machine with the ALSA sequencer for the MIDI tests (tools/vm/run-in-vm.sh)
     qemu-system-x86 busybox-static linux-image-amd64 kmod cpio

@@ -9,4 +9,4 @@ name=screenshot-dialogs
 screenshot_program tests/app/main/mainwindow_screenshots mainwindow_screenshots "$@"
 rm -f "$out"/main-*.png
 screenshot_run 1280x1024x24 "$out"
-screenshot_count main 13
+screenshot_count main 15

@@ -17,7 +17,7 @@
 #include "foundation/ui/messagebox.h"
 #include "ui_choosename.h"
 
-bool isDarkStyle = false;
+bool isDarkStyle = true;
 
 namespace {
 

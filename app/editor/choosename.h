@@ -14,7 +14,8 @@ namespace Ui {
 class choosename;
 }
 
-// True while the dark colour theme is applied; the main window's theme switch sets it.
+// True while the dark colour theme is applied (also before the first theme, which is dark by
+// default); the main window's theme switch sets it.
 extern bool isDarkStyle;
 
 class choosename : public QDialog

@@ -20,9 +20,11 @@
 #include "app/controller/clivelib.h"
 #include "app/live/info.h"
 #include "app/live/studiowindow.h"
+#include "app/main/about.h"
 #include "app/main/controlleroptionshost.h"
 #include "app/main/programglobals.h"
 #include "app/main/remote.h"
+#include "app/main/swupdate.h"
 #include "app/settings/credentialcipher.h"
 #include "app/settings/settingsfile.h"
 #include "app/settings/ui/settingsdialog.h"
@@ -42,16 +44,6 @@ MainWindow *g_mainWindow = nullptr;
 
 // The older name of the settings file; the first start of this version takes it over.
 constexpr const char *kOlderInstanceFileName = "TeskStudio.tkup";
-
-// The base address of the update check, cloaked; the proxy query of the start is made for it.
-constexpr const char *kUpdateBaseCloaked
-    = "E1D3A14FA9F3994330B0CE71BBFC10B9CC112C5D94F86B75D3435BAE"
-      "9C80EF5817981A36C3531AEF625134D95F761658";
-
-QUrl updateBaseAddress()
-{
-    return QUrl(QString::fromUtf8(uncloak(QByteArray(kUpdateBaseCloaked))));
-}
 
 } // namespace
 
@@ -120,10 +112,11 @@ MainWindow::MainWindow(QWidget *parent)
     restoreGeometryOrDrop();
 
     // The system's proxies for web requests, asked once for the update server.
-    desktopHooks().startupProxies
-        = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(updateBaseAddress()));
+    desktopHooks().startupProxies = QNetworkProxyFactory::systemProxyForQuery(
+        QNetworkProxyQuery(QUrl(swupdate::baseAddress())));
 
     m_controller->InitRedial();
+    createAboutDialog();
 
     // The settings dialog and its model.
     m_cipher = tk::settingsfile::makeCredentialCipher();
@@ -176,6 +169,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_stack->addWidget(m_live);
     m_stack->setCurrentIndex(0);
     setCentralWidget(m_stack);
+    createUpdateChecker();
 
     m_stack->show();
     SetOptions();
@@ -213,6 +207,10 @@ MainWindow::~MainWindow()
     // Every dialog first, while the controller they talk to still exists.
     qApp->removeEventFilter(this);
     deleteHostedDialogs();
+    delete m_swupdate;
+    m_swupdate = nullptr;
+    delete m_about;
+    m_about = nullptr;
     delete m_keyCommands;
     m_keyCommands = nullptr;
     delete m_chooseStation;
@@ -249,6 +247,13 @@ MainWindow::~MainWindow()
 void MainWindow::setupForm()
 {
     ui->setupUi(this);
+    applyNativeShortcuts();
+    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::Exit);
+    connect(ui->actionOptions, &QAction::triggered, this, &MainWindow::ShowOptions);
+}
+
+void MainWindow::applyNativeShortcuts()
+{
     // Shortcuts are single letters without a modifier, from the translated text.
     const QList<QAction *> all = findChildren<QAction *>();
     for (QAction *action : all) {
@@ -256,8 +261,6 @@ void MainWindow::setupForm()
         if (!seq.isEmpty())
             action->setShortcut(QKeySequence(seq.toString(), QKeySequence::NativeText));
     }
-    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::Exit);
-    connect(ui->actionOptions, &QAction::triggered, this, &MainWindow::ShowOptions);
 }
 
 void MainWindow::restoreGeometryOrDrop()
@@ -321,6 +324,7 @@ void MainWindow::connectParts()
                                  << r.slot + 1;
     }
     connectFileParts();
+    connectIdentityParts();
 }
 
 void MainWindow::NewOptions()

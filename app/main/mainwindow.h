@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
@@ -24,6 +25,7 @@ class QTimer;
 class ControllerOptionsHost;
 class choosename;
 class QFileInfo;
+class QTranslator;
 // --- begin dialog hosting (forward declarations)
 class Edit;
 class Upload;
@@ -41,6 +43,8 @@ namespace tk {
 class ControllerAudioIO;
 }
 // --- end dialog hosting (forward declarations)
+class about;
+class swupdate;
 
 namespace Ui {
 class MainWindow;
@@ -178,6 +182,21 @@ public slots:
     void on_actionView_Maximized_triggered(bool on);
     void ShowInfo(bool on);
     // --- end start-up continuation and glue
+    // --- begin about and update check
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+    void HideSWUpdate();
+    // --- end about and update check
+    // --- begin instance identity, start file, backup and restore
+    // The live panel's request: the phonebook's current station goes to the controller again.
+    void ReLoadProfile();
+    // The settings dialog's backup and restore of all the instance's data (queued). The
+    // identity itself (title, NDI publication, tag, dialog titles) is SetEmberOptions.
+    void doBackupData(QString filename);
+    void doRestoreData(QString filename);
+    void on_actionCreate_Instance_File_triggered();
+    void on_actionShow_Quality_Eye_toggled(bool checked);
+    // --- end instance identity, start file, backup and restore
     // --- begin key commands
     void ShowKeyboardEditor();
     void HideKeyboardEditor();
@@ -191,6 +210,11 @@ public slots:
     void on_actionLock_Window_toggled(bool checked);
     void availableGeometryChanged(QRect rect);
     // --- end production link and window grid (slots)
+    // --- begin look and language
+    // Applies a theme to the whole application: negative follows the system's appearance,
+    // 0 is the light look, positive the dark one. The same theme again does nothing.
+    void nightMode(int theme);
+    // --- end look and language
 
 public:
     // --- begin dialog hosting (access)
@@ -212,6 +236,25 @@ public:
     // True once the start-up continuation has run in this process.
     static bool startupDone();
     // --- end dialog hosting (access)
+    about *aboutDialog() const { return m_about; }
+    swupdate *updateChecker() const { return m_swupdate; }
+
+    // --- begin look and language (interface)
+    // Changes the interface language (0: the system's) and sets the texts of the window and
+    // of every dialog that exists again; the connection wizard is dropped and built anew in
+    // the new language on next use. The same language again does nothing.
+    void retranslate(QLocale::Language language);
+    // Installs the compiled-in translation of one language (none for English). A language
+    // without a translation falls back to English, with a box when it was chosen explicitly.
+    void loadLanguage(QLocale::Language language);
+    // Removes and deletes the installed translation, if any.
+    void clearTranslation();
+    // The text of a style-sheet resource (":/name"), decoded as Latin-1; empty, with a warning,
+    // when there is no such resource.
+    QString loadStyleSheet(const QString &resource);
+    QLocale::Language language() const { return m_language; }
+    QTranslator *translator() const { return m_translator; }
+    // --- end look and language (interface)
 
     // Hands the Ember+ identity of the settings (name, port, group tag) to the manager link.
     void SetEmberOptions();
@@ -268,8 +311,11 @@ protected:
 
 private:
     void setupForm();
+    // Shortcuts as single letters without a modifier, from the form's (translated) texts.
+    void applyNativeShortcuts();
     void restoreGeometryOrDrop();
     void connectParts();
+    void connectIdentityParts();
     // --- begin naming and file import
     void connectFileParts();
     void hideNameDialog();
@@ -298,6 +344,12 @@ private:
     tk::ControllerAudioIO *m_audioControl = nullptr;
     int m_autoConnectRetryMs = 5000;
     // --- end dialog hosting (members)
+    // --- begin about and update check (members)
+    void createAboutDialog();
+    void createUpdateChecker();
+    about *m_about = nullptr;
+    swupdate *m_swupdate = nullptr;
+    // --- end about and update check (members)
 
     std::unique_ptr<Ui::MainWindow> ui;
     CLiveLib *m_controller = nullptr;
@@ -338,4 +390,8 @@ private:
     QString m_prodMasterName;
     MultiCastSocketServer *m_watchPositionPipe = nullptr;
     // --- end production link and window grid (members)
+    // --- begin look and language (members)
+    QLocale::Language m_language = QLocale::English;
+    QTranslator *m_translator = nullptr;
+    // --- end look and language (members)
 };

@@ -25,6 +25,7 @@
 #include "app/live/sipmessage.h"
 #include "app/live/studiowindow.h"
 #include "app/main/mainwindow.h"
+#include "app/main/swupdate.h"
 #include "app/player/answer.h"
 #include "app/player/player.h"
 #include "app/settings/settingsfile.h"
@@ -180,6 +181,11 @@ void MainWindow::applyOptionsToHosted()
 
 void MainWindow::ActivateMe()
 {
+    // An update notice on screen stays in front.
+    if (m_swupdate && m_swupdate->isVisible()) {
+        m_swupdate->raise();
+        return;
+    }
     raise();
     update();
     activateWindow();
@@ -526,6 +532,8 @@ void MainWindow::on_actionConnection_Wizard_triggered()
         connect(m_wizard, &ConnectionWizard::SelectAudio, this, &MainWindow::SelectAudioIO);
         connect(m_wizard, &ConnectionWizard::SelectNetwork, this, &MainWindow::ShowOptionsNetwork);
     }
+    // Every use starts again from the first page.
+    m_wizard->restart();
     m_wizard->show();
     m_wizard->raise();
     m_wizard->activateWindow();

@@ -24,6 +24,8 @@ void MainWindow::SetOptions()
         return;
     const tk::SettingsModel &m = m_options->model();
 
+    retranslate(QLocale::Language(m.languageSet6));
+    nightMode(m.themeStyle);
     platform.setDefaultSound(m.sipRingtone ? m.sipRingtoneName : QString());
     // The controller's copies: quality display, recording format, identities, interface,
     // call forwarding, SIP and RTP defaults, answering and the partner interface.

@@ -101,12 +101,13 @@ QString zeroEndedText(const QByteArray &data)
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    Q_UNUSED(event)
+    // Every show brings the window forward (or the update dialog while it is visible).
+    ActivateMe();
     if (m_livePanelShown || !m_live || !m_stack || m_stack->currentWidget() != m_live)
         return;
     m_livePanelShown = true;
-    ActivateMe();
-    // The continuation runs once the show has completed.
+    // The continuation runs once, after the live panel's first show has completed.
     QTimer::singleShot(0, this, &MainWindow::Activated);
 }
 
@@ -125,24 +126,6 @@ bool MainWindow::checkInstancesAndPlugins()
     }
     SetEmberOptions();
     return true;
-}
-
-void MainWindow::SetEmberOptions()
-{
-    if (!m_options)
-        return;
-    const tk::SettingsModel &m = m_options->model();
-    if (remote)
-        remote->setIdentity(m.emberName, m.emberPort, m.emberGroupTag);
-    if (m_live) {
-        // The group tag only under a manager; the window's height follows the panel's.
-        m_live->setShowEmberTag(
-            remote && m.emberNameAsTag, m.emberName, m_options->EmberTagColor());
-        setMaximumHeight(m_live->maximumHeight());
-        setMinimumHeight(m_live->minimumHeight());
-        if (ui->actionView_Maximized->isChecked())
-            resize(width(), maximumHeight());
-    }
 }
 
 void MainWindow::SendToRemote(int status)

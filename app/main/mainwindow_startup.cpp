@@ -16,6 +16,7 @@
 #include "app/editor/edit.h"
 #include "app/live/info.h"
 #include "app/live/studiowindow.h"
+#include "app/main/about.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
 #include "app/settings/settingsfile.h"
@@ -54,6 +55,8 @@ void MainWindow::Activated()
     }
     // The station links and phonebooks of the command line, now that the books are loaded.
     CheckCommandLine(QList<QByteArray>(commandline), 0);
+    if (m_about && m_about->isVisible())
+        m_about->retranslate(true);
     if (!g_startupDone
         && tk::settingsfile::inisettings()
                .value(QStringLiteral("Options/AutoConnectAtStartup"), false)

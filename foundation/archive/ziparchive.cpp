@@ -112,8 +112,10 @@ namespace {
             }
             QString name;
             const EntryKind kind = kindOf(z, static_cast<zip_uint64_t>(i), &name);
-            if (kind == EntryKind::Folder)
+            if (kind == EntryKind::Folder) {
+                r.folders << (name.endsWith(QLatin1Char('/')) ? name : name + QLatin1Char('/'));
                 continue;
+            }
             QByteArray data;
             if (kind == EntryKind::Refused
                 || !readEntry(
@@ -251,7 +253,7 @@ ReadResult readArchiveData(const QByteArray &bytes, const Limits &limits)
 }
 
 PackResult packFolder(const QString &folder, const QString &archivePath,
-    const QStringList &nameFilters, const Limits &limits)
+    const QStringList &nameFilters, const Limits &limits, bool withFolders)
 {
     PackResult r;
     const QDir base(folder);
@@ -271,6 +273,27 @@ PackResult packFolder(const QString &folder, const QString &archivePath,
     std::vector<std::unique_ptr<QByteArray>> held;
     qint64 total = 0;
     const QString self = QFileInfo(archivePath).absoluteFilePath();
+    int folders = 0;
+    if (withFolders) {
+        QDirIterator dirs(base.absolutePath(),
+            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (dirs.hasNext()) {
+            const QFileInfo info(dirs.next());
+            if (info.isSymLink())
+                continue;
+            const QString name = base.relativeFilePath(info.absoluteFilePath()) + QLatin1Char('/');
+            if (!isSafeEntryName(name) || folders >= limits.maxEntries) {
+                r.error = QStringLiteral("folder not stored: %1").arg(name);
+                return r;
+            }
+            if (zip_dir_add(z.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
+                r.error = QString::fromUtf8(zip_strerror(z.get()));
+                return r;
+            }
+            ++folders;
+        }
+    }
     QDirIterator it(base.absolutePath(), nameFilters,
         QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
@@ -280,7 +303,7 @@ PackResult packFolder(const QString &folder, const QString &archivePath,
         if (info.isSymLink() || !info.isFile() || info.absoluteFilePath() == self)
             continue;
         const QString name = base.relativeFilePath(info.absoluteFilePath());
-        if (!isSafeEntryName(name) || r.files >= limits.maxEntries
+        if (!isSafeEntryName(name) || r.files + folders >= limits.maxEntries
             || info.size() > limits.maxEntrySize || total + info.size() > limits.maxTotalSize) {
             r.error = QStringLiteral("file not stored: %1").arg(name);
             return r;

@@ -35,6 +35,7 @@ struct ReadResult
 {
     bool opened = false; // false: no archive, or not a zip file
     std::vector<Entry> entries; // regular files that passed every check, in archive order
+    QStringList folders; // names of the folder entries that passed the checks (ending in '/')
     int skipped = 0; // entries refused by a check or a bound (folders are not counted)
     QString error; // why the archive could not be opened
 };
@@ -57,8 +58,11 @@ struct PackResult
 // Writes a new archive at archivePath (replacing a file there) with every regular file below
 // folder, sub-folders included, named by its path relative to folder. Links are neither
 // followed nor stored. nameFilters (e.g. "*.csv"), when not empty, select the files by name.
+// With withFolders every sub-folder below folder is stored as a folder entry as well, so that
+// an empty one is kept. A pack that fails while writing leaves no archive behind.
 PackResult packFolder(const QString &folder, const QString &archivePath,
-    const QStringList &nameFilters = QStringList(), const Limits &limits = Limits());
+    const QStringList &nameFilters = QStringList(), const Limits &limits = Limits(),
+    bool withFolders = false);
 
 struct UnpackResult
 {

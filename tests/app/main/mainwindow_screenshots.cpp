@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -13,8 +14,10 @@
 #include "app/editor/upload/upload.h"
 #include "app/live/callwarning.h"
 #include "app/live/info.h"
+#include "app/main/about.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
+#include "app/main/swupdate.h"
 #include "app/player/answer.h"
 #include "app/player/player.h"
 #include "app/settings/settingsfile.h"
@@ -56,6 +59,21 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     commandline = { QByteArrayLiteral("TeskStudio") };
+    {
+        // An answer of the update check from an earlier start, shown on request below; no
+        // check at start.
+        QSettings pre(tk::settingsfile::defaultInstanceFile(), QSettings::IniFormat);
+        pre.setValue(QStringLiteral("Options/AutoCheckUpdates"), false);
+        pre.setValue(QLatin1String(swupdate::kServerKey), QStringLiteral("http://127.0.0.1:9/"));
+        pre.setValue(QStringLiteral("Update check/lastversion"), QStringLiteral("6.4.2"));
+        pre.setValue(QStringLiteral("Update check/lastdownload"),
+            QStringLiteral("https://dl.teskstudio.net/TeskStudio-6.4.2.dmg"));
+        pre.setValue(QStringLiteral("Update check/lastinstructions"),
+            QStringLiteral("After downloading, just install the new version over the old one."));
+        pre.setValue(QStringLiteral("Update check/lasthistory"),
+            QStringLiteral("6.4.2\n- Opus streams keep their delay after a re-INVITE\n- The log "
+                           "analyser opens files of any size\n"));
+    }
 
     int written = 0;
     {
@@ -100,6 +118,10 @@ int main(int argc, char *argv[])
                 [w] { return static_cast<QWidget *>(w->connectionWizard()); } },
             { "info", [w] { w->ShowInfo(true); },
                 [w] { return static_cast<QWidget *>(w->infoWindow()); } },
+            { "about", [w] { w->ShowAboutWindow(); },
+                [w] { return static_cast<QWidget *>(w->aboutDialog()); } },
+            { "update", [w] { w->updateChecker()->TestAndShow(); },
+                [w] { return static_cast<QWidget *>(w->updateChecker()); } },
         };
         for (const Shot &shot : shots) {
             shot.open();

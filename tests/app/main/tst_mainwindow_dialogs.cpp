@@ -22,9 +22,11 @@
 #include "app/live/info.h"
 #include "app/live/logviewer.h"
 #include "app/live/studiowindow.h"
+#include "app/main/about.h"
 #include "app/main/mainwindow.h"
 #include "app/main/programglobals.h"
 #include "app/main/remote.h"
+#include "app/main/swupdate.h"
 #include "app/player/answer.h"
 #include "app/player/player.h"
 #include "app/settings/settingsfile.h"
@@ -38,6 +40,8 @@
 #include "foundation/ui/keycommandsdialog.h"
 #include "tests/app/editor/editorfixture.h"
 #include "tests/foundation/transfer/transferpeers.h"
+#include "ui_about.h"
+#include "ui_answer.h"
 #include "ui_mainwindow.h"
 #include "ui_player.h"
 #include "ui_studiowindow.h"
@@ -50,6 +54,8 @@ namespace {
 constexpr int kPlayerAndLiveKey = Qt::Key_F5;
 constexpr int kLiveOnlyKey = Qt::Key_F6;
 constexpr int kUnboundKey = Qt::Key_F7;
+// F8 is the player's volume up, the editor's Stop and the live panel's Mic.
+constexpr int kPlayerEditorLiveKey = Qt::Key_F8;
 
 // Answers the next modal message box with Ok and keeps its title and text; it stops looking
 // when it goes.
@@ -132,6 +138,37 @@ class TstMainWindowDialogs : public QObject
         return QTest::qWaitForWindowActive(w);
     }
 
+    // The window's close button: a close event marked as coming from the window system,
+    // delivered directly (sending it through the application would clear the mark). Whether
+    // the window accepted it.
+    static bool closeButton(QWidget *w)
+    {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        static_cast<QObject *>(w)->event(&e);
+        return e.isAccepted();
+    }
+
+    // Answers every modal box with answer until the guard goes; counts them.
+    struct BoxAnswerer
+    {
+        int asked = 0;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        QObject guard;
+        std::function<void()> poll;
+        BoxAnswerer()
+        {
+            poll = [this] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    ++asked;
+                    box->done(answer);
+                }
+                QTimer::singleShot(20, &guard, poll);
+            };
+            QTimer::singleShot(20, &guard, poll);
+        }
+    };
+
 private slots:
     void initTestCase()
     {
@@ -145,6 +182,12 @@ private slots:
             rows.append(
                 { kPlayerAndLiveKey, 0, qint32(KeyCmd::PlayVolumeUp), 0, qint32(KeyCmd::Mic) });
             rows.append({ kLiveOnlyKey, 0, 0, 0, qint32(KeyCmd::Mic) });
+            rows.append({ kPlayerEditorLiveKey, 0, qint32(KeyCmd::PlayVolumeUp),
+                qint32(KeyCmd::Stop), qint32(KeyCmd::Mic) });
+            // The automatic update check at start asks a closed port on this machine; the
+            // tests that need an answer serve one.
+            pre.setValue(
+                QLatin1String(swupdate::kServerKey), QStringLiteral("http://127.0.0.1:9/"));
             tk::saveKeyBindings(pre, rows);
         }
         commandline = { QByteArrayLiteral("TeskStudio") };
@@ -455,7 +498,183 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("Geometry/InfoWindowV")).toBool(), false);
     }
 
+    // About opens the about box; its request to return hides it and the live panel has the
+    // focus again.
+    void aboutBoxReturnsToTheLivePanel()
+    {
+        about *box = m_window->aboutDialog();
+        QVERIFY(box);
+        QVERIFY(box->parent() == nullptr);
+        QVERIFY(!box->isVisible());
+        dropFocus();
+        m_window->form()->actionAbout->trigger();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->form()->VersionNr->text(), QStringLiteral("TESK STUDIO V 6.4.1"));
+        box->form()->Close->click();
+        QVERIFY(!box->isVisible());
+        QTRY_COMPARE(m_window->focusWidget(), static_cast<QWidget *>(live()));
+        // The same box at the next request.
+        m_window->ShowAboutWindow();
+        QCOMPARE(m_window->aboutDialog(), box);
+        QVERIFY(box->isVisible());
+        emit box->SwitchToLive();
+        QVERIFY(!box->isVisible());
+    }
+
+    // The settings' "Check for Update" reaches the update checker, which answers from a web
+    // server on loopback. While its dialog is on screen a return to the main window raises it
+    // instead; its hideme hides it and the live panel has the focus again.
+    void updateDialogStaysInFront()
+    {
+        swupdate *update = m_window->updateChecker();
+        QVERIFY(update);
+        QVERIFY(update->parent() == nullptr);
+        QVERIFY(!update->isVisible());
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        {
+            QFile f(root.filePath(QStringLiteral("TeskStudio_MAC_version6.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("version=\"6.4.2\"\ndownload=\"https://dl.teskstudio.net/t.dmg\"\n"
+                    "history_6.4.2=\"- a fix\"\n");
+        }
+        tk::test::WebServer web;
+        QVERIFY(web.start(root.path()));
+        QSettings &s = tk::settingsfile::inisettings();
+        s.setValue(QLatin1String(swupdate::kServerKey), web.url(QStringLiteral("/files/")));
+        emit m_window->settingsDialog()->CheckForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(update->isVisible(), 15000);
+        QVERIFY(activate(update));
+
+        dropFocus();
+        m_window->ActivateMe();
+        QTest::qWait(50);
+        QVERIFY(update->isVisible());
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(update));
+        QVERIFY(m_window->focusWidget() != live());
+        // A dialog closing meanwhile returns to the update dialog as well.
+        m_window->ShowPlayer();
+        QMetaObject::invokeMethod(m_window->player(), "hideme");
+        QTRY_VERIFY(!m_window->player()->isVisible());
+        QVERIFY(m_window->focusWidget() != live());
+
+        QMetaObject::invokeMethod(update, "hideme");
+        QTRY_VERIFY(!update->isVisible());
+        QTRY_COMPARE(m_window->focusWidget(), static_cast<QWidget *>(live()));
+        s.setValue(QLatin1String(swupdate::kServerKey), QStringLiteral("http://127.0.0.1:9/"));
+    }
+
+    // Every show of the main window, not only the first, gives the live panel the focus back.
+    void everyShowReturnsToTheLivePanel()
+    {
+        QVERIFY(m_window->isVisible());
+        m_window->hide();
+        QTRY_VERIFY(!m_window->isVisible());
+        dropFocus();
+        QVERIFY(m_window->focusWidget() != live());
+        m_window->show();
+        QTRY_COMPARE(m_window->focusWidget(), static_cast<QWidget *>(live()));
+    }
+
+    // A call state of the controller reaches the answering machine: switched on, it goes off
+    // when a call is placed.
+    void callStateReachesTheAnsweringMachine()
+    {
+        m_window->ShowAnswerMachine();
+        Answer *machine = m_window->answerMachine();
+        QVERIFY(machine);
+        QAbstractButton *connectButton = live()->form()->ConnectButton;
+        QVERIFY(!connectButton->isChecked());
+        {
+            // Switching on asks the live panel to connect: its button shows it, and no
+            // connection is started (that would send call states of its own).
+            const QSignalBlocker quiet(connectButton);
+            machine->form()->pushON->click();
+            QVERIFY(machine->isOn());
+            QVERIFY(connectButton->isChecked());
+            connectButton->setChecked(false);
+        }
+        emit m_window->controller()->UpdateCall(QString(), 3);
+        // Queued: not yet.
+        QVERIFY(machine->isOn());
+        QTRY_VERIFY(!machine->isOn());
+        QVERIFY(!machine->form()->pushON->isChecked());
+        QMetaObject::invokeMethod(machine, "hideme");
+        QTRY_VERIFY(!machine->isVisible());
+    }
+
+    // The close button while a stream runs asks the live panel; No keeps the window and the
+    // stream as they are, Yes lets it close.
+    void closeButtonAsksWhileAStreamRuns()
+    {
+        QVERIFY(activate(m_window.get()));
+        const int flags = live()->activityFlags();
+        {
+            // No stream: no question.
+            live()->setActivityFlags(0);
+            BoxAnswerer boxes;
+            QVERIFY(closeButton(m_window.get()));
+            QCOMPARE(boxes.asked, 0);
+        }
+        live()->setActivityFlags(8);
+        const int state = m_window->controller()->connectState.load();
+        BoxAnswerer boxes;
+        QVERIFY(!closeButton(m_window.get()));
+        QCOMPARE(boxes.asked, 1);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(live()->activityFlags(), 8);
+        QCOMPARE(m_window->controller()->connectState.load(), state);
+        boxes.answer = QMessageBox::Yes;
+        QVERIFY(closeButton(m_window.get()));
+        QCOMPARE(boxes.asked, 2);
+        // A close the program asks for itself is not asked about.
+        QCloseEvent own;
+        static_cast<QObject *>(m_window.get())->event(&own);
+        QVERIFY(own.isAccepted());
+        QCOMPARE(boxes.asked, 2);
+        live()->setActivityFlags(flags);
+    }
+
     // --- key commands
+
+    // A command the player takes is not offered to the editor. The editor refuses keys while a
+    // text field of its own has the focus (it then ends the dispatch and the key goes on), which
+    // shows whether it was asked.
+    void keyTakenByThePlayerIsNotOfferedToTheEditor()
+    {
+        m_window->AddEditor();
+        QPointer<Edit> editor = m_window->editor();
+        QVERIFY(editor);
+        auto *field = new QLineEdit(editor);
+        field->show();
+        QVERIFY(activate(editor));
+        field->setFocus();
+        QTRY_COMPARE(editor->focusWidget(), static_cast<QWidget *>(field));
+        if (m_window->player())
+            m_window->player()->hide();
+        // Without the player the editor is asked, refuses, and nothing takes the key.
+        bool taken = true;
+        QVERIFY(!liveReached([&] { taken = shortcutOverride(editor, kPlayerEditorLiveKey); }));
+        QVERIFY(!taken);
+
+        m_window->ShowPlayer();
+        Player *player = m_window->player();
+        QVERIFY(activate(player));
+        QSlider *level = player->form()->PlayLevel;
+        // The focus moves into the player; the editor keeps its field as its own focus.
+        level->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(level));
+        QCOMPARE(editor->focusWidget(), static_cast<QWidget *>(field));
+        level->setValue(level->maximum() / 2);
+        const int before = level->value();
+        QVERIFY(!liveReached([&] { taken = shortcutOverride(player, kPlayerEditorLiveKey); }));
+        QVERIFY(taken);
+        QCOMPARE(level->value(), before + 1);
+
+        delete field;
+        QMetaObject::invokeMethod(editor, "hideme");
+        QTRY_VERIFY(editor.isNull());
+    }
 
     void keyTakenByThePlayerIsNotOfferedFurther()
     {

@@ -168,11 +168,8 @@ private slots:
         // The user's own choice of devices, stored in the settings.
         m_window->audioDialog()->SaveToIniSettings();
         QVERIFY(!m_window->audioDialog()->currentChoice().driver.contains(QLatin1String("NDI")));
-        // The name the instance publishes over NDI, as the setup of the identity does it.
-        auto *ndi = dynamic_cast<NdiAudioBackend *>(ctl()->ndiBackend());
-        QVERIFY(ndi != nullptr);
-        ndi->base().setMetaData(QStringLiteral("TESK STUDIO"), QStringLiteral("6.4.1"), kName,
-            QStringLiteral("session"));
+        // The name the instance publishes over NDI.
+        QCOMPARE(publishedName(), kName);
         QVERIFY(serving());
     }
 
@@ -267,7 +264,8 @@ private slots:
         // A rename: the producer hears the old NDI name leave, the stored devices come back.
         at = p->mark();
         m_window->settingsDialog()->changeEmberName(QStringLiteral("Studio 8"), 5);
-        m_window->testProdNewInstanceName();
+        m_window->SetEmberOptions();
+        QCOMPARE(publishedName(), QStringLiteral("Studio 8"));
         QVERIFY2(p->waitFor(QStringLiteral("got 0 syncsetSUB") + ndiName(kName), at),
             qPrintable(p->dump()));
         QCOMPARE(m_window->prodMasterId(), qint16(-1));
@@ -288,7 +286,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_window->prodMasterId(), qint16(-1), kWaitMs);
         QVERIFY(storedAudioBack());
         m_window->settingsDialog()->changeEmberName(kName, 0);
-        ndi_republish();
+        m_window->SetEmberOptions();
+        QCOMPARE(publishedName(), kName);
         QVERIFY(bystander->quit());
     }
 
@@ -427,12 +426,10 @@ private slots:
     }
 
 private:
-    void ndi_republish()
+    QString publishedName() const
     {
         auto *ndi = dynamic_cast<NdiAudioBackend *>(ctl()->ndiBackend());
-        if (ndi)
-            ndi->base().setMetaData(QStringLiteral("TESK STUDIO"), QStringLiteral("6.4.1"), kName,
-                QStringLiteral("session"));
+        return ndi ? QString::fromUtf8(ndi->base().senderName()) : QString();
     }
 };
 

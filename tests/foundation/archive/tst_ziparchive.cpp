@@ -304,6 +304,28 @@ private slots:
         QCOMPARE(only.files, 2);
         QVERIFY(!packFolder(dir.filePath("missing"), zip).ok);
     }
+
+    // With folder entries an empty folder is kept; a reader lists the folders apart.
+    void packWithFolders()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data");
+        writeFile(data + "/Phonebooks/sub/x.csv", "x");
+        QVERIFY(QDir().mkpath(data + "/Empty"));
+        writeFile(dir.filePath("outside/y.csv"), "y");
+        QVERIFY(QFile::link(dir.filePath("outside"), data + "/linked"));
+        const QString zip = dir.filePath("f.zip");
+        const PackResult p = packFolder(data, zip, {}, Limits(), true);
+        QVERIFY2(p.ok, qPrintable(p.error));
+        QCOMPARE(p.files, 1);
+        const ReadResult r = readArchive(zip);
+        QStringList folders = r.folders;
+        folders.sort();
+        QCOMPARE(folders, QStringList({ "Empty/", "Phonebooks/", "Phonebooks/sub/" }));
+        QCOMPARE(static_cast<int>(r.entries.size()), 1);
+        QCOMPARE(r.skipped, 0);
+        QVERIFY(runIn(dir.path(), "unzip", { "-tq", zip }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZipArchive)

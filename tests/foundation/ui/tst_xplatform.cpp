@@ -390,6 +390,34 @@ private slots:
         QVERIFY(!player->isPlaying());
     }
 
+    // The settings' built-in ring tone is compiled in and decodes: a missing resource would ring
+    // silently.
+    void builtInRingToneIsAPlayableWave()
+    {
+        QFile f(QStringLiteral(":/files/ringtone.wav"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray wav = f.readAll();
+        QVERIFY(wav.size() > 44);
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+        const auto u16
+            = [&wav](int at) { return int(quint8(wav.at(at))) | int(quint8(wav.at(at + 1))) << 8; };
+        QCOMPARE(u16(20), 1); // PCM
+        QCOMPARE(u16(22), 2);
+        QCOMPARE(u16(24) | u16(26) << 16, 48000);
+        // Not silence: somewhere a sample is well above the noise floor.
+        int peak = 0;
+        for (int i = 44; i + 1 < wav.size(); i += 2)
+            peak = std::max(peak, std::abs(int(qint16(u16(i)))));
+        QVERIFY2(peak > 8000, qPrintable(QString::number(peak)));
+
+        QSoundEffect effect;
+        effect.setSource(QUrl(QStringLiteral("qrc:/files/ringtone.wav")));
+        QTRY_VERIFY(
+            effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error);
+        QCOMPARE(effect.status(), QSoundEffect::Ready);
+    }
+
     // --- MIDI ---
 
     void midiInPackets_data()

@@ -540,78 +540,9 @@ private slots:
     }
 };
 
-namespace {
-
-// The window and every page of the instances wizard as a new user meets them (the settings
-// folders are the caller's, fresh): the wizard opens by itself, the three paths are set, a setup
-// file is added with watchdog 3 and port 9000. The row's status line is the one the manager link
-// sends for such an instance.
-int screenshots(const QString &folder)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("VornhalAudio"));
-    QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    QTemporaryDir dir;
-    const QString exe = tk::test::makeProgram(dir.path());
-    const QString logs = dir.filePath(QStringLiteral("logs"));
-    QDir().mkpath(logs);
-    const QString setup = tk::test::makeFile(dir.filePath(QStringLiteral("Studio 1.tkup")));
-    int failed = 0;
-    auto shoot = [&](QWidget *w, const char *file) {
-        QTest::qWait(150);
-        if (!w->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file)))
-            ++failed;
-    };
-    ManagerWindow window;
-    InstancesWizard *wizard = window.instancesWizard();
-    if (!QTest::qWaitFor([wizard] { return wizard->isVisible(); }))
-        return 1;
-    wizard->resize(wizard->sizeHint().expandedTo(QSize(900, 640)));
-    auto *intro = static_cast<IntroPage *>(wizard->page(0));
-    intro->tkmaEdit->setText(dir.filePath(QStringLiteral("TESK Studio Manager.tkma")));
-    intro->exeEdit->setText(exe);
-    intro->logEdit->setText(logs);
-    shoot(wizard, "manager-wizard-intro.png");
-    wizard->next();
-    shoot(wizard, "manager-wizard-instances.png");
-    wizard->next();
-    auto *settings = static_cast<InstanceSettingsPage *>(wizard->page(3));
-    settings->tkupEdit->setText(setup);
-    settings->inactivityEdit->setText(QStringLiteral("3"));
-    settings->portEdit->setText(QStringLiteral("9000"));
-    shoot(wizard, "manager-wizard-settings.png");
-    wizard->next();
-    shoot(wizard, "manager-wizard-overview.png");
-    wizard->button(QWizard::FinishButton)->click();
-    if (window.manager()->instances.size() != 1)
-        return 1;
-    // Again, to the page that lists the instances.
-    wizard->show();
-    wizard->next();
-    static_cast<InstancesPage *>(wizard->page(1))->changeButton->setChecked(true);
-    wizard->next();
-    shoot(wizard, "manager-wizard-change.png");
-    wizard->reject();
-
-    window.infoUpdate(0,
-        QStringLiteral("%1:;Studio 1 , port: 9000:;E+(0), O(), S():;connecting..:;idle")
-            .arg(setup));
-    window.resize(760, 300);
-    shoot(&window, "manager-window.png");
-    QTimer::singleShot(0, &window, [&] {
-        shoot(window.about(), "manager-about.png");
-        window.about()->accept();
-    });
-    window.slotAbout();
-    return failed ? 1 : 0;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--screenshot") == 0)
-        return screenshots(QString::fromLocal8Bit(argv[2]));
     TstManagerWindow test;
     return QTest::qExec(&test, argc, argv);
 }
