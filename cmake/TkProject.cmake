@@ -65,6 +65,16 @@ function(tk_add_test name)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  # A window test gets a temporary folder of its own: the local buses its main windows join
+  # (sockets in the temporary folder, such as the window grid's) never meet those of a test
+  # running beside it.
+  if("gui" IN_LIST T_LABELS)
+    string(MD5 tmp_hash "${CMAKE_BINARY_DIR}")
+    string(SUBSTRING "${tmp_hash}" 0 8 tmp_hash)
+    set(tmp_dir "/tmp/tk-${tmp_hash}-${name}")
+    file(MAKE_DIRECTORY "${tmp_dir}")
+    list(PREPEND T_ENV "TMPDIR=${tmp_dir}")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tk::testsupport Qt6::Test tk_project_options)
   add_test(NAME ${name} COMMAND ${name})

@@ -198,6 +198,7 @@ MainWindow::~MainWindow()
 {
     // The manager hears that the instance closes, before anything it reports goes away; the
     // link ends with the window.
+    endProductionAndGrid();
     if (remote) {
         remote->SendRemoteMsg(2);
         delete remote;
@@ -331,6 +332,7 @@ void MainWindow::NewOptions()
     SetOptions();
     SetLogging();
     applyOptionsToHosted();
+    SendGridColumns();
 }
 
 void MainWindow::ShowOptions()
@@ -361,4 +363,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // The producer hears that the instance leaves.
+    if (m_prodMasterId != -1)
+        SwitchAudioToProdMixer(false, instanceEmberName());
 }

@@ -54,6 +54,13 @@ namespace tk {
 class CredentialCipher;
 }
 
+// --- begin production link and window grid (forward declarations)
+class LinkSocketServer;
+class MultiCastSocketServer;
+struct LinkSettings;
+class QMoveEvent;
+// --- end production link and window grid (forward declarations)
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -195,6 +202,14 @@ public slots:
     void HideKeyboardEditor();
     void on_actionShow_keyboard_editor_triggered();
     // --- end key commands
+    // --- begin production link and window grid (slots)
+    void messageProductionPipe(QByteArray bytes, quint16 sender);
+    // The audio I/O dialog applies the devices stored in the settings again.
+    void ReloadAudioFromIniSettings();
+    void messageWatchPositionPipe(QByteArray bytes, quint16 sender);
+    void on_actionLock_Window_toggled(bool checked);
+    void availableGeometryChanged(QRect rect);
+    // --- end production link and window grid (slots)
     // --- begin look and language
     // Applies a theme to the whole application: negative follows the system's appearance,
     // 0 is the light look, positive the dark one. The same theme again does nothing.
@@ -246,6 +261,39 @@ public:
     // "<title> / Options" and "<title> / Select a station", in the current language.
     void setDialogTitles();
 
+    // --- begin production link and window grid
+    // The production link: (re)applies "Options/ProductionUrl" ("ServeR" serves, another host
+    // is the producer to connect to, empty is off), with the listen address and the admitted
+    // producers of the settings; leaves producer mode when production is switched off.
+    void SetProductionOptions();
+    // Enters (on) or leaves producer mode under the instance name: hangs up, switches the audio
+    // to the producer's NDI sources (or back to the stored devices 500 ms later) and tells the
+    // producer. True when producer mode was entered, or left.
+    bool SwitchAudioToProdMixer(bool on, QString name);
+    // In producer mode: when the name published over NDI is no longer the instance name, the
+    // producer hears the old name leave and producer mode ends. Invokable: the identity set-up
+    // reaches it by name.
+    Q_INVOKABLE void testProdNewInstanceName();
+    // The producer's id on the link, -1 when not in producer mode; the producer's name.
+    qint16 prodMasterId() const { return m_prodMasterId; }
+    QString prodMasterName() const { return m_prodMasterName; }
+    LinkSocketServer *productionLink() const { return m_productionPipe; }
+
+    // The window grid shared with the other instances of the machine over the bus "WATCHPOS".
+    // Joins the bus on first use; while the cursor is over the window, tells the others where it
+    // is; saves the position a second later.
+    void WatchPosition();
+    // The window's frame and its lock state to every member.
+    void SendlockOnPosition();
+    // The grid message ("syncset" and the columns) to every member.
+    void SendGridColumns();
+    // Moves the window to its cell of the grid anchored at the sender's frame r.
+    void SnapToGrid(QRect r, quint16 sender);
+    // The window sits on the grid of the frame r.
+    bool testOnGrid(QRect r);
+    MultiCastSocketServer *watchPositionBus() const { return m_watchPositionPipe; }
+    // --- end production link and window grid
+
 protected:
     // --- begin dialog hosting (events)
     void resizeEvent(QResizeEvent *event) override;
@@ -260,6 +308,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // --- begin production link and window grid (events)
+    void moveEvent(QMoveEvent *event) override;
+    // --- end production link and window grid (events)
 
 private:
     void setupForm();
@@ -326,6 +377,22 @@ private:
     QPalette m_palette;
     bool m_closingByExit = false;
     bool m_livePanelShown = false;
+
+    // --- begin production link and window grid (members)
+    bool readProductionLinkSettings(LinkSettings *link, QString *config) const;
+    QString instanceEmberName() const;
+    void sendToProducer(const QString &text);
+    // Ends both links; the destructor calls it first.
+    void endProductionAndGrid();
+    void ensureWatchPositionBus();
+    int gridColumns() const;
+    LinkSocketServer *m_productionPipe = nullptr;
+    QString m_productionHost;
+    QString m_productionLinkConfig;
+    qint16 m_prodMasterId = -1;
+    QString m_prodMasterName;
+    MultiCastSocketServer *m_watchPositionPipe = nullptr;
+    // --- end production link and window grid (members)
     // --- begin look and language (members)
     QLocale::Language m_language = QLocale::English;
     QTranslator *m_translator = nullptr;

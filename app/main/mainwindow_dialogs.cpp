@@ -208,6 +208,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         m_info->moveInfo(m_mainscreen_geometry);
     if (m_live)
         m_live->moveDailPad(m_mainscreen_geometry);
+    WatchPosition();
 }
 
 void MainWindow::hideEvent(QHideEvent *event)

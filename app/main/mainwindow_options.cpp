@@ -43,6 +43,7 @@ void MainWindow::SetOptions()
     if (m_info)
         m_info->showCPUinfo(m.showCpuInfo);
     SetEmberOptions();
+    SetProductionOptions();
 }
 
 void MainWindow::SetLogging()

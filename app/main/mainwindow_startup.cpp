@@ -45,6 +45,7 @@ bool MainWindow::startupDone()
 void MainWindow::Activated()
 {
     checkInstancesAndPlugins();
+    SetProductionOptions();
     if (m_geometry.isValid())
         setGeometry(m_geometry);
     rebuildAudioDialog();

@@ -94,6 +94,10 @@ namespace keys {
     inline const SettingKey<int> kRtpTimeOut { "Options/RtpTimeOut", 0 };
     inline const SettingKey<int> kRtpTimeOutAlarm { "Options/RtpTimeOutAlarm", 0 };
     inline const SettingKey<QString> kProductionUrl { "Options/ProductionUrl", QString() };
+    // Serving the production link: the address it listens on (empty: every address) and the
+    // producer addresses it lets in (a list; empty: any).
+    inline const SettingKey<QString> kProductionListen { "Options/ProductionListen", QString() };
+    inline const SettingKey<QString> kProductionPeers { "Options/ProductionPeers", QString() };
 
     // Live panel, appearance and behaviour.
     inline const SettingKey<bool> kAutoCheckUpdates { "Options/AutoCheckUpdates", true };
