@@ -119,6 +119,10 @@ void chooseaudioio::applyToController()
 
 void chooseaudioio::ReloadFromIniSettings()
 {
+    if (m_forced) {
+        m_choice = m_unforced;
+        m_forced = false;
+    }
     QSettings &s = *m_settings;
     m_choice.monoInput = readInt(s, keys::kAudioMonoInput);
     m_choice.monoOutput = readInt(s, keys::kAudioMonoOutput);
@@ -165,6 +169,10 @@ void chooseaudioio::SaveToIniSettings()
 void chooseaudioio::ForceAudioIO(QString driver, AudioIODevice Input, AudioIODevice Output,
     int MonoInput, int MonoOutput, int wlatency)
 {
+    if (!m_forced) {
+        m_unforced = m_choice;
+        m_forced = true;
+    }
     m_choice.driver = driver;
     m_choice.input = Input;
     m_choice.output = Output;

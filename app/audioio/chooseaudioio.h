@@ -116,6 +116,10 @@ private:
     QIcon m_selectedIcon;
     QIcon m_blankIcon;
     tk::AudioIOChoice m_choice;
+    // The choice a forced one replaced; the next reload starts from it, so that what the
+    // settings do not store comes back too.
+    tk::AudioIOChoice m_unforced;
+    bool m_forced = false;
     QRect m_geometry;
     QList<tk::AudioIODevice> m_inputRecords;
     QList<tk::AudioIODevice> m_outputRecords;

@@ -116,6 +116,7 @@ private slots:
     void monitorEndsOnMatrixPress();
     void closeButtonActsAsCancel();
     void forcedChoiceIsNotStored();
+    void forcedChoiceWithoutStoredDevicesReturnsToTheDefaults();
     void partnerFrameFollowsInputName_data();
     void partnerFrameFollowsInputName();
     void partnerAppMissingOpensWebPage();
@@ -661,6 +662,24 @@ void tst_ChooseAudioIO::forcedChoiceIsNotStored()
     QCOMPARE(m_control.applied.last().input.name, QString("Stereo Card"));
     QCOMPARE(m_control.applied.last().latency, -10);
     QCOMPARE(m_settings->allKeys(), keysBefore);
+}
+
+// A fresh setup stores no devices: after a forced choice the reload goes back to the default
+// devices and channels, not to the forced ones.
+void tst_ChooseAudioIO::forcedChoiceWithoutStoredDevicesReturnsToTheDefaults()
+{
+    makeDialog();
+    QVERIFY(!m_settings->contains("Audio/Input"));
+    QVERIFY(!m_settings->contains("Audio/Output"));
+    const AudioIOChoice before = m_control.applied.last();
+    AudioIODevice ndi;
+    ndi.name = "studio-b (MIX - Studio 7)";
+    ndi.channelMap = { { 0, "L" }, { 1, "R" } };
+    m_dialog->ForceAudioIO("NDI", ndi, ndi, 0, 0, 5);
+    QCOMPARE(m_control.applied.last().input, ndi);
+    m_dialog->ReloadFromIniSettings();
+    QCOMPARE(m_control.applied.last(), before);
+    QVERIFY(m_control.applied.last().input.name != ndi.name);
 }
 
 void tst_ChooseAudioIO::partnerFrameFollowsInputName_data()
