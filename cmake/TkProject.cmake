@@ -106,6 +106,7 @@ function(tk_add_drawn_images target)
   cmake_parse_arguments(D "" "PROGRAM;SOURCE;RESOURCE;COMMENT" "IMAGES" ${ARGN})
   add_executable(${D_PROGRAM} ${D_SOURCE})
   target_link_libraries(${D_PROGRAM} PRIVATE Qt6::Gui tk_project_options)
+  target_include_directories(${D_PROGRAM} PRIVATE ${PROJECT_SOURCE_DIR})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/images)
   list(TRANSFORM D_IMAGES PREPEND ${dir}/ OUTPUT_VARIABLE files)
   add_custom_command(OUTPUT ${files}

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/ui/sounds/wavebytes.h"
+
 namespace {
 
 struct Burst
@@ -41,30 +43,7 @@ bool saveWave(const QString &path, const std::vector<Burst> &bursts)
             samples.push_back(s);
         }
     }
-    QByteArray out;
-    const auto u32 = [&out](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            out.append(char((v >> (8 * i)) & 0xff));
-    };
-    const auto u16 = [&out](quint16 v) {
-        out.append(char(v & 0xff));
-        out.append(char(v >> 8));
-    };
-    const quint32 data = quint32(samples.size() * 2);
-    out.append("RIFF");
-    u32(36 + data);
-    out.append("WAVEfmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(2);
-    u32(kRate);
-    u32(kRate * 4);
-    u16(4);
-    u16(16);
-    out.append("data");
-    u32(data);
-    for (qint16 s : samples)
-        u16(quint16(s));
+    const QByteArray out = tk::sounds::stereoWave16(samples, kRate);
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
