@@ -86,9 +86,20 @@ install_ember_consumer() {
         echo "install-deps: the Ember+ consumer is up to date"
         return
     fi
+    # Debian 12's npm (9.2) cannot read the lock file (it takes the consumer's source-repository
+    # dependency for a version range): a pinned newer npm does, installed beside it.
+    local npm=npm major
+    major="$(npm --version 2>/dev/null | cut -d. -f1)"
+    if [ "${major:-0}" -lt 10 ]; then
+        if [ ! -x /usr/local/lib/teskstudio-test/npm/bin/npm ]; then
+            npm install --no-audit --no-fund --prefix /usr/local/lib/teskstudio-test/npm \
+                -g npm@10.9.2
+        fi
+        npm=/usr/local/lib/teskstudio-test/npm/bin/npm
+    fi
     mkdir -p "$dest"
     cp "$src/package.json" "$src/package-lock.json" "$dest/"
-    (cd "$dest" && npm ci --no-audit --no-fund --omit=dev)
+    (cd "$dest" && "$npm" ci --no-audit --no-fund --omit=dev)
     echo "install-deps: installed the Ember+ consumer in $dest"
 }
 
