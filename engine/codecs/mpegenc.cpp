@@ -10,6 +10,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/codecs/mpegtables.h"
 
 namespace tk {
@@ -205,6 +209,12 @@ namespace {
         int16_t windowReversed[512];
         int16_t even[16][16]; // [input / 2][output]
         int16_t odd[16][16];
+        // For 16-bit multiply-adds of neighbouring pairs: the window rows 2r and 2r + 1 side by
+        // side ([r][q][2]), and the coefficients of inputs 4p + s and 4p + 2 + s side by side
+        // ([s][p][output][2], s = 0 even, 1 odd), once as they are and once doubled.
+        int16_t windowPairs[4][64][2];
+        int16_t matrixPairs[2][8][16][2];
+        int16_t matrixPairs2[2][8][16][2];
     };
 
     const FilterTables &filterTables()
@@ -218,36 +228,109 @@ namespace {
                     f.even[m][k] = static_cast<int16_t>(filteri[k][2 * m]);
                     f.odd[m][k] = static_cast<int16_t>(filteri[k][2 * m + 1]);
                 }
+            for (int r = 0; r < 4; ++r)
+                for (int q = 0; q < 64; ++q)
+                    for (int h = 0; h < 2; ++h)
+                        f.windowPairs[r][q][h] = f.windowReversed[q + 64 * (2 * r + h)];
+            for (int s = 0; s < 2; ++s)
+                for (int p = 0; p < 8; ++p)
+                    for (int k = 0; k < 16; ++k)
+                        for (int h = 0; h < 2; ++h) {
+                            const int32_t c = filteri[k][4 * p + 2 * h + s];
+                            f.matrixPairs[s][p][k][h] = static_cast<int16_t>(c);
+                            f.matrixPairs2[s][p][k][h] = static_cast<int16_t>(2 * c);
+                        }
             return f;
         }();
         return t;
     }
 
-} // namespace
-
-// The polyphase filterbank. For 16-bit input every sum fits 32 bits (the window's absolute sum
-// per output is below 2^15) except the final even +- odd.
-void MPegEncoder::analyse(int ch)
-{
-    const FilterTables &ft = filterTables();
-    int16_t *buf = w->hist[ch];
-    std::memcpy(buf + kHistory, mpegCVinBuffers[ch], sizeof(int16_t) * kFrameSamples);
-    for (int g = 0; g < kGranules; ++g) {
-        const int16_t *oldest = buf + 32 * g + 32; // the 512 samples ending at the newest
-        int32_t r[64] = {};
-        for (int j = 0; j < 8; ++j)
-            for (int q = 0; q < 64; ++q)
-                r[q] += int32_t(ft.windowReversed[q + 64 * j]) * int32_t(oldest[q + 64 * j]);
-        const auto p = [&r](int i) { return r[63 - i]; };
-        int32_t v[32];
+    // P[i] of the window (the sums run in reverse: r[63 - i] = P[i]) and from them the 32
+    // matrixing inputs V.
+    inline void windowed(const int32_t *r, int32_t *v)
+    {
+        const auto p = [r](int i) { return r[63 - i]; };
         v[0] = p(16) >> 12;
         for (int i = 1; i <= 16; ++i)
             v[i] = (p(16 + i) + p(16 - i)) >> 12;
         for (int i = 17; i < 32; ++i)
             v[i] = (p(16 + i) - p(80 - i)) >> 12;
-        // Each product (f x v) >> 4 is taken as f x hi x 2^11 + ((f x lo) >> 4) with
-        // v = hi x 2^15 + lo, 0 <= lo < 2^15: the same value from 16-bit products, which
-        // vectorise across the 16 outputs.
+    }
+
+    inline void combine(const int32_t *even, const int32_t *odd, int32_t *out)
+    {
+        for (int k = 0; k < 16; ++k) {
+            out[k] = static_cast<int32_t>((int64_t(even[k]) + odd[k]) >> 7);
+            out[31 - k] = static_cast<int32_t>((int64_t(even[k]) - odd[k]) >> 7);
+        }
+    }
+
+#if defined(__SSE2__)
+    // One group of 32 subband samples from the 512 samples starting at the oldest, with SSE2
+    // (every x86-64 has it). Each product (f x v) >> 4 is taken as f x a + ((2f x 2048b) >> 16)
+    // with v = 16a + b, 0 <= b < 16: a fits 16 bits since |v| < 2^19, the second term is a
+    // 16-bit high product, and eight of those stay below 2^15 (|fb / 16| <= 3840).
+    inline void filterGroup(const FilterTables &ft, const int16_t *oldest, int32_t *out)
+    {
+        alignas(16) int32_t r[64];
+        for (int q = 0; q < 64; q += 8) {
+            __m128i lo = _mm_setzero_si128();
+            __m128i hi = _mm_setzero_si128();
+            for (int row = 0; row < 4; ++row) {
+                const __m128i xa
+                    = _mm_loadu_si128(reinterpret_cast<const __m128i *>(oldest + q + 128 * row));
+                const __m128i xb = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i *>(oldest + q + 128 * row + 64));
+                const auto *wp = reinterpret_cast<const __m128i *>(&ft.windowPairs[row][q][0]);
+                lo = _mm_add_epi32(
+                    lo, _mm_madd_epi16(_mm_unpacklo_epi16(xa, xb), _mm_loadu_si128(wp)));
+                hi = _mm_add_epi32(
+                    hi, _mm_madd_epi16(_mm_unpackhi_epi16(xa, xb), _mm_loadu_si128(wp + 1)));
+            }
+            _mm_store_si128(reinterpret_cast<__m128i *>(r + q), lo);
+            _mm_store_si128(reinterpret_cast<__m128i *>(r + q + 4), hi);
+        }
+        int32_t v[32];
+        windowed(r, v);
+        alignas(16) int32_t sums[2][16];
+        for (int s = 0; s < 2; ++s) {
+            __m128i acc[4] = { _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                _mm_setzero_si128() };
+            __m128i small[4] = { _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                _mm_setzero_si128() };
+            for (int p = 0; p < 8; ++p) {
+                const int32_t v0 = v[4 * p + s];
+                const int32_t v1 = v[4 * p + 2 + s];
+                const __m128i a = _mm_set1_epi32(
+                    int32_t(uint32_t(uint16_t(v0 >> 4)) | (uint32_t(uint16_t(v1 >> 4)) << 16)));
+                const __m128i b = _mm_set1_epi32(
+                    int32_t(uint32_t((v0 & 15) << 11) | (uint32_t((v1 & 15) << 11) << 16)));
+                const auto *f = reinterpret_cast<const __m128i *>(&ft.matrixPairs[s][p][0][0]);
+                const auto *f2 = reinterpret_cast<const __m128i *>(&ft.matrixPairs2[s][p][0][0]);
+                for (int c = 0; c < 4; ++c) {
+                    acc[c] = _mm_add_epi32(acc[c], _mm_madd_epi16(_mm_loadu_si128(f + c), a));
+                    small[c] = _mm_add_epi16(small[c], _mm_mulhi_epi16(_mm_loadu_si128(f2 + c), b));
+                }
+            }
+            const __m128i ones = _mm_set1_epi16(1);
+            for (int c = 0; c < 4; ++c)
+                _mm_store_si128(reinterpret_cast<__m128i *>(&sums[s][4 * c]),
+                    _mm_add_epi32(acc[c], _mm_madd_epi16(small[c], ones)));
+        }
+        combine(sums[0], sums[1], out);
+    }
+#else
+    // The same in plain loops. Each product (f x v) >> 4 is taken as f x hi x 2^11 +
+    // ((f x lo) >> 4) with v = hi x 2^15 + lo, 0 <= lo < 2^15: the same value from 16-bit
+    // products, which vectorise across the 16 outputs.
+    inline void filterGroup(const FilterTables &ft, const int16_t *oldest, int32_t *out)
+    {
+        int32_t r[64] = {};
+        for (int j = 0; j < 8; ++j)
+            for (int q = 0; q < 64; ++q)
+                r[q] += int32_t(ft.windowReversed[q + 64 * j]) * int32_t(oldest[q + 64 * j]);
+        int32_t v[32];
+        windowed(r, v);
         int32_t evenHi[16] = {};
         int32_t evenLo[16] = {};
         int32_t oddHi[16] = {};
@@ -266,13 +349,27 @@ void MPegEncoder::analyse(int ch)
                 oddLo[k] += (int32_t(fo) * int32_t(lo)) >> 4;
             }
         }
+        int32_t even[16];
+        int32_t odd[16];
         for (int k = 0; k < 16; ++k) {
-            const int32_t even = evenHi[k] * 2048 + evenLo[k];
-            const int32_t odd = oddHi[k] * 2048 + oddLo[k];
-            w->sb[ch][g][k] = static_cast<int32_t>((int64_t(even) + odd) >> 7);
-            w->sb[ch][g][31 - k] = static_cast<int32_t>((int64_t(even) - odd) >> 7);
+            even[k] = evenHi[k] * 2048 + evenLo[k];
+            odd[k] = oddHi[k] * 2048 + oddLo[k];
         }
+        combine(even, odd, out);
     }
+#endif
+
+} // namespace
+
+// The polyphase filterbank. For 16-bit input every sum fits 32 bits (the window's absolute sum
+// per output is below 2^15) except the final even +- odd.
+void MPegEncoder::analyse(int ch)
+{
+    const FilterTables &ft = filterTables();
+    int16_t *buf = w->hist[ch];
+    std::memcpy(buf + kHistory, mpegCVinBuffers[ch], sizeof(int16_t) * kFrameSamples);
+    for (int g = 0; g < kGranules; ++g)
+        filterGroup(ft, buf + 32 * g + 32, w->sb[ch][g]);
     std::memmove(buf, buf + kFrameSamples, sizeof(int16_t) * kHistory);
 }
 
