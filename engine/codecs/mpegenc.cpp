@@ -82,28 +82,6 @@ struct MPegEncoder::Work
     int ringPos[2] = { kRingStart, kRingStart };
     std::vector<unsigned char> frame;
     std::vector<unsigned char> pending;
-    // Bit writer: bits gather in an accumulator and leave a byte at a time.
-    size_t bytePos = 0;
-    uint64_t acc = 0;
-    int accBits = 0;
-
-    void put(unsigned value, int bits)
-    {
-        acc = (acc << bits) | (value & ((1u << bits) - 1u));
-        accBits += bits;
-        while (accBits >= 8) {
-            accBits -= 8;
-            frame[bytePos++] = static_cast<unsigned char>(acc >> accBits);
-        }
-    }
-    // The last partial byte, zero-filled.
-    void flush()
-    {
-        if (accBits > 0)
-            frame[bytePos++] = static_cast<unsigned char>(acc << (8 - accBits));
-        accBits = 0;
-        acc = 0;
-    }
 };
 
 MPegEncoder::MPegEncoder() = default;
@@ -418,14 +396,37 @@ namespace {
         return static_cast<int32_t>(301 * n + int64_t((301 * (x - base)) >> std::min(n, 20)));
     }
 
+    // dbtablei by the difference itself (entry d is dbtablei[d / 10]) up to the first
+    // difference from which the table adds nothing.
+    struct LevelSum
+    {
+        int16_t add[10000];
+        int32_t last;
+    };
+
+    const LevelSum &levelSum()
+    {
+        static const LevelSum t = [] {
+            LevelSum l {};
+            int zeroFrom = 1000;
+            while (zeroFrom > 0 && dbtablei[zeroFrom - 1] == 0)
+                --zeroFrom;
+            l.last = std::min(10 * zeroFrom, 9999);
+            for (int d = 0; d <= l.last; ++d)
+                l.add[d] = static_cast<int16_t>(dbtablei[d / 10]);
+            return l;
+        }();
+        return t;
+    }
+
     // The sum of two levels as powers.
-    int32_t addLevels(int32_t a, int32_t b)
+    inline int32_t addLevels(const LevelSum &sum, int32_t a, int32_t b)
     {
         // Beyond 99 dB apart the table adds nothing (its entries from 990 on are 0), so the
         // rules "a when a - b > 9900, b when a - b < -9900" fold into the lookup.
         const int32_t d = a - b;
-        const int32_t apart = std::min(d < 0 ? -d : d, 9999);
-        return (d < -9 ? b : a) + dbtablei[apart / 10];
+        const int32_t apart = std::min(d < 0 ? -d : d, sum.last);
+        return (d < -9 ? b : a) + sum.add[apart];
     }
 
     int32_t twiddle(int32_t c, int32_t x)
@@ -491,14 +492,18 @@ namespace {
                 gi[k3] = g1 - g3;
                 gi[k1] = g1 + g3;
             }
-            for (int i = 1; i < kx; ++i, ++group) {
-                const int32_t c1 = integertables[group][0];
-                const int32_t s1 = integertables[group][1];
-                const int32_t c2 = integertables[group][2];
-                const int32_t s2 = integertables[group][3];
-                for (int base = 0; base < kFft; base += k4) {
-                    int32_t *fi = fz + base + i;
-                    int32_t *gi = fz + base + k1 - i;
+            // The groups of a stage side by side (their twiddles in a row of the table) for
+            // each block of the stage.
+            const int16_t(*tw)[4] = integertables + group;
+            for (int base = 0; base < kFft; base += k4) {
+                int32_t *row = fz + base;
+                for (int i = 1; i < kx; ++i) {
+                    const int32_t c1 = tw[i - 1][0];
+                    const int32_t s1 = tw[i - 1][1];
+                    const int32_t c2 = tw[i - 1][2];
+                    const int32_t s2 = tw[i - 1][3];
+                    int32_t *fi = row + i;
+                    int32_t *gi = row + k1 - i;
                     int32_t b = twiddle(s2, fi[k1]) - twiddle(c2, gi[k1]);
                     int32_t a = twiddle(c2, fi[k1]) + twiddle(s2, gi[k1]);
                     const int32_t f1 = fi[0] - a;
@@ -525,6 +530,7 @@ namespace {
                     fi[k1] = f1 + b;
                 }
             }
+            group += kx - 1;
         }
     }
 
@@ -543,6 +549,7 @@ namespace {
 void MPegEncoder::psychoModel(int ch)
 {
     const PsyBands &bands = *m_bands;
+    const LevelSum &db = levelSum();
     int16_t *ring = w->ring[ch];
     int &pos = w->ringPos[ch];
     const int first = std::min(kFrameSamples, kRing - pos);
@@ -596,7 +603,7 @@ void MPegEncoder::psychoModel(int ch)
         if (!isTonal)
             continue;
         tonal[k] = true;
-        tonalLevel[k] = addLevels(addLevels(x[k - 1], x[k]), x[k + 1]);
+        tonalLevel[k] = addLevels(db, addLevels(db, x[k - 1], x[k]), x[k + 1]);
         tonalLines[tonalFound++] = static_cast<int16_t>(k); // maxima are at least 2 apart
     }
     for (int t = 0; t < tonalFound; ++t) {
@@ -619,7 +626,7 @@ void MPegEncoder::psychoModel(int ch)
         for (int k = lo; k < hi; ++k) {
             if (removed[k]) // a tonal line is within its own range
                 continue;
-            level = addLevels(level, x[k]);
+            level = addLevels(db, level, x[k]);
             weighted += divideBy(uint64_t(k - lo) * power[k], width);
         }
         int line;
@@ -686,19 +693,19 @@ void MPegEncoder::psychoModel(int ch)
         const int i1 = edge[4];
         for (int i = i0; i < iA; ++i) {
             const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(global[i], base + 17 * dz - low + 1100);
+            global[i] = addLevels(db, global[i], base + 17 * dz - low + 1100);
         }
         for (int i = iA; i < iB; ++i) {
             const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(global[i], base + (low + 600) * dz / 100);
+            global[i] = addLevels(db, global[i], base + (low + 600) * dz / 100);
         }
         for (int i = iB; i < iC; ++i) {
             const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(global[i], base - 17 * dz);
+            global[i] = addLevels(db, global[i], base - 17 * dz);
         }
         for (int i = iC; i < i1; ++i) {
             const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(global[i], base + (1700 - high) * (100 - dz) / 100 - 1700);
+            global[i] = addLevels(db, global[i], base + (1700 - high) * (100 - dz) / 100 - 1700);
         }
     }
     int32_t minThreshold[32];
@@ -815,12 +822,18 @@ void MPegEncoder::allocate()
 
 namespace {
 
-    // The quantiser's division by a scale factor, done as a multiplication: for n below 2^32,
-    // n / d == (n x (floor((2^64 - 1) / d) + 1)) >> 64 exactly.
+    // The quantiser's division by a scale factor t, u = (s x 2^sh) / d truncated toward zero
+    // (sh = 7, d = (t >> 8) + 1 when t is above 256, else sh = 15, d = t), done as
+    // (min(|s|, top) x magic) >> k. From |s| = top on the quotient is at least 32768, which
+    // the limit to 16 bits turns into the same result as for any larger |s|. The product is
+    // exact for |s| <= top since 2^k >= top x d: with magic = ceil(2^(k + sh) / d) the excess
+    // |s| (magic d - 2^(k + sh)) / (d 2^k) stays below 1 / d, less than what the fraction of
+    // |s| 2^sh / d lacks to the next whole number.
     struct Divisor
     {
-        uint64_t magic;
-        int shift; // of the sample before the division
+        uint32_t top;
+        uint32_t magic;
+        int k;
     };
 
     const Divisor *divisors()
@@ -829,31 +842,117 @@ namespace {
             std::array<Divisor, 64> d {};
             for (int j = 0; j < 64; ++j) {
                 const int32_t t = scalefactori[j];
+                const int sh = t > 256 ? 7 : 15;
                 const uint64_t div = t > 256 ? uint64_t(t >> 8) + 1 : uint64_t(t);
-                d[size_t(j)] = Divisor { UINT64_MAX / div + 1, t > 256 ? 7 : 15 };
+                const uint64_t top = ((uint64_t(32768) * div) + (uint64_t(1) << sh) - 1) >> sh;
+                int k = 0;
+                while ((uint64_t(1) << k) < top * div)
+                    ++k;
+                const uint64_t magic = ((uint64_t(1) << (k + sh)) + div - 1) / div;
+                d[size_t(j)] = Divisor { uint32_t(top), uint32_t(magic), k };
             }
             return d;
         }();
         return table.data();
     }
 
-    // u = (s x 128) / ((t >> 8) + 1) for a scale factor t above 256, else (s x 32768) / t,
-    // truncated toward zero; |s| stays below 2^25, so the scaled magnitude fits 32 bits.
-    inline int32_t scaledSample(int32_t s, const Divisor &d)
+    // The codes of the 12 samples of one subband and part (s: the first, stride 32). After
+    // u, v = ((u x A + 16384) >> 15) + B, and the code (v + 32768) >> shift (which for v >= 0
+    // is (v >> shift) OR the top bit); the largest sample of a band can land one step past the
+    // top code, so codes stay within the steps.
+    inline void quantise(const int32_t *s, const Divisor &d, const QuantClass &c, uint16_t *out)
     {
-        const uint32_t n = uint32_t(s < 0 ? -int64_t(s) : int64_t(s)) << d.shift;
-        const auto q = static_cast<int64_t>(divideBy(n, d.magic));
-        return static_cast<int32_t>(std::clamp<int64_t>(s < 0 ? -q : q, -32768, 32767));
+#if defined(__SSE2__)
+        alignas(16) int32_t x[12];
+        for (int g = 0; g < 12; ++g)
+            x[g] = s[32 * g];
+        const __m128i top = _mm_set1_epi32(int32_t(d.top));
+        const __m128i magic = _mm_set1_epi32(int32_t(d.magic));
+        const __m128i k = _mm_cvtsi32_si128(d.k);
+        const __m128i low = _mm_set1_epi64x(0xFFFFFFFF);
+        const __m128i ab = _mm_set1_epi32(int32_t(uint32_t(uint16_t(c.a)) | (16384u << 16)));
+        const __m128i ones = _mm_set1_epi16(1);
+        const __m128i bias = _mm_set1_epi32(c.b + 32768);
+        const __m128i shift = _mm_cvtsi32_si128(c.shift);
+        const __m128i last = _mm_set1_epi32(c.steps - 1);
+        const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+        const __m128i half = _mm_set1_epi32(32768);
+        __m128i u[3];
+        for (int i = 0; i < 3; ++i) {
+            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i *>(x + 4 * i));
+            const __m128i sign = _mm_srai_epi32(v, 31);
+            __m128i n = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+            // min(n, top) for n and top below 2^31
+            const __m128i over = _mm_cmpgt_epi32(n, top);
+            n = _mm_or_si128(_mm_and_si128(over, top), _mm_andnot_si128(over, n));
+            const __m128i q02 = _mm_srl_epi64(_mm_mul_epu32(n, magic), k);
+            const __m128i q13 = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), magic), k);
+            const __m128i q = _mm_or_si128(_mm_and_si128(q02, low), _mm_slli_epi64(q13, 32));
+            u[i] = _mm_sub_epi32(_mm_xor_si128(q, sign), sign);
+        }
+        const __m128i u16[2] = { _mm_packs_epi32(u[0], u[1]), _mm_packs_epi32(u[2], u[2]) };
+        for (int h = 0; h < 2; ++h)
+            for (int side = 0; side < 2; ++side) {
+                if (h == 1 && side == 1)
+                    break;
+                const __m128i pair = side == 0 ? _mm_unpacklo_epi16(u16[h], ones)
+                                               : _mm_unpackhi_epi16(u16[h], ones);
+                __m128i code = _mm_sra_epi32(
+                    _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(pair, ab), 15), bias), shift);
+                code = _mm_andnot_si128(_mm_srai_epi32(code, 31), code);
+                const __m128i above = _mm_cmpgt_epi32(code, last);
+                code = _mm_or_si128(_mm_and_si128(above, last), _mm_andnot_si128(above, code));
+                const __m128i packed
+                    = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(code, half), code), flip);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 8 * h + 4 * side), packed);
+            }
+#else
+        for (int g = 0; g < 12; ++g) {
+            const int32_t v0 = s[32 * g];
+            const uint32_t n = std::min(uint32_t(v0 < 0 ? -int64_t(v0) : int64_t(v0)), d.top);
+            const auto q = static_cast<int64_t>((uint64_t(n) * d.magic) >> d.k);
+            const auto u
+                = static_cast<int32_t>(std::clamp<int64_t>(v0 < 0 ? -q : q, -32768, 32767));
+            const int32_t v = ((u * c.a + 16384) >> 15) + c.b;
+            out[g] = static_cast<uint16_t>(std::clamp((v + 32768) >> c.shift, 0, c.steps - 1));
+        }
+#endif
     }
 
-    inline unsigned quantise(int32_t s, const Divisor &d, const QuantClass &c)
+    // Bits gather in a 64-bit accumulator and leave 32 at a time.
+    struct BitWriter
     {
-        const int32_t u = scaledSample(s, d);
-        const int32_t v = ((u * c.a + 16384) >> 15) + c.b;
-        const int32_t code = v < 0 ? (v + 32768) >> c.shift : ((v >> c.shift) | c.topBit);
-        // The largest sample of a band can land one step past the top code: keep it in range.
-        return static_cast<unsigned>(std::clamp(code, 0, c.steps - 1));
-    }
+        unsigned char *out;
+        uint64_t acc = 0;
+        int bits = 0;
+
+        explicit BitWriter(unsigned char *to)
+            : out(to)
+        { }
+        void put(unsigned value, int count) // count <= 16, value below 2^count
+        {
+            acc = (acc << count) | value;
+            bits += count;
+            if (bits >= 32) {
+                bits -= 32;
+                const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(acc >> bits));
+                std::memcpy(out, &word, 4);
+                out += 4;
+            }
+        }
+        // The last partial bytes, zero-filled; returns the end.
+        unsigned char *finish()
+        {
+            while (bits >= 8) {
+                bits -= 8;
+                *out++ = static_cast<unsigned char>(acc >> bits);
+            }
+            if (bits > 0)
+                *out++ = static_cast<unsigned char>(acc << (8 - bits));
+            bits = 0;
+            return out;
+        }
+    };
 
 } // namespace
 
@@ -861,27 +960,25 @@ void MPegEncoder::writeFrame()
 {
     const AllocTable &t = kAllocTables[m_table];
     const Divisor *divs = divisors();
-    w->bytePos = 0;
-    w->acc = 0;
-    w->accBits = 0;
-    w->put(0xFFF, 12);
-    w->put(unsigned(m_version), 1);
-    w->put(2, 2); // layer II
-    w->put(1, 1); // no CRC
-    w->put(unsigned(m_bitRateIndex), 4);
-    w->put(unsigned(m_rateIndex), 2);
-    w->put(0, 1); // padding
-    w->put(0, 1); // private
-    w->put(unsigned(m_headerMode), 2);
-    w->put(0, 2); // mode extension
-    w->put(0, 4); // copyright, original, emphasis
+    BitWriter bw(w->frame.data());
+    bw.put(0xFFF, 12);
+    bw.put(unsigned(m_version), 1);
+    bw.put(2, 2); // layer II
+    bw.put(1, 1); // no CRC
+    bw.put(unsigned(m_bitRateIndex), 4);
+    bw.put(unsigned(m_rateIndex), 2);
+    bw.put(0, 1); // padding
+    bw.put(0, 1); // private
+    bw.put(unsigned(m_headerMode), 2);
+    bw.put(0, 2); // mode extension
+    bw.put(0, 4); // copyright, original, emphasis
     for (int sb = 0; sb < m_sblimit; ++sb)
         for (int ch = 0; ch < m_channels; ++ch)
-            w->put(unsigned(w->alloc[ch][sb]), t.nbal[sb]);
+            bw.put(unsigned(w->alloc[ch][sb]), t.nbal[sb]);
     for (int sb = 0; sb < m_sblimit; ++sb)
         for (int ch = 0; ch < m_channels; ++ch)
             if (w->alloc[ch][sb])
-                w->put(unsigned(w->scfsi[ch][sb]), 2);
+                bw.put(unsigned(w->scfsi[ch][sb]), 2);
     for (int sb = 0; sb < m_sblimit; ++sb)
         for (int ch = 0; ch < m_channels; ++ch) {
             if (!w->alloc[ch][sb])
@@ -891,20 +988,20 @@ void MPegEncoder::writeFrame()
             const int i2 = w->scf[ch][2][sb];
             switch (w->scfsi[ch][sb]) {
             case 0:
-                w->put(unsigned(i0), 6);
-                w->put(unsigned(i1), 6);
-                w->put(unsigned(i2), 6);
+                bw.put(unsigned(i0), 6);
+                bw.put(unsigned(i1), 6);
+                bw.put(unsigned(i2), 6);
                 break;
             case 1:
-                w->put(unsigned(i0), 6);
-                w->put(unsigned(i2), 6);
+                bw.put(unsigned(i0), 6);
+                bw.put(unsigned(i2), 6);
                 break;
             case 2:
-                w->put(unsigned(i0), 6);
+                bw.put(unsigned(i0), 6);
                 break;
             default:
-                w->put(unsigned(i0), 6);
-                w->put(unsigned(i1), 6);
+                bw.put(unsigned(i0), 6);
+                bw.put(unsigned(i1), 6);
                 break;
             }
         }
@@ -926,11 +1023,9 @@ void MPegEncoder::writeFrame()
             if (!a)
                 continue;
             const QuantClass &c = kQuantClasses[t.cls[sb][a]];
-            for (int part = 0; part < 3; ++part) {
-                const Divisor &d = divs[w->scf[ch][part][sb]];
-                for (int g = part * 12; g < part * 12 + 12; ++g)
-                    w->codes[ch][sb][g] = static_cast<uint16_t>(quantise(w->sb[ch][g][sb], d, c));
-            }
+            for (int part = 0; part < 3; ++part)
+                quantise(&w->sb[ch][part * 12][sb], divs[w->scf[ch][part][sb]], c,
+                    &w->codes[ch][sb][part * 12]);
             order[bandsWithBits++] = Band { ch, sb, c.bitsPerCode, unsigned(c.steps), c.grouped };
         }
     for (int g0 = 0; g0 < kGranules; g0 += 3)
@@ -938,15 +1033,15 @@ void MPegEncoder::writeFrame()
             const Band &band = order[b];
             const uint16_t *q = &w->codes[band.ch][band.sb][g0];
             if (band.grouped) {
-                w->put(q[0] + band.steps * (q[1] + band.steps * q[2]), band.bits);
+                bw.put(q[0] + band.steps * (q[1] + band.steps * q[2]), band.bits);
             } else {
-                w->put(q[0], band.bits);
-                w->put(q[1], band.bits);
-                w->put(q[2], band.bits);
+                bw.put(q[0], band.bits);
+                bw.put(q[1], band.bits);
+                bw.put(q[2], band.bits);
             }
         }
-    w->flush();
-    std::memset(w->frame.data() + w->bytePos, 0, size_t(framesize) - w->bytePos);
+    unsigned char *end = bw.finish();
+    std::memset(end, 0, size_t(w->frame.data() + framesize - end));
 }
 
 void MPegEncoder::MPegConvert()
