@@ -150,6 +150,7 @@ int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, in
 
     m_quietShift = perChannel >= 96 ? -1200 : 0;
     m_bands = &psyBands(sampleRateIndex);
+    m_rateIndexAll = sampleRateIndex;
     w->frame.assign(size_t(framesize), 0);
     w->pending.assign(size_t(framesize), 0);
     m_pending = false;
@@ -424,9 +425,12 @@ namespace {
     {
         // Beyond 99 dB apart the table adds nothing (its entries from 990 on are 0), so the
         // rules "a when a - b > 9900, b when a - b < -9900" fold into the lookup.
+        // The start is b when d < -9, else a: a - d or a, without a branch (the sign of d
+        // follows the spectrum and is not predictable).
         const int32_t d = a - b;
         const int32_t apart = std::min(d < 0 ? -d : d, sum.last);
-        return (d < -9 ? b : a) + sum.add[apart];
+        const int32_t below = (d + 9) >> 31;
+        return a - (d & below) + sum.add[apart];
     }
 
     int32_t twiddle(int32_t c, int32_t x)
@@ -532,6 +536,31 @@ namespace {
             }
             group += kx - 1;
         }
+    }
+
+    // For every critical-band rate from -kBarkBelow to kBarkSpan - kBarkBelow - 1 (cbark) the
+    // first entry of the grid at or above it (the entry count past the last), by sample-rate
+    // index.
+    constexpr int kBarkBelow = 300;
+    constexpr int kBarkSpan = 2500 + 800 + kBarkBelow + 1;
+
+    const int16_t *firstEntryAt(int rateIndex)
+    {
+        using Row = std::array<int16_t, kBarkSpan>;
+        static const auto table = [] {
+            std::array<Row, 6> all {};
+            for (int r = 0; r < 6; ++r) {
+                const PsyBands &b = psyBands(r);
+                int e = 0;
+                for (int z = 0; z < kBarkSpan; ++z) {
+                    while (e < b.count && b.bark[e] < z - kBarkBelow)
+                        ++e;
+                    all[size_t(r)][size_t(z)] = static_cast<int16_t>(e);
+                }
+            }
+            return all;
+        }();
+        return table[size_t(rateIndex)].data();
     }
 
     struct Masker
@@ -670,42 +699,28 @@ void MPegEncoder::psychoModel(int ch)
     for (int i = 0; i < bands.count; ++i)
         global[i] = bands.quiet[i] + m_quietShift;
     const int32_t *gridBark = bands.bark;
-    // The first entries at z - 300, z - 100, z, z + 100 and z + 800; they only rise while the
-    // maskers of one kind rise.
-    int edge[5] = {};
-    const int32_t offsets[5] = { -300, -100, 0, 100, 800 };
+    const int16_t *firstAt = firstEntryAt(m_rateIndexAll);
     for (int m = 0; m < count; ++m) {
-        if (m > 0 && maskers[m].tonal != maskers[m - 1].tonal)
-            std::fill(std::begin(edge), std::end(edge), 0);
         const int32_t z = bands.bark[maskers[m].entry];
         const int32_t X = maskers[m].level;
         const int32_t base
             = X + (maskers[m].tonal ? -((z * 9011) >> 15) - 603 : -((z * 5734) >> 15) - 203);
         const int32_t low = (X * 13107) >> 15; // 0.4 X
         const int32_t high = (X * 4915) >> 15; // 0.15 X
-        for (int e = 0; e < 5; ++e)
-            while (edge[e] < bands.count && gridBark[edge[e]] < z + offsets[e])
-                ++edge[e];
-        const int i0 = edge[0];
-        const int iA = edge[1];
-        const int iB = edge[2];
-        const int iC = edge[3];
-        const int i1 = edge[4];
-        for (int i = i0; i < iA; ++i) {
+        // Its four pieces in one loop over the entries it reaches.
+        const int32_t below = base - low + 1100;
+        const int32_t rising = low + 600;
+        const int32_t falling = 1700 - high;
+        const int i1 = firstAt[z + 800 + kBarkBelow];
+        for (int i = firstAt[z - 300 + kBarkBelow]; i < i1; ++i) {
             const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(db, global[i], base + 17 * dz - low + 1100);
-        }
-        for (int i = iA; i < iB; ++i) {
-            const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(db, global[i], base + (low + 600) * dz / 100);
-        }
-        for (int i = iB; i < iC; ++i) {
-            const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(db, global[i], base - 17 * dz);
-        }
-        for (int i = iC; i < i1; ++i) {
-            const int32_t dz = gridBark[i] - z;
-            global[i] = addLevels(db, global[i], base + (1700 - high) * (100 - dz) / 100 - 1700);
+            const int32_t far = below + 17 * dz;
+            const int32_t near = base + rising * dz / 100;
+            const int32_t after = base - 17 * dz;
+            const int32_t later = base + falling * (100 - dz) / 100 - 1700;
+            const int32_t lower = dz < -100 ? far : near;
+            const int32_t upper = dz < 100 ? after : later;
+            global[i] = addLevels(db, global[i], dz < 0 ? lower : upper);
         }
     }
     int32_t minThreshold[32];
@@ -1044,10 +1059,8 @@ void MPegEncoder::writeFrame()
     std::memset(end, 0, size_t(w->frame.data() + framesize - end));
 }
 
-void MPegEncoder::MPegConvert()
+void MPegEncoder::encodeFrame()
 {
-    if (!bMPisinit)
-        return;
     for (int ch = 0; ch < m_channels; ++ch) {
         analyse(ch);
         scaleFactors(ch);
@@ -1056,6 +1069,47 @@ void MPegEncoder::MPegConvert()
     }
     allocate();
     writeFrame();
+}
+
+// One frame's work with every step inlined, built once for the x86-64 (or arm64) baseline and
+// on x86-64 once more for processors with AVX2, which the compiler's vectorised loops then use.
+// The arithmetic is integer throughout, so both give the same bits.
+struct MPegEncoder::FrameCoder
+{
+    __attribute__((flatten)) static void baseline(MPegEncoder &e) { e.encodeFrame(); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __attribute__((target("avx2"), flatten)) static void wide(MPegEncoder &e)
+    {
+        e.encodeFrame();
+    }
+#endif
+};
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Asked once while the program loads (the processor's features are read first, as this
+    // may run before any other initialiser).
+    const bool g_hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+#endif
+
+} // namespace
+
+void MPegEncoder::MPegConvert()
+{
+    if (!bMPisinit)
+        return;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (g_hasAvx2)
+        FrameCoder::wide(*this);
+    else
+        FrameCoder::baseline(*this);
+#else
+    FrameCoder::baseline(*this);
+#endif
     // The previous frame leaves now; this one waits for the next call or MPegExit.
     deliverPending();
     w->pending.swap(w->frame);

@@ -60,7 +60,9 @@ public:
 
 private:
     struct Work;
+    struct FrameCoder;
 
+    void encodeFrame();
     void analyse(int ch);
     void scaleFactors(int ch);
     void psychoModel(int ch);
@@ -79,6 +81,7 @@ private:
     int m_table = 0;
     int m_version = 1;
     int m_rateIndex = 0;
+    int m_rateIndexAll = 0; // 0..5 as given to MPegInit
     int m_bitRateIndex = 0;
     int m_headerMode = 0;
     int m_usedBits = 0;
