@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -455,6 +456,149 @@ namespace {
         return table.data();
     }
 
+    // One twiddled butterfly of a stage: group i of the block at row (lines i and k1 - i of
+    // each quarter).
+    inline void twiddledGroup(int32_t *row, int i, const int16_t *tw, int k1)
+    {
+        const int k2 = k1 << 1;
+        const int k3 = k2 + k1;
+        const int32_t c1 = tw[0];
+        const int32_t s1 = tw[1];
+        const int32_t c2 = tw[2];
+        const int32_t s2 = tw[3];
+        int32_t *fi = row + i;
+        int32_t *gi = row + k1 - i;
+        int32_t b = twiddle(s2, fi[k1]) - twiddle(c2, gi[k1]);
+        int32_t a = twiddle(c2, fi[k1]) + twiddle(s2, gi[k1]);
+        const int32_t f1 = fi[0] - a;
+        const int32_t f0 = fi[0] + a;
+        const int32_t g1 = gi[0] - b;
+        const int32_t g0 = gi[0] + b;
+        b = twiddle(s2, fi[k3]) - twiddle(c2, gi[k3]);
+        a = twiddle(c2, fi[k3]) + twiddle(s2, gi[k3]);
+        const int32_t f3 = fi[k2] - a;
+        const int32_t f2 = fi[k2] + a;
+        const int32_t g3 = gi[k2] - b;
+        const int32_t g2 = gi[k2] + b;
+        b = twiddle(s1, f2) - twiddle(c1, g3);
+        a = twiddle(c1, f2) + twiddle(s1, g3);
+        fi[k2] = f0 - a;
+        fi[0] = f0 + a;
+        gi[k3] = g1 - b;
+        gi[k1] = g1 + b;
+        b = twiddle(c1, g2) - twiddle(s1, f3);
+        a = twiddle(s1, g2) + twiddle(c1, f3);
+        gi[k2] = g0 - a;
+        gi[0] = g0 + a;
+        fi[k3] = f1 - b;
+        fi[k1] = f1 + b;
+    }
+
+#if defined(__SSE2__)
+    // The twiddles for 16-bit multiply-adds: (c x) >> 14 = 2c hi + ((c lo) >> 14) with
+    // x = hi 2^15 + lo, 0 <= lo < 2^15, exact while |x| < 2^30 (the transform's values stay
+    // below 2^22). With x held as the pair (lo, hi), the two products are multiply-adds by
+    // (c, 0) and (0, 2c); |c| < 2^14, so 2c fits 16 bits. [kind][group], kind 0..3 = cos and
+    // sin of the angle and of twice the angle, each as (c, 0) and as (0, 2c).
+    struct TwiddlePairs
+    {
+        int32_t low[4][kTwiddleGroups];
+        int32_t high[4][kTwiddleGroups];
+    };
+
+    const TwiddlePairs &twiddlePairs()
+    {
+        static const TwiddlePairs t = [] {
+            TwiddlePairs p {};
+            for (int g = 0; g < kTwiddleGroups; ++g)
+                for (int kind = 0; kind < 4; ++kind) {
+                    const int32_t c = integertables[g][kind];
+                    p.low[kind][g] = int32_t(uint32_t(uint16_t(c)));
+                    p.high[kind][g] = int32_t(uint32_t(uint16_t(2 * c)) << 16);
+                }
+            return p;
+        }();
+        return t;
+    }
+
+    inline __m128i splitPair(__m128i x)
+    {
+        return _mm_or_si128(
+            _mm_and_si128(x, _mm_set1_epi32(0x7FFF)), _mm_slli_epi32(_mm_srai_epi32(x, 15), 16));
+    }
+
+    inline __m128i twiddle4(__m128i lowC, __m128i highC, __m128i pair)
+    {
+        return _mm_add_epi32(
+            _mm_madd_epi16(pair, highC), _mm_srai_epi32(_mm_madd_epi16(pair, lowC), 14));
+    }
+
+    inline __m128i reversed(__m128i x)
+    {
+        return _mm_shuffle_epi32(x, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+
+    // twiddledGroup for groups i .. i + 3 at once (group index g of group i); their lines do
+    // not overlap while i + 3 < k1 / 2.
+    inline void twiddledGroups(int32_t *row, int i, int g, int k1)
+    {
+        const TwiddlePairs &tp = twiddlePairs();
+        const int k2 = k1 << 1;
+        const int k3 = k2 + k1;
+        const auto at = [](const int32_t *p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        };
+        const auto put
+            = [](int32_t *p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); };
+        const __m128i c1l = at(tp.low[0] + g);
+        const __m128i c1h = at(tp.high[0] + g);
+        const __m128i s1l = at(tp.low[1] + g);
+        const __m128i s1h = at(tp.high[1] + g);
+        const __m128i c2l = at(tp.low[2] + g);
+        const __m128i c2h = at(tp.high[2] + g);
+        const __m128i s2l = at(tp.low[3] + g);
+        const __m128i s2h = at(tp.high[3] + g);
+        int32_t *fi = row + i;
+        int32_t *gi = row + k1 - i - 3; // lanes reversed
+        const __m128i fk1 = splitPair(at(fi + k1));
+        const __m128i gk1 = splitPair(reversed(at(gi + k1)));
+        __m128i b = _mm_sub_epi32(twiddle4(s2l, s2h, fk1), twiddle4(c2l, c2h, gk1));
+        __m128i a = _mm_add_epi32(twiddle4(c2l, c2h, fk1), twiddle4(s2l, s2h, gk1));
+        const __m128i f0in = at(fi);
+        const __m128i g0in = reversed(at(gi));
+        const __m128i f1 = _mm_sub_epi32(f0in, a);
+        const __m128i f0 = _mm_add_epi32(f0in, a);
+        const __m128i g1 = _mm_sub_epi32(g0in, b);
+        const __m128i g0 = _mm_add_epi32(g0in, b);
+        const __m128i fk3 = splitPair(at(fi + k3));
+        const __m128i gk3 = splitPair(reversed(at(gi + k3)));
+        b = _mm_sub_epi32(twiddle4(s2l, s2h, fk3), twiddle4(c2l, c2h, gk3));
+        a = _mm_add_epi32(twiddle4(c2l, c2h, fk3), twiddle4(s2l, s2h, gk3));
+        const __m128i f2in = at(fi + k2);
+        const __m128i g2in = reversed(at(gi + k2));
+        const __m128i f3 = _mm_sub_epi32(f2in, a);
+        const __m128i f2 = _mm_add_epi32(f2in, a);
+        const __m128i g3 = _mm_sub_epi32(g2in, b);
+        const __m128i g2 = _mm_add_epi32(g2in, b);
+        const __m128i f2p = splitPair(f2);
+        const __m128i g3p = splitPair(g3);
+        b = _mm_sub_epi32(twiddle4(s1l, s1h, f2p), twiddle4(c1l, c1h, g3p));
+        a = _mm_add_epi32(twiddle4(c1l, c1h, f2p), twiddle4(s1l, s1h, g3p));
+        put(fi + k2, _mm_sub_epi32(f0, a));
+        put(fi, _mm_add_epi32(f0, a));
+        put(gi + k3, reversed(_mm_sub_epi32(g1, b)));
+        put(gi + k1, reversed(_mm_add_epi32(g1, b)));
+        const __m128i g2p = splitPair(g2);
+        const __m128i f3p = splitPair(f3);
+        b = _mm_sub_epi32(twiddle4(c1l, c1h, g2p), twiddle4(s1l, s1h, f3p));
+        a = _mm_add_epi32(twiddle4(s1l, s1h, g2p), twiddle4(c1l, c1h, f3p));
+        put(gi + k2, reversed(_mm_sub_epi32(g0, a)));
+        put(gi, reversed(_mm_add_epi32(g0, a)));
+        put(fi + k3, _mm_sub_epi32(f1, b));
+        put(fi + k1, _mm_add_epi32(f1, b));
+    }
+#endif
+
     // 1024-point Hartley transform in place of input already in bit-reversed order: radix-4
     // stages.
     void hartley(int32_t *fz)
@@ -497,42 +641,17 @@ namespace {
                 gi[k1] = g1 + g3;
             }
             // The groups of a stage side by side (their twiddles in a row of the table) for
-            // each block of the stage.
+            // each block of the stage; four groups at a time where the vectors allow.
             const int16_t(*tw)[4] = integertables + group;
             for (int base = 0; base < kFft; base += k4) {
                 int32_t *row = fz + base;
-                for (int i = 1; i < kx; ++i) {
-                    const int32_t c1 = tw[i - 1][0];
-                    const int32_t s1 = tw[i - 1][1];
-                    const int32_t c2 = tw[i - 1][2];
-                    const int32_t s2 = tw[i - 1][3];
-                    int32_t *fi = row + i;
-                    int32_t *gi = row + k1 - i;
-                    int32_t b = twiddle(s2, fi[k1]) - twiddle(c2, gi[k1]);
-                    int32_t a = twiddle(c2, fi[k1]) + twiddle(s2, gi[k1]);
-                    const int32_t f1 = fi[0] - a;
-                    const int32_t f0 = fi[0] + a;
-                    const int32_t g1 = gi[0] - b;
-                    const int32_t g0 = gi[0] + b;
-                    b = twiddle(s2, fi[k3]) - twiddle(c2, gi[k3]);
-                    a = twiddle(c2, fi[k3]) + twiddle(s2, gi[k3]);
-                    const int32_t f3 = fi[k2] - a;
-                    const int32_t f2 = fi[k2] + a;
-                    const int32_t g3 = gi[k2] - b;
-                    const int32_t g2 = gi[k2] + b;
-                    b = twiddle(s1, f2) - twiddle(c1, g3);
-                    a = twiddle(c1, f2) + twiddle(s1, g3);
-                    fi[k2] = f0 - a;
-                    fi[0] = f0 + a;
-                    gi[k3] = g1 - b;
-                    gi[k1] = g1 + b;
-                    b = twiddle(c1, g2) - twiddle(s1, f3);
-                    a = twiddle(s1, g2) + twiddle(c1, f3);
-                    gi[k2] = g0 - a;
-                    gi[0] = g0 + a;
-                    fi[k3] = f1 - b;
-                    fi[k1] = f1 + b;
-                }
+                int i = 1;
+#if defined(__SSE2__)
+                for (; i + 3 < kx; i += 4)
+                    twiddledGroups(row, i, group + i - 1, k1);
+#endif
+                for (; i < kx; ++i)
+                    twiddledGroup(row, i, tw[i - 1], k1);
             }
             group += kx - 1;
         }
@@ -663,8 +782,10 @@ void MPegEncoder::psychoModel(int ch)
             line = (lo + hi) / 2;
         } else {
             const int e = std::clamp((level - levelOf(weighted)) / 10, 0, 99);
+            // (At e = 0 this is the band's end, past the last line for the top band: no
+            // tonal line there.)
             line = lo + (((hi - lo) * int(powtable[e])) >> 15);
-            if (tonal[line])
+            if (line < 512 && tonal[line])
                 line = line + 1 < 512 && tonal[line + 1] ? line + 1 : line - 1;
         }
         noiseLevel[b] = level;
@@ -1095,15 +1216,21 @@ namespace {
         return __builtin_cpu_supports("avx2") != 0;
     }();
 #endif
+    std::atomic<bool> g_baselineOnly { false };
 
 } // namespace
+
+void MPegEncoder::preferBaseline(bool on)
+{
+    g_baselineOnly.store(on, std::memory_order_relaxed);
+}
 
 void MPegEncoder::MPegConvert()
 {
     if (!bMPisinit)
         return;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (g_hasAvx2)
+    if (g_hasAvx2 && !g_baselineOnly.load(std::memory_order_relaxed))
         FrameCoder::wide(*this);
     else
         FrameCoder::baseline(*this);

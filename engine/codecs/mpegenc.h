@@ -54,6 +54,10 @@ public:
     // Bits of the last frame used by header, side information and samples (the rest is filling).
     int lastUsedBits() const { return m_usedBits; }
 
+    // Runs the baseline build of the frame's work even where the processor has AVX2 (for tests,
+    // which compare the two; both give the same bits). Applies to every encoder.
+    static void preferBaseline(bool on);
+
     int16_t mpegCVinBuffers[2][kFrameSamples] = {};
     const unsigned char *mpegSendBuf = nullptr;
     int32_t mpegSendNRB = 0;
