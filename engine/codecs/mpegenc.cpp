@@ -367,17 +367,13 @@ void MPegEncoder::scaleFactors(int ch)
                 w->scf[ch][part][sb] = 63;
                 continue;
             }
-            // The largest j with scalefactori[j] >= peak (the table falls with j), else 0.
-            int lo = 0;
-            int hi = 64;
-            while (hi - lo > 1) {
-                const int mid = (lo + hi) / 2;
-                if (scalefactori[mid] >= peak[sb])
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            w->scf[ch][part][sb] = lo;
+            // The largest j with scalefactori[j] >= peak (the table falls with j), else 0:
+            // the count of such entries less one, found in six halvings without branches.
+            int count = 0;
+            for (int step = 32; step >= 1; step >>= 1)
+                count += scalefactori[count + step - 1] >= peak[sb] ? step : 0;
+            count += count == 63 && scalefactori[63] >= peak[sb] ? 1 : 0;
+            w->scf[ch][part][sb] = std::max(count - 1, 0);
         }
     }
 }
@@ -740,19 +736,30 @@ void MPegEncoder::psychoModel(int ch)
     int32_t tonalLevel[512];
     int16_t tonalLines[256];
     int tonalFound = 0;
-    for (int k = 2; k < 500; ++k) {
-        if (!(x[k - 1] < x[k] && x[k] >= x[k + 1]))
-            continue;
-        const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
-        bool isTonal = true;
-        if (k > 2)
-            for (int j = 2; j <= reach && isTonal; ++j)
-                isTonal = x[k] - 700 >= x[k - j] && x[k] - 700 >= x[k + j];
-        if (!isTonal)
-            continue;
-        tonal[k] = true;
-        tonalLevel[k] = addLevels(db, addLevels(db, x[k - 1], x[k]), x[k + 1]);
-        tonalLines[tonalFound++] = static_cast<int16_t>(k); // maxima are at least 2 apart
+    // The local maxima first, as byte flags from a loop without branches, then the test of
+    // each (whether a line is a maximum follows the spectrum and is not predictable).
+    alignas(8) uint8_t isPeak[512] = {};
+    for (int k = 2; k < 500; ++k)
+        isPeak[k] = uint8_t(int(x[k - 1] < x[k]) & int(x[k] >= x[k + 1]));
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "flag k0 + i is byte i of the word");
+    for (int k0 = 0; k0 < 512; k0 += 8) {
+        uint64_t word;
+        std::memcpy(&word, isPeak + k0, 8);
+        for (; word != 0; word &= word - 1) {
+            const int k = k0 + (__builtin_ctzll(word) >> 3);
+            const int reach = k < 63 ? 2 : k < 127 ? 3 : k < 255 ? 6 : 12;
+            int isTonal = 1;
+            if (k > 2) {
+                const int32_t top = x[k] - 700;
+                for (int j = 2; j <= reach; ++j)
+                    isTonal &= int(top >= x[k - j]) & int(top >= x[k + j]);
+            }
+            if (!isTonal)
+                continue;
+            tonal[k] = true;
+            tonalLevel[k] = addLevels(db, addLevels(db, x[k - 1], x[k]), x[k + 1]);
+            tonalLines[tonalFound++] = static_cast<int16_t>(k); // maxima are at least 2 apart
+        }
     }
     for (int t = 0; t < tonalFound; ++t) {
         const int k = tonalLines[t];
@@ -900,16 +907,17 @@ void MPegEncoder::allocate()
     int available = framesize * 8 - 32;
     for (int sb = 0; sb < m_sblimit; ++sb)
         available -= t.nbal[sb] * m_channels;
-    // The open subbands in a tournament tree over the 64 (channel, subband) slots, keyed by
-    // noise-to-mask value x 64 + slot: the smallest key is the smallest value, the lower slot on
-    // a tie, which is the scan order channel 0, then channel 1, subbands upward. Nodes 32..63
-    // each hold the smaller key of two neighbouring slots, node n < 32 that of nodes 2n and
-    // 2n + 1; node 1 holds the winner. Closed slots hold kClosed.
-    constexpr int32_t kClosed = INT32_MAX / 128;
+    // The open subbands keyed by noise-to-mask value x 64 + slot over the 64 (channel,
+    // subband) slots: the smallest key is the smallest value, the lower slot on a tie, which is
+    // the scan order channel 0, then channel 1, subbands upward. The smallest of the 64 keys
+    // is found afresh at each step by a loop the compiler vectorises. Closed slots hold
+    // kClosed; values are limited to +-kClosed for the key, which changes no choice (values
+    // from 999999 on are never taken).
+    static constexpr int32_t kClosed = INT32_MAX / 128;
     int32_t value[64];
-    int64_t key[64];
-    int64_t tree[64];
-    const auto keyOf = [&value](int slot) { return int64_t(value[slot]) * 64 + slot; };
+    alignas(32) int32_t key[64];
+    const auto keyOf
+        = [&value](int slot) { return std::clamp(value[slot], -kClosed, kClosed) * 64 + slot; };
     for (int ch = 0; ch < 2; ++ch)
         for (int sb = 0; sb < 32; ++sb) {
             w->alloc[ch][sb] = 0;
@@ -917,23 +925,11 @@ void MPegEncoder::allocate()
             value[ch * 32 + sb] = isOpen ? -w->smr[ch][sb] : kClosed;
             key[ch * 32 + sb] = keyOf(ch * 32 + sb);
         }
-    for (int node = 63; node >= 32; --node)
-        tree[node] = std::min(key[(node - 32) * 2], key[(node - 32) * 2 + 1]);
-    for (int node = 31; node >= 1; --node)
-        tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
-    const auto update = [&](int slot) {
-        key[slot] = keyOf(slot);
-        int node = 32 + slot / 2;
-        tree[node] = std::min(key[slot & ~1], key[slot | 1]);
-        for (node >>= 1; node >= 1; node >>= 1)
-            tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
-    };
-    int used = 0;
-    for (;;) {
-        const int slot = int(tree[1] & 63);
-        // The scan starts from 999999 and takes strictly smaller values only.
-        if (value[slot] >= 999999)
-            break;
+    // For each slot the cost of its next step and its key after it, worked out ahead so that
+    // a step only looks them up.
+    int32_t stepCost[64] = {};
+    int32_t keyAfter[64] = {};
+    const auto prepare = [&](int slot) {
         const int bc = slot / 32;
         const int bs = slot % 32;
         const int oldIndex = w->alloc[bc][bs];
@@ -943,15 +939,32 @@ void MPegEncoder::allocate()
             - oldC.bitsPerCode * (oldC.grouped ? 12 : 36);
         if (oldIndex == 0)
             cost += 2 + 6 * kScfCount[w->scfsi[bc][bs]];
-        if (used + cost > available) {
-            value[slot] = kClosed;
-        } else {
-            used += cost;
-            w->alloc[bc][bs] = oldIndex + 1;
-            value[slot]
-                = w->alloc[bc][bs] >= (1 << t.nbal[bs]) - 1 ? kClosed : newC.snrCb - w->smr[bc][bs];
+        stepCost[slot] = cost;
+        const int32_t next
+            = oldIndex + 1 >= (1 << t.nbal[bs]) - 1 ? kClosed : newC.snrCb - w->smr[bc][bs];
+        keyAfter[slot] = std::clamp(next, -kClosed, kClosed) * 64 + slot;
+    };
+    for (int slot = 0; slot < 64; ++slot)
+        if (value[slot] != kClosed)
+            prepare(slot);
+    int used = 0;
+    for (;;) {
+        int32_t best = key[0];
+        for (int i = 1; i < 64; ++i)
+            best = std::min(best, key[i]);
+        // The scan starts from 999999 and takes strictly smaller values only.
+        if (best >= 999999 * 64)
+            break;
+        const int slot = best & 63;
+        if (used + stepCost[slot] > available) {
+            key[slot] = kClosed * 64 + slot;
+            continue;
         }
-        update(slot);
+        used += stepCost[slot];
+        key[slot] = keyAfter[slot];
+        ++w->alloc[slot / 32][slot % 32];
+        if (key[slot] < kClosed * 64)
+            prepare(slot);
     }
     m_usedBits = framesize * 8 - available + used;
 }
