@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "engine/codecs/mpegtables.h"
 
@@ -299,6 +302,76 @@ namespace {
         }
         combine(sums[0], sums[1], out);
     }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TK_MPEG_WIDE 1
+    // filterGroup with eight 32-bit lanes, for every group of a frame (AVX2 processors only).
+    // The window pairs are taken in the order the 256-bit unpacking leaves them in: outputs
+    // q..q+3 and q+8..q+11 from the low unpacking, q+4..q+7 and q+12..q+15 from the high one.
+    __attribute__((target("avx2"))) void filterFrameWide(
+        const FilterTables &ft, const int16_t *buf, int32_t (*out)[32])
+    {
+        for (int g = 0; g < kGranules; ++g) {
+            const int16_t *oldest = buf + 32 * g + 32;
+            alignas(32) int32_t r[64];
+            for (int q = 0; q < 64; q += 16) {
+                __m256i lo = _mm256_setzero_si256();
+                __m256i hi = _mm256_setzero_si256();
+                for (int row = 0; row < 4; ++row) {
+                    const __m256i xa = _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i *>(oldest + q + 128 * row));
+                    const __m256i xb = _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i *>(oldest + q + 128 * row + 64));
+                    const int16_t(*pairs)[2] = ft.windowPairs[row];
+                    const __m256i wlo = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(pairs[q]))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(pairs[q + 8])), 1);
+                    const __m256i whi = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(pairs[q + 4]))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(pairs[q + 12])), 1);
+                    lo = _mm256_add_epi32(
+                        lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(xa, xb), wlo));
+                    hi = _mm256_add_epi32(
+                        hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(xa, xb), whi));
+                }
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i *>(r + q), _mm256_permute2x128_si256(lo, hi, 0x20));
+                _mm256_store_si256(reinterpret_cast<__m256i *>(r + q + 8),
+                    _mm256_permute2x128_si256(lo, hi, 0x31));
+            }
+            int32_t v[32];
+            windowed(r, v);
+            alignas(32) int32_t sums[2][16];
+            const __m256i ones = _mm256_set1_epi16(1);
+            for (int s = 0; s < 2; ++s) {
+                __m256i acc[2] = { _mm256_setzero_si256(), _mm256_setzero_si256() };
+                __m256i small[2] = { _mm256_setzero_si256(), _mm256_setzero_si256() };
+                for (int p = 0; p < 8; ++p) {
+                    const int32_t v0 = v[4 * p + s];
+                    const int32_t v1 = v[4 * p + 2 + s];
+                    const __m256i a = _mm256_set1_epi32(
+                        int32_t(uint32_t(uint16_t(v0 >> 4)) | (uint32_t(uint16_t(v1 >> 4)) << 16)));
+                    const __m256i b = _mm256_set1_epi32(
+                        int32_t(uint32_t((v0 & 15) << 11) | (uint32_t((v1 & 15) << 11) << 16)));
+                    for (int c = 0; c < 2; ++c) {
+                        const __m256i f = _mm256_loadu_si256(
+                            reinterpret_cast<const __m256i *>(&ft.matrixPairs[s][p][8 * c][0]));
+                        const __m256i f2 = _mm256_loadu_si256(
+                            reinterpret_cast<const __m256i *>(&ft.matrixPairs2[s][p][8 * c][0]));
+                        acc[c] = _mm256_add_epi32(acc[c], _mm256_madd_epi16(f, a));
+                        small[c] = _mm256_add_epi16(small[c], _mm256_mulhi_epi16(f2, b));
+                    }
+                }
+                for (int c = 0; c < 2; ++c)
+                    _mm256_store_si256(reinterpret_cast<__m256i *>(&sums[s][8 * c]),
+                        _mm256_add_epi32(acc[c], _mm256_madd_epi16(small[c], ones)));
+            }
+            combine(sums[0], sums[1], out[g]);
+        }
+    }
+#endif
 #else
     // The same in plain loops. Each product (f x v) >> 4 is taken as f x hi x 2^11 +
     // ((f x lo) >> 4) with v = hi x 2^15 + lo, 0 <= lo < 2^15: the same value from 16-bit
@@ -341,6 +414,20 @@ namespace {
 
 } // namespace
 
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Asked once while the program loads (the processor's features are read first, as this
+    // may run before any other initialiser).
+    const bool g_hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+#endif
+    std::atomic<bool> g_baselineOnly { false };
+
+} // namespace
+
 // The polyphase filterbank. For 16-bit input every sum fits 32 bits (the window's absolute sum
 // per output is below 2^15) except the final even +- odd.
 void MPegEncoder::analyse(int ch)
@@ -348,8 +435,15 @@ void MPegEncoder::analyse(int ch)
     const FilterTables &ft = filterTables();
     int16_t *buf = w->hist[ch];
     std::memcpy(buf + kHistory, mpegCVinBuffers[ch], sizeof(int16_t) * kFrameSamples);
-    for (int g = 0; g < kGranules; ++g)
-        filterGroup(ft, buf + 32 * g + 32, w->sb[ch][g]);
+#if defined(TK_MPEG_WIDE)
+    if (m_wide) {
+        filterFrameWide(ft, buf, w->sb[ch]);
+    } else
+#endif
+    {
+        for (int g = 0; g < kGranules; ++g)
+            filterGroup(ft, buf + 32 * g + 32, w->sb[ch][g]);
+    }
     std::memmove(buf, buf + kFrameSamples, sizeof(int16_t) * kHistory);
 }
 
@@ -1219,20 +1313,6 @@ struct MPegEncoder::FrameCoder
 #endif
 };
 
-namespace {
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // Asked once while the program loads (the processor's features are read first, as this
-    // may run before any other initialiser).
-    const bool g_hasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-#endif
-    std::atomic<bool> g_baselineOnly { false };
-
-} // namespace
-
 void MPegEncoder::preferBaseline(bool on)
 {
     g_baselineOnly.store(on, std::memory_order_relaxed);
@@ -1243,7 +1323,8 @@ void MPegEncoder::MPegConvert()
     if (!bMPisinit)
         return;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (g_hasAvx2 && !g_baselineOnly.load(std::memory_order_relaxed))
+    m_wide = g_hasAvx2 && !g_baselineOnly.load(std::memory_order_relaxed);
+    if (m_wide)
         FrameCoder::wide(*this);
     else
         FrameCoder::baseline(*this);

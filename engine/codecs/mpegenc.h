@@ -92,6 +92,7 @@ private:
     int m_quietShift = 0; // cB added to the threshold in quiet
     const mpeg::PsyBands *m_bands = nullptr;
     bool m_pending = false;
+    bool m_wide = false; // the AVX2 build of the frame's work runs
     std::unique_ptr<Work> w;
 };
 
