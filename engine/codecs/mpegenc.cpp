@@ -492,7 +492,7 @@ namespace {
     // difference from which the table adds nothing.
     struct LevelSum
     {
-        int16_t add[10000];
+        int16_t add[10001]; // one past the last entry for 32-bit loads of an entry
         int32_t last;
     };
 
@@ -781,6 +781,95 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // One masker's reach over the grid: its rate z, its level with the masking index (base),
+    // and the terms of the spreading function's pieces.
+    struct Spread
+    {
+        int32_t z;
+        int32_t base;
+        int32_t below; // base - 0.4 X + 1100, to which 17 dz is added below dz = -100
+        int32_t rising; // 0.4 X + 600, times dz / 100 from -100 to -1
+        int32_t falling; // 1700 - 0.15 X, times (100 - dz) / 100 from 100 on
+    };
+
+    // Adds the masker to the global threshold of entries i0 .. i1 - 1.
+    inline void spread(const LevelSum &db, const Spread &sp, const int32_t *gridBark,
+        int32_t *global, int i0, int i1)
+    {
+        for (int i = i0; i < i1; ++i) {
+            const int32_t dz = gridBark[i] - sp.z;
+            const int32_t far = sp.below + 17 * dz;
+            const int32_t near = sp.base + sp.rising * dz / 100;
+            const int32_t after = sp.base - 17 * dz;
+            const int32_t later = sp.base + sp.falling * (100 - dz) / 100 - 1700;
+            const int32_t lower = dz < -100 ? far : near;
+            const int32_t upper = dz < 100 ? after : later;
+            global[i] = addLevels(db, global[i], dz < 0 ? lower : upper);
+        }
+    }
+
+#if defined(TK_MPEG_WIDE)
+    // x / 100 truncated toward zero in eight lanes, for |x| < 2^31: |x| times
+    // ceil(2^37 / 100) shifted down by 37 is exact for every 32-bit |x|.
+    __attribute__((target("avx2"))) inline __m256i divideBy100(__m256i x)
+    {
+        const __m256i magic = _mm256_set1_epi32(0x51EB851F);
+        const __m256i ax = _mm256_abs_epi32(x);
+        const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(ax, magic), 37);
+        const __m256i odd
+            = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(ax, 32), magic), 37);
+        const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+        return _mm256_sign_epi32(q, x);
+    }
+
+    // spread() eight entries at a time (AVX2 processors only); the last lanes past i1 are
+    // neither read nor written.
+    __attribute__((target("avx2"))) void spreadWide(const LevelSum &db, const Spread &sp,
+        const int32_t *gridBark, int32_t *global, int i0, int i1)
+    {
+        const __m256i z = _mm256_set1_epi32(sp.z);
+        const __m256i base = _mm256_set1_epi32(sp.base);
+        const __m256i below = _mm256_set1_epi32(sp.below);
+        const __m256i rising = _mm256_set1_epi32(sp.rising);
+        const __m256i falling = _mm256_set1_epi32(sp.falling);
+        const __m256i hundred = _mm256_set1_epi32(100);
+        const __m256i minus100 = _mm256_set1_epi32(-100);
+        const __m256i c1700 = _mm256_set1_epi32(1700);
+        const __m256i c9 = _mm256_set1_epi32(9);
+        const __m256i last = _mm256_set1_epi32(db.last);
+        const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const auto *table = reinterpret_cast<const int *>(db.add); // 16-bit entries, scale 2
+        for (int i = i0; i < i1; i += 8) {
+            const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(i1 - i), lanes);
+            const __m256i dz = _mm256_sub_epi32(_mm256_maskload_epi32(gridBark + i, in), z);
+            const __m256i dz17 = _mm256_add_epi32(_mm256_slli_epi32(dz, 4), dz);
+            const __m256i far = _mm256_add_epi32(below, dz17);
+            const __m256i near
+                = _mm256_add_epi32(base, divideBy100(_mm256_mullo_epi32(rising, dz)));
+            const __m256i after = _mm256_sub_epi32(base, dz17);
+            const __m256i later = _mm256_sub_epi32(
+                _mm256_add_epi32(
+                    base, divideBy100(_mm256_mullo_epi32(falling, _mm256_sub_epi32(hundred, dz)))),
+                c1700);
+            const __m256i lower = _mm256_blendv_epi8(near, far, _mm256_cmpgt_epi32(minus100, dz));
+            const __m256i upper = _mm256_blendv_epi8(later, after, _mm256_cmpgt_epi32(hundred, dz));
+            const __m256i value = _mm256_blendv_epi8(upper, lower, _mm256_srai_epi32(dz, 31));
+            const __m256i g = _mm256_maskload_epi32(global + i, in);
+            const __m256i d = _mm256_sub_epi32(g, value);
+            const __m256i apart = _mm256_min_epi32(_mm256_abs_epi32(d), last);
+            const __m256i add = _mm256_and_si256(_mm256_i32gather_epi32(table, apart, 2), low16);
+            const __m256i start = _mm256_sub_epi32(
+                g, _mm256_and_si256(d, _mm256_srai_epi32(_mm256_add_epi32(d, c9), 31)));
+            _mm256_maskstore_epi32(global + i, in, _mm256_add_epi32(start, add));
+        }
+    }
+#endif
+
+} // namespace
+
 // Psychoacoustic model 1 in integer form: a windowed 1024-point spectrum of the newest samples,
 // tonal and noise maskers, their spreading over the critical-band rate, and per subband the
 // signal-to-mask ratio in cB.
@@ -930,20 +1019,16 @@ void MPegEncoder::psychoModel(int ch)
         const int32_t low = (X * 13107) >> 15; // 0.4 X
         const int32_t high = (X * 4915) >> 15; // 0.15 X
         // Its four pieces in one loop over the entries it reaches.
-        const int32_t below = base - low + 1100;
-        const int32_t rising = low + 600;
-        const int32_t falling = 1700 - high;
+        const Spread sp { z, base, base - low + 1100, low + 600, 1700 - high };
+        const int i0 = firstAt[z - 300 + kBarkBelow];
         const int i1 = firstAt[z + 800 + kBarkBelow];
-        for (int i = firstAt[z - 300 + kBarkBelow]; i < i1; ++i) {
-            const int32_t dz = gridBark[i] - z;
-            const int32_t far = below + 17 * dz;
-            const int32_t near = base + rising * dz / 100;
-            const int32_t after = base - 17 * dz;
-            const int32_t later = base + falling * (100 - dz) / 100 - 1700;
-            const int32_t lower = dz < -100 ? far : near;
-            const int32_t upper = dz < 100 ? after : later;
-            global[i] = addLevels(db, global[i], dz < 0 ? lower : upper);
+#if defined(TK_MPEG_WIDE)
+        if (m_wide) {
+            spreadWide(db, sp, gridBark, global, i0, i1);
+            continue;
         }
+#endif
+        spread(db, sp, gridBark, global, i0, i1);
     }
     int32_t minThreshold[32];
     for (int sb = 0; sb < 32; ++sb)
