@@ -689,10 +689,95 @@ namespace {
     }
 #endif
 
+#if defined(TK_MPEG_WIDE)
+    __attribute__((target("avx2"))) inline __m256i splitPair8(__m256i x)
+    {
+        return _mm256_or_si256(_mm256_and_si256(x, _mm256_set1_epi32(0x7FFF)),
+            _mm256_slli_epi32(_mm256_srai_epi32(x, 15), 16));
+    }
+
+    __attribute__((target("avx2"))) inline __m256i twiddle8(
+        __m256i lowC, __m256i highC, __m256i pair)
+    {
+        return _mm256_add_epi32(
+            _mm256_madd_epi16(pair, highC), _mm256_srai_epi32(_mm256_madd_epi16(pair, lowC), 14));
+    }
+
+    __attribute__((target("avx2"))) inline __m256i reversed8(__m256i x)
+    {
+        return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
+
+    // twiddledGroups for eight groups (AVX2 processors only), while i + 7 < k1 / 2.
+    __attribute__((target("avx2"))) inline void twiddledGroups8(int32_t *row, int i, int g, int k1)
+    {
+        const TwiddlePairs &tp = twiddlePairs();
+        const int k2 = k1 << 1;
+        const int k3 = k2 + k1;
+        const __m256i c1l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.low[0] + g));
+        const __m256i c1h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.high[0] + g));
+        const __m256i s1l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.low[1] + g));
+        const __m256i s1h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.high[1] + g));
+        const __m256i c2l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.low[2] + g));
+        const __m256i c2h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.high[2] + g));
+        const __m256i s2l = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.low[3] + g));
+        const __m256i s2h = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(tp.high[3] + g));
+        int32_t *fi = row + i;
+        int32_t *gi = row + k1 - i - 7; // lanes reversed
+        const __m256i fk1
+            = splitPair8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(fi + k1)));
+        const __m256i gk1
+            = splitPair8(reversed8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(gi + k1))));
+        __m256i b = _mm256_sub_epi32(twiddle8(s2l, s2h, fk1), twiddle8(c2l, c2h, gk1));
+        __m256i a = _mm256_add_epi32(twiddle8(c2l, c2h, fk1), twiddle8(s2l, s2h, gk1));
+        const __m256i f0in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(fi));
+        const __m256i g0in = reversed8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(gi)));
+        const __m256i f1 = _mm256_sub_epi32(f0in, a);
+        const __m256i f0 = _mm256_add_epi32(f0in, a);
+        const __m256i g1 = _mm256_sub_epi32(g0in, b);
+        const __m256i g0 = _mm256_add_epi32(g0in, b);
+        const __m256i fk3
+            = splitPair8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(fi + k3)));
+        const __m256i gk3
+            = splitPair8(reversed8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(gi + k3))));
+        b = _mm256_sub_epi32(twiddle8(s2l, s2h, fk3), twiddle8(c2l, c2h, gk3));
+        a = _mm256_add_epi32(twiddle8(c2l, c2h, fk3), twiddle8(s2l, s2h, gk3));
+        const __m256i f2in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(fi + k2));
+        const __m256i g2in
+            = reversed8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(gi + k2)));
+        const __m256i f3 = _mm256_sub_epi32(f2in, a);
+        const __m256i f2 = _mm256_add_epi32(f2in, a);
+        const __m256i g3 = _mm256_sub_epi32(g2in, b);
+        const __m256i g2 = _mm256_add_epi32(g2in, b);
+        const __m256i f2p = splitPair8(f2);
+        const __m256i g3p = splitPair8(g3);
+        b = _mm256_sub_epi32(twiddle8(s1l, s1h, f2p), twiddle8(c1l, c1h, g3p));
+        a = _mm256_add_epi32(twiddle8(c1l, c1h, f2p), twiddle8(s1l, s1h, g3p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(fi + k2), _mm256_sub_epi32(f0, a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(fi), _mm256_add_epi32(f0, a));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i *>(gi + k3), reversed8(_mm256_sub_epi32(g1, b)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i *>(gi + k1), reversed8(_mm256_add_epi32(g1, b)));
+        const __m256i g2p = splitPair8(g2);
+        const __m256i f3p = splitPair8(f3);
+        b = _mm256_sub_epi32(twiddle8(c1l, c1h, g2p), twiddle8(s1l, s1h, f3p));
+        a = _mm256_add_epi32(twiddle8(s1l, s1h, g2p), twiddle8(c1l, c1h, f3p));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i *>(gi + k2), reversed8(_mm256_sub_epi32(g0, a)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(gi), reversed8(_mm256_add_epi32(g0, a)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(fi + k3), _mm256_sub_epi32(f1, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(fi + k1), _mm256_add_epi32(f1, b));
+    }
+#endif
+
     // 1024-point Hartley transform in place of input already in bit-reversed order: radix-4
     // stages.
-    void hartley(int32_t *fz)
+    void hartley(int32_t *fz, bool wide)
     {
+#if !defined(TK_MPEG_WIDE)
+        (void)wide;
+#endif
         for (int i = 0; i < kFft; i += 4) {
             int32_t *fi = fz + i;
             const int32_t f1 = fi[0] - fi[1];
@@ -736,6 +821,11 @@ namespace {
             for (int base = 0; base < kFft; base += k4) {
                 int32_t *row = fz + base;
                 int i = 1;
+#if defined(TK_MPEG_WIDE)
+                if (wide)
+                    for (; i + 7 < kx; i += 8)
+                        twiddledGroups8(row, i, group + i - 1, k1);
+#endif
 #if defined(__SSE2__)
                 for (; i + 3 < kx; i += 4)
                     twiddledGroups(row, i, group + i - 1, k1);
@@ -892,7 +982,7 @@ void MPegEncoder::psychoModel(int ch)
         h[reversed[i]] = (int32_t(window[i]) * ring[start + i]) >> 19;
     for (int i = head; i < kFft; ++i)
         h[reversed[i]] = (int32_t(window[i]) * ring[start + i - kRing]) >> 19;
-    hartley(h);
+    hartley(h, m_wide);
     uint32_t power[513];
     auto sq = [](int32_t v) { return uint32_t(int64_t(v >> 5) * int64_t(v >> 5)); };
     power[0] = sq(h[0]);
