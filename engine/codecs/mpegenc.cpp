@@ -27,6 +27,7 @@ using namespace tk::mpeg;
 namespace {
 
     constexpr int kHistory = 512;
+    constexpr size_t kWriterSlack = 8; // bytes the bit writer may store past a frame
     constexpr int kGranules = 36; // 3 parts x 12
     __extension__ using Wide = unsigned __int128;
 
@@ -155,8 +156,8 @@ int MPegEncoder::MPegInit(Output output, int sampleRateIndex, int bitRateArg, in
     m_quietShift = perChannel >= 96 ? -1200 : 0;
     m_bands = &psyBands(sampleRateIndex);
     m_rateIndexAll = sampleRateIndex;
-    w->frame.assign(size_t(framesize), 0);
-    w->pending.assign(size_t(framesize), 0);
+    w->frame.assign(size_t(framesize) + kWriterSlack, 0);
+    w->pending.assign(size_t(framesize) + kWriterSlack, 0);
     m_pending = false;
     bMPisinit = 1;
     return 0;
@@ -1337,34 +1338,30 @@ namespace {
 #endif
     }
 
-    // Bits gather in a 64-bit accumulator and leave 32 at a time.
+    // Bits gather in a 64-bit accumulator; after each field its whole bytes leave by one
+    // 8-byte store without a branch, so the buffer needs kWriterSlack bytes past the frame.
+
     struct BitWriter
     {
         unsigned char *out;
         uint64_t acc = 0;
-        int bits = 0;
+        int bits = 0; // below 8 between fields
 
         explicit BitWriter(unsigned char *to)
             : out(to)
         { }
-        void put(unsigned value, int count) // count <= 16, value below 2^count
+        void put(uint64_t value, int count) // count <= 48, value below 2^count
         {
             acc = (acc << count) | value;
             bits += count;
-            if (bits >= 32) {
-                bits -= 32;
-                const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(acc >> bits));
-                std::memcpy(out, &word, 4);
-                out += 4;
-            }
+            const uint64_t aligned = __builtin_bswap64(acc << (64 - bits));
+            std::memcpy(out, &aligned, 8);
+            out += bits >> 3;
+            bits &= 7;
         }
-        // The last partial bytes, zero-filled; returns the end.
+        // The last partial byte, zero-filled; returns the end.
         unsigned char *finish()
         {
-            while (bits >= 8) {
-                bits -= 8;
-                *out++ = static_cast<unsigned char>(acc >> bits);
-            }
             if (bits > 0)
                 *out++ = static_cast<unsigned char>(acc << (8 - bits));
             bits = 0;
@@ -1453,9 +1450,8 @@ void MPegEncoder::writeFrame()
             if (band.grouped) {
                 bw.put(q[0] + band.steps * (q[1] + band.steps * q[2]), band.bits);
             } else {
-                bw.put(q[0], band.bits);
-                bw.put(q[1], band.bits);
-                bw.put(q[2], band.bits);
+                bw.put((uint64_t(q[0]) << (2 * band.bits)) | (uint64_t(q[1]) << band.bits) | q[2],
+                    3 * band.bits);
             }
         }
     unsigned char *end = bw.finish();
