@@ -314,7 +314,11 @@ namespace {
     {
         for (int g = 0; g < kGranules; ++g) {
             const int16_t *oldest = buf + 32 * g + 32;
-            alignas(32) int32_t r[64];
+            // r sits 8 entries into its buffer so that the load for V[16..23] may start one
+            // entry early.
+            alignas(32) int32_t rr[8 + 64];
+            int32_t *r = rr + 8;
+            rr[7] = 0;
             for (int q = 0; q < 64; q += 16) {
                 __m256i lo = _mm256_setzero_si256();
                 __m256i hi = _mm256_setzero_si256();
@@ -342,20 +346,55 @@ namespace {
                 _mm256_store_si256(reinterpret_cast<__m256i *>(r + q + 8),
                     _mm256_permute2x128_si256(lo, hi, 0x31));
             }
-            int32_t v[32];
-            windowed(r, v);
+            // V = (A + B) >> 12 with A[i] = P[16 + i] = r[47 - i] and B[i] = 0 for i = 0,
+            // P[16 - i] = r[47 + i] for 1..16, -P[80 - i] = -r[i - 17] for 17..31; then the
+            // 16-bit pairs of the multiply-adds, (x[4p + s], x[4p + 2 + s]) for x = V >> 4 and
+            // (V & 15) << 11: from each 128-bit half (inputs 4p .. 4p + 3) the words for s = 0
+            // and s = 1 land in its first two 32-bit lanes.
+            const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+            const __m256i firstLane = _mm256_setr_epi32(-1, 0, 0, 0, 0, 0, 0, 0);
+            const __m256i parts[4][2] = {
+                { _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 40)),
+                    _mm256_andnot_si256(
+                        firstLane, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 47))) },
+                { _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 32)),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 55)) },
+                { _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 24)),
+                    _mm256_blendv_epi8(
+                        _mm256_sub_epi32(_mm256_setzero_si256(),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r - 1))),
+                        _mm256_set1_epi32(r[63]), firstLane) },
+                { _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 16)),
+                    _mm256_sub_epi32(_mm256_setzero_si256(),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 7))) },
+            };
+            alignas(32) int32_t wordsA[4][8];
+            alignas(32) int32_t wordsB[4][8];
+            const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+            for (int c = 0; c < 4; ++c) {
+                const __m256i v = _mm256_srai_epi32(
+                    _mm256_add_epi32(
+                        _mm256_permutevar8x32_epi32(parts[c][0], backwards), parts[c][1]),
+                    12);
+                const __m256i av = _mm256_srai_epi32(v, 4);
+                const __m256i bv
+                    = _mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(15)), 11);
+                const __m256i a2 = _mm256_shuffle_epi32(av, _MM_SHUFFLE(3, 2, 3, 2));
+                const __m256i b2 = _mm256_shuffle_epi32(bv, _MM_SHUFFLE(3, 2, 3, 2));
+                _mm256_store_si256(reinterpret_cast<__m256i *>(wordsA[c]),
+                    _mm256_or_si256(_mm256_and_si256(av, low16), _mm256_slli_epi32(a2, 16)));
+                _mm256_store_si256(reinterpret_cast<__m256i *>(wordsB[c]),
+                    _mm256_or_si256(bv, _mm256_slli_epi32(b2, 16)));
+            }
             alignas(32) int32_t sums[2][16];
             const __m256i ones = _mm256_set1_epi16(1);
             for (int s = 0; s < 2; ++s) {
                 __m256i acc[2] = { _mm256_setzero_si256(), _mm256_setzero_si256() };
                 __m256i small[2] = { _mm256_setzero_si256(), _mm256_setzero_si256() };
                 for (int p = 0; p < 8; ++p) {
-                    const int32_t v0 = v[4 * p + s];
-                    const int32_t v1 = v[4 * p + 2 + s];
-                    const __m256i a = _mm256_set1_epi32(
-                        int32_t(uint32_t(uint16_t(v0 >> 4)) | (uint32_t(uint16_t(v1 >> 4)) << 16)));
-                    const __m256i b = _mm256_set1_epi32(
-                        int32_t(uint32_t((v0 & 15) << 11) | (uint32_t((v1 & 15) << 11) << 16)));
+                    const int lane = 4 * (p % 2) + s;
+                    const __m256i a = _mm256_set1_epi32(wordsA[p / 2][lane]);
+                    const __m256i b = _mm256_set1_epi32(wordsB[p / 2][lane]);
                     for (int c = 0; c < 2; ++c) {
                         const __m256i f = _mm256_loadu_si256(
                             reinterpret_cast<const __m256i *>(&ft.matrixPairs[s][p][8 * c][0]));
