@@ -1210,6 +1210,56 @@ void MPegEncoder::selectScfsi(int ch)
     }
 }
 
+#if defined(TK_MPEG_WIDE)
+namespace {
+
+    // The allocation's steps with the 64 keys held in eight vector registers (AVX2 processors
+    // only): a key written to memory and read back by the next step's vector loads would wait
+    // for the store each time. Returns the bits used.
+    template <typename Prepare>
+    __attribute__((target("avx2"))) int allocationSteps(int32_t *key, const int32_t *stepCost,
+        const int32_t *keyAfter, int available, int *alloc, Prepare &prepare)
+    {
+        constexpr int32_t kClosedKey = INT32_MAX / 128 * 64;
+        __m256i k[8];
+        __m256i lanes[8];
+        for (int j = 0; j < 8; ++j) {
+            k[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(key + 8 * j));
+            lanes[j] = _mm256_setr_epi32(
+                8 * j, 8 * j + 1, 8 * j + 2, 8 * j + 3, 8 * j + 4, 8 * j + 5, 8 * j + 6, 8 * j + 7);
+        }
+        int used = 0;
+        for (;;) {
+            __m256i m = _mm256_min_epi32(
+                _mm256_min_epi32(_mm256_min_epi32(k[0], k[1]), _mm256_min_epi32(k[2], k[3])),
+                _mm256_min_epi32(_mm256_min_epi32(k[4], k[5]), _mm256_min_epi32(k[6], k[7])));
+            m = _mm256_min_epi32(m, _mm256_permute2x128_si256(m, m, 1));
+            m = _mm256_min_epi32(m, _mm256_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+            m = _mm256_min_epi32(m, _mm256_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+            const int32_t best = _mm256_cvtsi256_si32(m);
+            // The scan starts from 999999 and takes strictly smaller values only.
+            if (best >= 999999 * 64)
+                break;
+            const int slot = best & 63;
+            int32_t next = kClosedKey + slot;
+            if (used + stepCost[slot] <= available) {
+                used += stepCost[slot];
+                next = keyAfter[slot];
+                ++alloc[slot];
+                if (next < kClosedKey)
+                    prepare(slot);
+            }
+            const __m256i value = _mm256_set1_epi32(next);
+            const __m256i which = _mm256_set1_epi32(slot);
+            for (int j = 0; j < 8; ++j)
+                k[j] = _mm256_blendv_epi8(k[j], value, _mm256_cmpeq_epi32(lanes[j], which));
+        }
+        return used;
+    }
+
+} // namespace
+#endif
+
 void MPegEncoder::allocate()
 {
     const AllocTable &t = kAllocTables[m_table];
@@ -1257,6 +1307,13 @@ void MPegEncoder::allocate()
         if (value[slot] != kClosed)
             prepare(slot);
     int used = 0;
+#if defined(TK_MPEG_WIDE)
+    if (m_wide) {
+        used = allocationSteps(key, stepCost, keyAfter, available, &w->alloc[0][0], prepare);
+        m_usedBits = framesize * 8 - available + used;
+        return;
+    }
+#endif
     for (;;) {
         int32_t best = key[0];
         for (int i = 1; i < 64; ++i)
