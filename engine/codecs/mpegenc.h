@@ -54,13 +54,19 @@ public:
     // Bits of the last frame used by header, side information and samples (the rest is filling).
     int lastUsedBits() const { return m_usedBits; }
 
+    // Runs the baseline build of the frame's work even where the processor has AVX2 (for tests,
+    // which compare the two; both give the same bits). Applies to every encoder.
+    static void preferBaseline(bool on);
+
     int16_t mpegCVinBuffers[2][kFrameSamples] = {};
     const unsigned char *mpegSendBuf = nullptr;
     int32_t mpegSendNRB = 0;
 
 private:
     struct Work;
+    struct FrameCoder;
 
+    void encodeFrame();
     void analyse(int ch);
     void scaleFactors(int ch);
     void psychoModel(int ch);
@@ -79,12 +85,14 @@ private:
     int m_table = 0;
     int m_version = 1;
     int m_rateIndex = 0;
+    int m_rateIndexAll = 0; // 0..5 as given to MPegInit
     int m_bitRateIndex = 0;
     int m_headerMode = 0;
     int m_usedBits = 0;
     int m_quietShift = 0; // cB added to the threshold in quiet
     const mpeg::PsyBands *m_bands = nullptr;
     bool m_pending = false;
+    bool m_wide = false; // the AVX2 build of the frame's work runs
     std::unique_ptr<Work> w;
 };
 

@@ -53,6 +53,7 @@ bool Threads::start()
 {
     if (m_alive.load(std::memory_order_acquire)) {
         m_running.store(true, std::memory_order_release);
+        wake(); // frames may be waiting for a sender
         return true;
     }
     return createThread();
@@ -119,8 +120,13 @@ void Threads::wake()
     sem_post(&m_wake);
 }
 
-void Threads::waitForWork()
+void Threads::waitForWork(bool bounded)
 {
+    if (!bounded) {
+        while (sem_wait(&m_wake) != 0 && errno == EINTR) { }
+        m_wakeups.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_nsec += static_cast<long>(m_pollMs) * 1000000L;
@@ -129,6 +135,7 @@ void Threads::waitForWork()
         deadline.tv_nsec %= 1000000000L;
     }
     while (sem_clockwait(&m_wake, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR) { }
+    m_wakeups.fetch_add(1, std::memory_order_relaxed);
 }
 
 int Threads::waiting() const
@@ -149,8 +156,13 @@ void Threads::run()
     // The running flag was set by createThread before the thread began: setting it here could
     // undo a stop that came first.
     while (m_running.load(std::memory_order_acquire)) {
-        if (m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire))
-            waitForWork();
+        // With the ring empty the thread sleeps until a frame is queued or it is stopped: a
+        // queued frame is encoded at once, and an idle thread does not wake. Frames that wait
+        // for a sender are looked at again after the polling period at the latest.
+        const bool empty
+            = m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire);
+        if (empty || !m_sender.load(std::memory_order_acquire))
+            waitForWork(!empty);
         int r = m_read.load(std::memory_order_relaxed);
         while (r != m_write.load(std::memory_order_acquire)) {
             livemic *sender = m_sender.load(std::memory_order_acquire);

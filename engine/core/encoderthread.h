@@ -40,6 +40,8 @@ public:
     int waiting() const;
     // Frames dropped because the ring was full or the thread was not running.
     uint64_t dropped() const { return m_dropped.load(std::memory_order_relaxed); }
+    // Times the thread has woken from a wait (for tests and benchmarks).
+    uint64_t wakeups() const { return m_wakeups.load(std::memory_order_relaxed); }
 
     static int thread_join() { return 0; }
     static void thread_set_priority() { }
@@ -47,8 +49,9 @@ public:
 private:
     static void *threadsfunc(void *self);
     void run();
-    // Waits until a frame is pushed, the thread is told to stop, or the polling period is over.
-    void waitForWork();
+    // Waits until a frame is pushed or the thread is told to stop; when bounded, at most the
+    // polling period.
+    void waitForWork(bool bounded);
     void wake();
     bool createThread();
 
@@ -62,8 +65,10 @@ private:
     std::atomic<bool> m_alive { false };
     bool m_joinable = false;
     pthread_t m_thread {};
-    // Posted by the capture side after each frame and by stop(): the thread sleeps on it, so
-    // a frame is encoded as soon as it is queued; the polling period bounds every wait.
+    // Posted by the capture side after each frame, by start() and by stop(): the thread sleeps
+    // on it, so a frame is encoded as soon as it is queued. The polling period bounds the wait
+    // only while frames wait for a sender.
     sem_t m_wake {};
     std::atomic<uint64_t> m_dropped { 0 };
+    std::atomic<uint64_t> m_wakeups { 0 };
 };

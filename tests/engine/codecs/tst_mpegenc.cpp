@@ -200,6 +200,56 @@ int bitRateArgOf(int rateIndex, int bitRate)
     return -1;
 }
 
+// Integer test input for the stream digests: six kinds of 8 frames each (a triangle over a
+// little noise, full-scale noise, a full-scale square, silence, clicks, a full-scale sawtooth).
+int16_t digestSample(int frame, int ch, int i, uint32_t &seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    const int64_t n = int64_t(frame) * 1152 + i;
+    switch ((frame / 8) % 6) {
+    case 0: {
+        const int period = 97 + 13 * ch;
+        const int64_t p = n % period;
+        const int64_t tri = (p < period / 2 ? p : period - p) * 24000 / (period / 2) - 12000;
+        return static_cast<int16_t>(tri + int64_t(seed >> 23) - 256);
+    }
+    case 1:
+        return static_cast<int16_t>(seed >> 16);
+    case 2:
+        return (n / (50 + 7 * ch)) % 2 ? int16_t(32767) : int16_t(-32768);
+    case 3:
+        return 0;
+    case 4:
+        return n % 300 == 0 ? int16_t(32767) : static_cast<int16_t>(int(seed >> 29) - 4);
+    default:
+        return static_cast<int16_t>((n * (1500 + 300 * ch)) % 65536 - 32768);
+    }
+}
+
+// The FNV-1a digest of the stream of 48 frames of that input.
+uint64_t streamDigest(int rateIndex, int bitRateArg, int mode)
+{
+    uint64_t h = 14695981039346656037ull;
+    tk::MPegEncoder e;
+    if (e.MPegInit(
+            [&h](const unsigned char *d, int count) {
+                for (int i = 0; i < count; ++i)
+                    h = (h ^ d[i]) * 1099511628211ull;
+            },
+            rateIndex, bitRateArg, mode)
+        != 0)
+        return 0;
+    uint32_t seed = 99;
+    for (int f = 0; f < 48; ++f) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1152; ++i)
+                e.mpegCVinBuffers[ch][i] = digestSample(f, ch, i, seed);
+        e.MPegConvert();
+    }
+    e.MPegExit();
+    return h;
+}
+
 } // namespace
 
 class TestMpegEncoder : public QObject
@@ -514,6 +564,36 @@ private slots:
             QVERIFY2(ourSnr > twSnr - kMarginDb,
                 qPrintable(QString("ours %1 dB, twolame %2 dB").arg(ourSnr).arg(twSnr)));
         }
+    }
+
+    // Streams of fixed integer input against digests taken from the encoder before its loops
+    // were vectorised; the baseline build of the frame's work and the AVX2 one (where the
+    // processor has it) must give these bits.
+    void streamsKeepTheirBits_data()
+    {
+        QTest::addColumn<int>("rateIndex");
+        QTest::addColumn<int>("bitRateArg");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<quint64>("digest");
+        QTest::newRow("48k 256 stereo") << 1 << 11 << 1 << quint64(0xfc305cc620ff584cull);
+        QTest::newRow("48k 128 stereo") << 1 << 7 << 1 << quint64(0x4f4541e294324028ull);
+        QTest::newRow("44.1k 128 mono") << 0 << 7 << 0 << quint64(0x0bc1aefff508c55dull);
+        QTest::newRow("32k 384 dual") << 2 << 13 << 2 << quint64(0x543f78a414d4e5bcull);
+        QTest::newRow("22.05k 48 stereo") << 3 << 5 << 1 << quint64(0x3921bc6c671b4df5ull);
+        QTest::newRow("16k 8 mono") << 5 << 0 << 0 << quint64(0x931ae2f3d25ac62bull);
+    }
+    void streamsKeepTheirBits()
+    {
+        QFETCH(int, rateIndex);
+        QFETCH(int, bitRateArg);
+        QFETCH(int, mode);
+        QFETCH(quint64, digest);
+        MPegEncoder::preferBaseline(true);
+        const uint64_t baseline = streamDigest(rateIndex, bitRateArg, mode);
+        MPegEncoder::preferBaseline(false);
+        const uint64_t chosen = streamDigest(rateIndex, bitRateArg, mode);
+        QCOMPARE(quint64(baseline), digest);
+        QCOMPARE(quint64(chosen), digest);
     }
 
     void interleavedEncodersAreIndependent()

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
+
 #include "engine/codecs/codectables.h"
 #include "engine/codecs/g711.h"
 #include "engine/codecs/g722.h"
@@ -797,6 +799,49 @@ private slots:
         QVERIFY(!t.push(big.data(), static_cast<int>(big.size())));
         t.stop();
         QVERIFY(!t.alive());
+        QCOMPARE(t.waiting(), 0);
+    }
+
+    // An idle encoder thread sleeps until a frame is queued: over 60 ms with nothing queued it
+    // does not wake (a 5 ms poll wakes about twelve times).
+    void idleThreadDoesNotWake()
+    {
+        Threads t;
+        initlive rec {};
+        rec.codec = Codec::G722;
+        QVERIFY(t.init(nullptr, &rec));
+        QCOMPARE(t.pollMs(), 5);
+        QTest::qWait(60);
+        QCOMPARE(t.wakeups(), uint64_t { 0 });
+        t.stop();
+        QVERIFY(!t.alive());
+    }
+
+    // Frames queued while there is no sender wait for one: the thread looks at them once per
+    // polling period and does not spin on them (a busy loop would use the whole 60 ms).
+    void framesWithoutSenderWaitWithoutSpinning()
+    {
+        Threads t;
+        initlive rec {};
+        rec.codec = Codec::G722;
+        QVERIFY(t.init(nullptr, &rec));
+        std::vector<int32_t> f(960, 3);
+        QVERIFY(t.push(f.data(), 960));
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        QTest::qWait(60);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        const auto us = [](const rusage &u) {
+            return int64_t(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec
+                + u.ru_stime.tv_usec;
+        };
+        QVERIFY2(us(after) - us(before) < 30000,
+            qPrintable(QString::number(us(after) - us(before)) + " us of CPU"));
+        QVERIFY(t.wakeups() >= 1);
+        QVERIFY2(t.wakeups() <= 60 / 5 + 3, qPrintable(QString::number(t.wakeups())));
+        QCOMPARE(t.waiting(), 1);
+        t.stop();
         QCOMPARE(t.waiting(), 0);
     }
 
