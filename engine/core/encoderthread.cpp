@@ -120,13 +120,8 @@ void Threads::wake()
     sem_post(&m_wake);
 }
 
-void Threads::waitForWork(bool bounded)
+void Threads::waitForWork()
 {
-    if (!bounded) {
-        while (sem_wait(&m_wake) != 0 && errno == EINTR) { }
-        m_wakeups.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
     timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_nsec += static_cast<long>(m_pollMs) * 1000000L;
@@ -156,13 +151,13 @@ void Threads::run()
     // The running flag was set by createThread before the thread began: setting it here could
     // undo a stop that came first.
     while (m_running.load(std::memory_order_acquire)) {
-        // With the ring empty the thread sleeps until a frame is queued or it is stopped: a
-        // queued frame is encoded at once, and an idle thread does not wake. Frames that wait
-        // for a sender are looked at again after the polling period at the latest.
+        // A queued frame wakes the thread at once, so the hand-over is the coding time; the
+        // polling period stays the longest wait. Frames that wait for a sender are looked at
+        // again once per period, without spinning on them.
         const bool empty
             = m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire);
         if (empty || !m_sender.load(std::memory_order_acquire))
-            waitForWork(!empty);
+            waitForWork();
         int r = m_read.load(std::memory_order_relaxed);
         while (r != m_write.load(std::memory_order_acquire)) {
             livemic *sender = m_sender.load(std::memory_order_acquire);

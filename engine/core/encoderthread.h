@@ -51,7 +51,7 @@ private:
     void run();
     // Waits until a frame is pushed or the thread is told to stop; when bounded, at most the
     // polling period.
-    void waitForWork(bool bounded);
+    void waitForWork();
     void wake();
     bool createThread();
 
