@@ -8,19 +8,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "app/main/link/instancestatusrecord.h"
 #include "app/main/link/remoteparameterid.h"
-#include "manager/service/emberserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/ui/wizards/filterwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
 #include "tests/support/testsupport.h"
 
@@ -60,9 +57,7 @@ class TstFilterWizard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
     std::unique_ptr<FilterWizard> m_wizard;
 
     void makeWizard()
@@ -102,38 +97,16 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        // The instances' Ember+ providers listen on loopback only.
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
-        m_manager = std::make_unique<Manager>();
-        m_manager->watchdogTimer->stop();
-        m_manager->path_to_tkma(m_dir->path());
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback));
+        m_manager->path_to_tkma(m_manager.folder());
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
+        m_manager.stop();
     }
 
     void settingsPageReflectsTheManagerOnEveryEntry_data()
@@ -303,7 +276,7 @@ private slots:
         }
         tk::test::OscDump dump(oscdump);
         QVERIFY2(dump.isUp(), dump.output().constData());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         quint16 emberPort = 0;
         for (int attempt = 0; attempt < 10; ++attempt) {

@@ -8,19 +8,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "app/main/link/instancestatusrecord.h"
-#include "manager/service/emberserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
 #include "manager/ui/wizards/oscwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
 #include "tests/support/testsupport.h"
 
@@ -45,9 +42,7 @@ class TstOscWizard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
     std::unique_ptr<OscWizard> m_wizard;
 
     void makeWizard()
@@ -97,39 +92,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        // The instances' Ember+ providers listen on loopback only.
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
-        m_manager = std::make_unique<Manager>();
-        m_manager->watchdogTimer->stop();
-        m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
         OscWizard::m_targetix = -1;
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
+        m_manager.stop();
     }
 
     void pageFlowFollowsTheChoices_data()
@@ -384,7 +357,7 @@ private slots:
     void changingATargetReplacesItInPlace()
     {
         addTargets(3);
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         makeWizard();
         next();
         radio("Change/Remove an OSC Target")->setChecked(true);
@@ -411,8 +384,8 @@ private slots:
         QVERIFY2(first.isUp(), first.output().constData());
         tk::test::OscDump second(oscdump);
         QVERIFY2(second.isUp(), second.output().constData());
-        m_manager->path_to_tkma(m_dir->path());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        m_manager->path_to_tkma(m_manager.folder());
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         m_manager->instanceCreate(
             id, QStringLiteral("/usr/bin/true"), setup, tk::test::freeTcpPort(), 0, 0);

@@ -7,17 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
 #include "manager/ui/wizards/snmpwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
 #include "tests/support/testsupport.h"
 
@@ -40,9 +38,7 @@ class TstSnmpWizard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
     std::unique_ptr<SnmpWizard> m_wizard;
 
     void makeWizard()
@@ -71,35 +67,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        m_manager = std::make_unique<Manager>();
-        m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::KeepWatchdog
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
         SnmpWizard::m_serverix = -1;
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
+        m_manager.stop();
     }
 
     void pageFlowFollowsTheChoices_data()
@@ -257,13 +235,13 @@ private slots:
         for (int attempt = 0; attempt < 10 && !receiver; ++attempt) {
             trapPort = tk::test::freeUdpPort(second);
             receiver = std::make_unique<tk::test::TrapReceiver>(
-                snmptrapd, m_dir->path(), second, trapPort);
+                snmptrapd, m_manager.folder(), second, trapPort);
             if (!receiver->waitUntilUp())
                 receiver.reset();
         }
         QVERIFY(receiver);
-        m_manager->path_to_tkma(m_dir->path());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        m_manager->path_to_tkma(m_manager.folder());
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, 9000, 0, 0);
         setText(m_manager->instance(id)->name, "Studio A");
