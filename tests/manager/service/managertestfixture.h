@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -47,6 +49,21 @@ struct ManagerFixture
         ini.reset();
     }
     QString path(const QString &name) const { return dir.filePath(name); }
+
+    // The instance programs the manager starts inherit this environment: a home of their own in
+    // the folder ("home", with a private run folder), offscreen.
+    void giveInstancesAHome() const
+    {
+        const QString home = path(QStringLiteral("home"));
+        QDir().mkpath(home + QStringLiteral("/run"));
+        QFile::setPermissions(home + QStringLiteral("/run"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/run")).toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 };
 
 // A manager made anew for every test function (start in init, stop in cleanup), on a folder of

@@ -3,7 +3,6 @@
 // bus receives the commands a Set gives.
 #include <QCoreApplication>
 #include <QHostInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUdpSocket>
@@ -29,27 +28,7 @@ constexpr int kWaitMs = 15000;
 tk::test::ProgramRun runTool(
     const QString &program, const QStringList &arguments, const QString &home)
 {
-    tk::test::ProgramRun run;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), home);
-    env.insert(QStringLiteral("SNMPCONFPATH"), home);
-    process.setProcessEnvironment(env);
-    process.start(program,
-        QStringList { "-M", "/dev/null", "-m", "", "-On", "-r", "0", "-t", "1" } + arguments);
-    if (!process.waitForStarted(kWaitMs))
-        return run;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return run;
-    }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return tk::test::runSnmpTool(program, arguments, home, 1, kWaitMs);
 }
 
 // net-snmp's line for a number binding: "<oid> = <value>", with a type label for known types.
