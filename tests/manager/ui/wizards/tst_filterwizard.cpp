@@ -19,6 +19,7 @@
 #include "manager/ui/wizards/filterwizard.h"
 #include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -58,27 +59,11 @@ class TstFilterWizard : public QObject
 
 private:
     tk::test::ManagerUnderTest m_manager;
-    std::unique_ptr<FilterWizard> m_wizard;
+    tk::test::WizardUnderTest<FilterWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<FilterWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QCheckBox *box(const char *text)
-    {
-        for (QCheckBox *b : m_wizard->findChildren<QCheckBox *>()) {
-            if (b->text() == QLatin1String(text))
-                return b;
-        }
-        return nullptr;
-    }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QCheckBox *box(const char *text) { return m_wizard.child<QCheckBox>(text); }
+    int next() { return m_wizard.next(); }
     QString overview()
     {
         auto *page = qobject_cast<FilterConclusionPage *>(m_wizard->currentPage());
@@ -89,12 +74,7 @@ private:
     {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
-    void finish()
-    {
-        QAbstractButton *button = m_wizard->button(QWizard::FinishButton);
-        QVERIFY(button->isVisible() && button->isEnabled());
-        button->click();
-    }
+    void finish() { m_wizard.finish(); }
 
 private slots:
     void init()

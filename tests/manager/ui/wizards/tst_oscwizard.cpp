@@ -19,19 +19,10 @@
 #include "manager/ui/wizards/oscwizard.h"
 #include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-template <typename T> T *child(QWidget *root, const QString &text)
-{
-    const QList<T *> all = root->findChildren<T *>();
-    for (T *w : all) {
-        if (w->text() == text || w->accessibleName() == text)
-            return w;
-    }
-    return nullptr;
-}
 
 const QString kRed = QStringLiteral("<span style=\"color:red;\">%1</span>");
 
@@ -43,48 +34,25 @@ class TstOscWizard : public QObject
 
 private:
     tk::test::ManagerUnderTest m_manager;
-    std::unique_ptr<OscWizard> m_wizard;
+    tk::test::WizardUnderTest<OscWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<OscWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QLineEdit *edit(const char *name)
-    {
-        return child<QLineEdit>(m_wizard.get(), QLatin1String(name));
-    }
-    QCheckBox *receiving()
-    {
-        return child<QCheckBox>(m_wizard.get(), QStringLiteral("Receiving Port:"));
-    }
-    QRadioButton *radio(const char *name)
-    {
-        return child<QRadioButton>(m_wizard.get(), QLatin1String(name));
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QLineEdit *edit(const char *name) { return m_wizard.child<QLineEdit>(name); }
+    QCheckBox *receiving() { return m_wizard.child<QCheckBox>("Receiving Port:"); }
+    QRadioButton *radio(const char *name) { return m_wizard.child<QRadioButton>(name); }
     QTableWidget *targetTable() { return m_wizard->findChild<QTableWidget *>(); }
     QString overview()
     {
         auto *page = qobject_cast<OscConclusionPage *>(m_wizard->currentPage());
         return page ? page->text()->text() : QString();
     }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    int next() { return m_wizard.next(); }
     void type(QLineEdit *line, const QString &text)
     {
         line->clear();
         QTest::keyClicks(line, text);
     }
-    void finish()
-    {
-        QAbstractButton *button = m_wizard->button(QWizard::FinishButton);
-        QVERIFY(button->isVisible() && button->isEnabled());
-        button->click();
-    }
+    void finish() { m_wizard.finish(); }
     void addTargets(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -332,7 +300,7 @@ private slots:
         next();
         radio("Change/Remove an OSC Target")->setChecked(true);
         QCOMPARE(next(), int(OscWizard::Page_Select));
-        auto *remove = child<QPushButton>(m_wizard.get(), QStringLiteral("Remove Target"));
+        auto *remove = m_wizard.child<QPushButton>("Remove Target");
         QVERIFY(remove);
         remove->click(); // no row current: nothing happens
         QCOMPARE(m_manager->osc->hostAddresses.size(), 3);

@@ -17,21 +17,8 @@
 #include "manager/ui/wizards/snmpwizard.h"
 #include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
-
-namespace {
-
-template <typename T> T *child(QWidget *root, const QString &text)
-{
-    const QList<T *> all = root->findChildren<T *>();
-    for (T *w : all) {
-        if (w->text() == text || w->accessibleName() == text)
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TstSnmpWizard : public QObject
 {
@@ -39,32 +26,14 @@ class TstSnmpWizard : public QObject
 
 private:
     tk::test::ManagerUnderTest m_manager;
-    std::unique_ptr<SnmpWizard> m_wizard;
+    tk::test::WizardUnderTest<SnmpWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<SnmpWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QLineEdit *edit(const char *name)
-    {
-        return child<QLineEdit>(m_wizard.get(), QLatin1String(name));
-    }
-    QCheckBox *box(const char *name)
-    {
-        return child<QCheckBox>(m_wizard.get(), QLatin1String(name));
-    }
-    QRadioButton *radio(const char *name)
-    {
-        return child<QRadioButton>(m_wizard.get(), QLatin1String(name));
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QLineEdit *edit(const char *name) { return m_wizard.child<QLineEdit>(name); }
+    QCheckBox *box(const char *name) { return m_wizard.child<QCheckBox>(name); }
+    QRadioButton *radio(const char *name) { return m_wizard.child<QRadioButton>(name); }
     QTableWidget *serverTable() { return m_wizard->findChild<QTableWidget *>(); }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    int next() { return m_wizard.next(); }
 
 private slots:
     void init()
@@ -208,7 +177,7 @@ private slots:
         next();
         radio("Change/Remove an SNMP Server")->setChecked(true);
         QCOMPARE(next(), int(SnmpWizard::Page_Select));
-        auto *remove = child<QPushButton>(m_wizard.get(), QStringLiteral("Remove Server"));
+        auto *remove = m_wizard.child<QPushButton>("Remove Server");
         QVERIFY(remove);
         remove->click(); // no row current: nothing happens
         QCOMPARE(m_manager->snmp->hostAddresses.size(), 3);
