@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/main/link/remoteparameterid.h"
@@ -14,15 +13,9 @@
 
 Manager *FilterWizard::m_manager = nullptr;
 
-namespace {
+using namespace tk::manager;
 
-using tk::manager::groupExclusively;
-using tk::manager::helpLine;
-using tk::manager::label;
-using tk::manager::oneColumnList;
-using tk::manager::overviewText;
-using tk::manager::setUpPage;
-using tk::manager::translated;
+namespace {
 
 const QString kWatermark = QStringLiteral(":/Wizard/Filter");
 
@@ -85,7 +78,7 @@ FilterWizard::FilterWizard(QWidget *parent, Manager *manager)
 {
     m_manager = manager;
     // Unlike the other wizards, the logo keeps its aspect ratio.
-    tk::manager::applyWizardLook(this, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    applyWizardLook(this, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     setPage(Page_Intro, new FilterIntroPage);
     setPage(Page_Settings, new FilterSettingsPage);
     setPage(Page_Conclusion, new FilterConclusionPage);
@@ -96,7 +89,7 @@ FilterWizard::FilterWizard(QWidget *parent, Manager *manager)
 
 void FilterWizard::showHelp()
 {
-    tk::manager::openHelp(QStringLiteral("Ember+ Connection Info"));
+    openHelp(QStringLiteral("Ember+ Connection Info"));
 }
 
 void FilterWizard::accept()
@@ -182,10 +175,7 @@ FilterConclusionPage::FilterConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
     setUpPage(this, kWatermark, "FilterConclusionPage", "Overview", "The edited Filter Settings");
-    m_text = overviewText();
-    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    m_text = addOverviewText(this, true);
 }
 
 void FilterConclusionPage::initializePage()

@@ -19,15 +19,9 @@
 Manager *OscWizard::m_manager = nullptr;
 int OscWizard::m_targetix = -1;
 
-namespace {
+using namespace tk::manager;
 
-using tk::manager::groupExclusively;
-using tk::manager::helpLine;
-using tk::manager::label;
-using tk::manager::oneColumnList;
-using tk::manager::overviewText;
-using tk::manager::setUpPage;
-using tk::manager::translated;
+namespace {
 
 const QString kWatermark = QStringLiteral(":/Wizard/Osc");
 
@@ -52,7 +46,7 @@ OscWizard::OscWizard(QWidget *parent, Manager *manager)
     : QWizard(parent)
 {
     m_manager = manager;
-    tk::manager::applyWizardLook(this);
+    applyWizardLook(this);
     setPage(Page_Intro, new OscIntroPage);
     setPage(Page_Settings, new OscSettingsPage);
     setPage(Page_Select, new SelectOscTargetPage);
@@ -72,7 +66,7 @@ uint OscWizard::portOf(const QString &text)
 
 void OscWizard::showHelp()
 {
-    tk::manager::openHelp(QStringLiteral("osc"));
+    openHelp(QStringLiteral("osc"));
 }
 
 void OscWizard::accept()
@@ -270,10 +264,7 @@ OscConclusionPage::OscConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
     setUpPage(this, kWatermark, "OscConclusionPage", "Overview", "The edited OSC Settings");
-    m_text = overviewText();
-    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    m_text = addOverviewText(this, true);
 }
 
 void OscConclusionPage::initializePage()

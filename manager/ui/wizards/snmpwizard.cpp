@@ -19,15 +19,9 @@
 Manager *SnmpWizard::m_manager = nullptr;
 int SnmpWizard::m_serverix = -1;
 
-namespace {
+using namespace tk::manager;
 
-using tk::manager::groupExclusively;
-using tk::manager::helpLine;
-using tk::manager::label;
-using tk::manager::oneColumnList;
-using tk::manager::overviewText;
-using tk::manager::setUpPage;
-using tk::manager::translated;
+namespace {
 
 const QString kWatermark = QStringLiteral(":/Wizard/Snmp");
 
@@ -83,7 +77,7 @@ uint SnmpWizard::portOf(const QString &text)
 
 void SnmpWizard::showHelp()
 {
-    tk::manager::openHelp(QStringLiteral("snmp"));
+    openHelp(QStringLiteral("snmp"));
 }
 
 void SnmpWizard::accept()
@@ -333,9 +327,7 @@ SnmpConclusionPage::SnmpConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
     setUpPage(this, kWatermark, "SnmpConclusionPage", "Overview", "The SNMP Settings");
-    m_text = overviewText();
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    m_text = addOverviewText(this, false);
 }
 
 void SnmpConclusionPage::initializePage()

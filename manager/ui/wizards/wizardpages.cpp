@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTableWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -76,11 +77,15 @@ QTableWidget *oneColumnList(const QString &header)
     return table;
 }
 
-QLabel *overviewText()
+QLabel *addOverviewText(QWizardPage *page, bool fixedHeight)
 {
     auto *text = new QLabel;
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
+    if (fixedHeight)
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *box = new QVBoxLayout(page);
+    box->addWidget(text);
     return text;
 }
 

@@ -34,8 +34,8 @@ void groupExclusively(QObject *owner, std::initializer_list<QAbstractButton *> b
 // A read-only list of one column under header, chosen one whole row at a time.
 QTableWidget *oneColumnList(const QString &header);
 
-// The rich-text label of an overview page.
-QLabel *overviewText();
+// The rich-text label of an overview page, the page's one widget; of fixed height where asked.
+QLabel *addOverviewText(QWizardPage *page, bool fixedHeight);
 
 // Opens the help site on the topic of a wizard.
 void openHelp(const QString &topic);
