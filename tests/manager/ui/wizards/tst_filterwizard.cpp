@@ -4,7 +4,6 @@
 // (oscdump).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -334,15 +333,10 @@ private slots:
         m_manager->applyToOsc = false;
         makeWizard();
         m_wizard->resize(m_wizard->sizeHint().expandedTo(QSize(760, 560)));
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         for (const int id : { 0, 1, 2 }) {
             QCOMPARE(m_wizard->currentId(), id);
             QTest::qWait(50);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("filterwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("filterwizard-page%1.png").arg(id));
             if (id != FilterWizard::Page_Conclusion)
                 next();
         }

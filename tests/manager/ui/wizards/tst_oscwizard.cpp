@@ -3,7 +3,6 @@
 // writes (checked with oscdump as the new target).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -419,7 +418,6 @@ private slots:
         addTargets(2);
         makeWizard();
         m_wizard->resize(m_wizard->sizeHint().expandedTo(QSize(760, 520)));
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         for (const int id : { 0, 1, 2, 3, 4 }) {
             QCOMPARE(m_wizard->currentId(), id);
             if (id == OscWizard::Page_Settings) {
@@ -431,11 +429,7 @@ private slots:
             if (id == OscWizard::Page_Change)
                 type(edit("Port number"), QStringLiteral("99")); // shown in red on the overview
             QTest::qWait(50);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("oscwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("oscwizard-page%1.png").arg(id));
             if (id != OscWizard::Page_Conclusion)
                 next();
         }

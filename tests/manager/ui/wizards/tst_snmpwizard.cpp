@@ -2,7 +2,6 @@
 // load, Remove Server at once, and what Finish applies and writes (checked with snmptrapd).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,7 +273,6 @@ private slots:
     {
         m_manager->snmpSetHost(-1, QStringLiteral("10.0.0.1"));
         makeWizard();
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         const QList<int> route { 0, 1, 2, 3, 4, 5 };
         for (const int id : route) {
             if (id == SnmpWizard::Page_Settings)
@@ -284,11 +282,7 @@ private slots:
             if (id == SnmpWizard::Page_Select)
                 serverTable()->setCurrentCell(0, 0);
             QCOMPARE(m_wizard->currentId(), id);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("snmpwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("snmpwizard-page%1.png").arg(id));
             if (id == SnmpWizard::Page_Settings)
                 box("Send TRAPS messages on port:")->setChecked(true);
             if (id != SnmpWizard::Page_Conclusion)

@@ -1,8 +1,11 @@
 // What the manager's wizard tests share: the wizard on a manager, shown on screen, paged on and
-// finished as a user does it, and its child widgets found by their text or accessible name.
+// finished as a user does it, its pictures, and its child widgets found by their text or
+// accessible name.
 #pragma once
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -54,6 +57,16 @@ public:
         QAbstractButton *button = m_wizard->button(QWizard::FinishButton);
         QVERIFY(button->isVisible() && button->isEnabled());
         button->click();
+    }
+    // The wizard as shown, which must be a picture; saved as name in TK_SCREENSHOT_DIR when that
+    // is set (tools/screenshot-managerwizards.sh).
+    void shoot(const QString &name) const
+    {
+        const QImage shot = m_wizard->grab().toImage();
+        QVERIFY(!shot.isNull() && shot.width() > 200);
+        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(shot.save(QDir(folder).filePath(name)));
     }
     template <typename T> T *child(const char *text) const
     {
