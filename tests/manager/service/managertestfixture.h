@@ -115,6 +115,16 @@ public:
             m_fx->manager->watchdogTimer->stop();
     }
 
+    // An instance with the setup file name.tkup in the folder and a program that ends at once;
+    // its Ember+ provider on emberPort (0: none). Its id.
+    uint addInstance(const QString &name, int emberPort)
+    {
+        const QString setup = path(name + QLatin1String(".tkup"));
+        const uint id = get()->instanceUIUD(setup);
+        get()->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
+        return id;
+    }
+
     Manager *get() const { return m_fx ? m_fx->manager.get() : nullptr; }
     Manager *operator->() const { return get(); }
     Manager &operator*() const { return *get(); }

@@ -116,14 +116,6 @@ private:
     uint m_second = 0; // instance 1
     const QHostAddress m_loopback { QHostAddress::LocalHost };
 
-    uint addInstance(const QString &name, int emberPort)
-    {
-        const QString setup = m_manager.path(name + QLatin1String(".tkup"));
-        const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
-        return id;
-    }
-
     // The bridge receiving on a free loopback port (another one when the port was taken).
     quint16 receive()
     {
@@ -157,8 +149,8 @@ private slots:
     {
         QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback
             | tk::test::ManagerUnderTest::ListenOnLoopback));
-        m_first = addInstance(QStringLiteral("first"), tk::test::freeTcpPort());
-        m_second = addInstance(QStringLiteral("second"), tk::test::freeTcpPort());
+        m_first = m_manager.addInstance(QStringLiteral("first"), tk::test::freeTcpPort());
+        m_second = m_manager.addInstance(QStringLiteral("second"), tk::test::freeTcpPort());
         g_log.clear();
     }
 
@@ -196,7 +188,7 @@ private slots:
         m_manager->instanceRemoveAll();
         m_manager->oscSetHost(-1, QStringLiteral("127.0.0.1"), 9);
         QVERIFY(m_manager->osc->params.isEmpty());
-        addInstance(QStringLiteral("late"), tk::test::freeTcpPort());
+        m_manager.addInstance(QStringLiteral("late"), tk::test::freeTcpPort());
         QCOMPARE(m_manager->osc->params.size(), qsizetype(std::size(kAddresses)));
     }
 
@@ -406,7 +398,8 @@ private slots:
     void valuesForAllGoToEveryServedInstance()
     {
         m_manager->oscSetInPort(0);
-        const uint third = addInstance(QStringLiteral("third"), 0); // no Ember+ port: not served
+        const uint third
+            = m_manager.addInstance(QStringLiteral("third"), 0); // no Ember+ port: not served
         QList<uint> reached;
         // instanceDataSend clears the cached name of every instance it serves.
         for (const uint id : { m_first, m_second, third })

@@ -56,14 +56,6 @@ private:
 
     QString agent() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
-    uint addInstance(const QString &name, int emberPort)
-    {
-        const QString setup = m_manager.path(name + QLatin1String(".tkup"));
-        const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
-        return id;
-    }
-
     // Starts the agent on a free loopback port (again on a port taken meanwhile).
     bool listen()
     {
@@ -92,8 +84,8 @@ private slots:
     {
         QVERIFY(m_manager.start(tk::test::ManagerUnderTest::KeepWatchdog
             | tk::test::ManagerUnderTest::ListenOnLoopback));
-        m_served = addInstance(QStringLiteral("served"), 9000);
-        m_hidden = addInstance(QStringLiteral("hidden"), 0);
+        m_served = m_manager.addInstance(QStringLiteral("served"), 9000);
+        m_hidden = m_manager.addInstance(QStringLiteral("hidden"), 0);
         TK_Instance *served = m_manager->instance(m_served);
         setText(served->name, "Studio A");
         setText(served->lastConnectedTo, "sip:desk@studio.example");
