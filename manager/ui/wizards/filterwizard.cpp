@@ -2,23 +2,22 @@
 #include "manager/ui/wizards/filterwizard.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
-#include <QUrl>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/main/link/remoteparameterid.h"
 #include "manager/service/manager.h"
 #include "manager/ui/wizards/managerlook.h"
+#include "manager/ui/wizards/wizardpages.h"
 
 Manager *FilterWizard::m_manager = nullptr;
 
+using namespace tk::manager;
+
 namespace {
 
-const char *const kHelpSite = "https://www.teskstudio.com/";
+const QString kWatermark = QStringLiteral(":/Wizard/Filter");
 
 struct FilterBox
 {
@@ -72,38 +71,6 @@ QString fieldName(const char *name)
     return QLatin1String("settings.") + QLatin1String(name);
 }
 
-QString translated(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-QLabel *label(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-QLabel *helpLine(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setStyleSheet(helplinesStyle);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-void setUpPage(QWizardPage *page, const char *context, const char *title, const char *subtitle)
-{
-    page->setTitle(translated(context, title));
-    page->setSubTitle(translated(context, subtitle));
-    const QPixmap watermark(QStringLiteral(":/Wizard/Filter"));
-    if (!watermark.isNull())
-        page->setPixmap(QWizard::WatermarkPixmap,
-            watermark.scaled(pixmapSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-}
-
 } // namespace
 
 FilterWizard::FilterWizard(QWidget *parent, Manager *manager)
@@ -111,7 +78,7 @@ FilterWizard::FilterWizard(QWidget *parent, Manager *manager)
 {
     m_manager = manager;
     // Unlike the other wizards, the logo keeps its aspect ratio.
-    tk::manager::applyWizardLook(this, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    applyWizardLook(this, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     setPage(Page_Intro, new FilterIntroPage);
     setPage(Page_Settings, new FilterSettingsPage);
     setPage(Page_Conclusion, new FilterConclusionPage);
@@ -122,8 +89,7 @@ FilterWizard::FilterWizard(QWidget *parent, Manager *manager)
 
 void FilterWizard::showHelp()
 {
-    QDesktopServices::openUrl(
-        QUrl(QLatin1String(kHelpSite) + QLatin1String("?s=Ember+ Connection Info")));
+    openHelp(QStringLiteral("Ember+ Connection Info"));
 }
 
 void FilterWizard::accept()
@@ -146,7 +112,7 @@ FilterIntroPage::FilterIntroPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "FilterIntroPage";
-    setUpPage(this, c, "Introduction", "Setting a feedback filter");
+    setUpPage(this, kWatermark, c, "Introduction", "Setting a feedback filter");
     auto *grid = new QGridLayout(this);
     grid->addWidget(label(translated(c,
                         "Live parameters sent during a connection are updated every 150 ms. If "
@@ -169,7 +135,7 @@ FilterSettingsPage::FilterSettingsPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "FilterSettingsPage";
-    setUpPage(this, c, "Set Feedback Filter", "Exclude the following parameters");
+    setUpPage(this, kWatermark, c, "Set Feedback Filter", "Exclude the following parameters");
     auto *grid = new QGridLayout(this);
     for (const FilterBox &b : kBoxes) {
         auto *box = new QCheckBox(translated(c, b.text));
@@ -208,13 +174,8 @@ int FilterSettingsPage::nextId() const
 FilterConclusionPage::FilterConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setUpPage(this, "FilterConclusionPage", "Overview", "The edited Filter Settings");
-    m_text = new QLabel;
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    setUpPage(this, kWatermark, "FilterConclusionPage", "Overview", "The edited Filter Settings");
+    m_text = addOverviewText(this, true);
 }
 
 void FilterConclusionPage::initializePage()

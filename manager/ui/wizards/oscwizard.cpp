@@ -1,63 +1,29 @@
 // The OSC wizard's pages, their flow and what Finish applies.
 #include "manager/ui/wizards/oscwizard.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
 #include "manager/ui/wizards/managerlook.h"
+#include "manager/ui/wizards/wizardpages.h"
 
 Manager *OscWizard::m_manager = nullptr;
 int OscWizard::m_targetix = -1;
 
+using namespace tk::manager;
+
 namespace {
 
-const char *const kHelpSite = "https://www.teskstudio.com/";
-
-QString translated(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-QLabel *label(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-QLabel *helpLine(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setStyleSheet(helplinesStyle);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-void setUpPage(QWizardPage *page, const char *context, const char *title, const char *subtitle)
-{
-    page->setTitle(translated(context, title));
-    page->setSubTitle(translated(context, subtitle));
-    const QPixmap watermark(QStringLiteral(":/Wizard/Osc"));
-    if (!watermark.isNull())
-        page->setPixmap(QWizard::WatermarkPixmap,
-            watermark.scaled(pixmapSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-}
+const QString kWatermark = QStringLiteral(":/Wizard/Osc");
 
 const OSC *bridge()
 {
@@ -80,7 +46,7 @@ OscWizard::OscWizard(QWidget *parent, Manager *manager)
     : QWizard(parent)
 {
     m_manager = manager;
-    tk::manager::applyWizardLook(this);
+    applyWizardLook(this);
     setPage(Page_Intro, new OscIntroPage);
     setPage(Page_Settings, new OscSettingsPage);
     setPage(Page_Select, new SelectOscTargetPage);
@@ -100,7 +66,7 @@ uint OscWizard::portOf(const QString &text)
 
 void OscWizard::showHelp()
 {
-    QDesktopServices::openUrl(QUrl(QLatin1String(kHelpSite) + QLatin1String("?s=osc")));
+    openHelp(QStringLiteral("osc"));
 }
 
 void OscWizard::accept()
@@ -123,7 +89,7 @@ OscIntroPage::OscIntroPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "OscIntroPage";
-    setUpPage(this, c, "Introduction", "The TESK STUDIO Manager OSC module");
+    setUpPage(this, kWatermark, c, "Introduction", "The TESK STUDIO Manager OSC module");
     auto *grid = new QGridLayout(this);
     grid->addWidget(label(translated(c,
                         "Open Sound Control (OSC) is a protocol for networking sound "
@@ -149,7 +115,7 @@ OscSettingsPage::OscSettingsPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "OscSettingsPage";
-    setUpPage(this, c, "Set OSC receiving port",
+    setUpPage(this, kWatermark, c, "Set OSC receiving port",
         "The port number that will handle incomming controll messages");
     m_receiving = new QCheckBox(translated(c, "Receiving Port:"));
     m_inPort = new QLineEdit(QStringLiteral("7770"));
@@ -157,10 +123,7 @@ OscSettingsPage::OscSettingsPage(QWidget *parent)
     m_add = new QRadioButton(translated(c, "Add a OSC Target IP"));
     m_change = new QRadioButton(translated(c, "Change/Remove an OSC Target"));
     m_none = new QRadioButton(translated(c, "No Target change"));
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
-    for (QRadioButton *b : { m_add, m_change, m_none })
-        group->addButton(b);
+    groupExclusively(this, { m_add, m_change, m_none });
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_receiving, 0, 0);
     grid->addWidget(m_inPort, 0, 1);
@@ -211,15 +174,9 @@ SelectOscTargetPage::SelectOscTargetPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "SelectOscTargetPage";
-    setUpPage(this, c, "Select the OSC Target",
+    setUpPage(this, kWatermark, c, "Select the OSC Target",
         "Change or Remove the selected OSC Target IP address and Port");
-    m_table = new QTableWidget(0, 1);
-    m_table->setHorizontalHeaderLabels({ translated(c, "OSC Target") });
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->hide();
+    m_table = oneColumnList(translated(c, "OSC Target"));
     m_remove = new QPushButton(QStringLiteral("Remove Target"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(m_table);
@@ -264,7 +221,7 @@ ChangeOscTargetPage::ChangeOscTargetPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "ChangeOscTargetPage";
-    setUpPage(this, c, "Add / Change an OSC Target",
+    setUpPage(this, kWatermark, c, "Add / Change an OSC Target",
         "Fill in the right IP Address and Port for this OSC Target");
     m_address = new QLineEdit;
     m_address->setAccessibleName(translated(c, "IP Address"));
@@ -306,13 +263,8 @@ int ChangeOscTargetPage::nextId() const
 OscConclusionPage::OscConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setUpPage(this, "OscConclusionPage", "Overview", "The edited OSC Settings");
-    m_text = new QLabel;
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    setUpPage(this, kWatermark, "OscConclusionPage", "Overview", "The edited OSC Settings");
+    m_text = addOverviewText(this, true);
 }
 
 void OscConclusionPage::initializePage()

@@ -1,65 +1,29 @@
 // The SNMP wizard's pages, their flow and what Finish applies.
 #include "manager/ui/wizards/snmpwizard.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include "foundation/ui/wizardlook.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
+#include "manager/ui/wizards/wizardpages.h"
 
 Manager *SnmpWizard::m_manager = nullptr;
 int SnmpWizard::m_serverix = -1;
 
+using namespace tk::manager;
+
 namespace {
 
-const char *const kHelpSite = "https://www.teskstudio.com/";
-const char *const kHelpLineStyle = "QLabel{color: black; font-family:\"Arial\"; font-size: 12px;}";
-const QSize kPixmapSize(150, 150);
-const QSize kLogoSize(48, 48);
-
-QString translated(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-QLabel *label(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-QLabel *helpLine(const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setStyleSheet(QLatin1String(kHelpLineStyle));
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return l;
-}
-
-void setUpPage(QWizardPage *page, const char *context, const char *title, const char *subtitle)
-{
-    page->setTitle(translated(context, title));
-    page->setSubTitle(translated(context, subtitle));
-    const QPixmap watermark(QStringLiteral(":/Wizard/Snmp"));
-    if (!watermark.isNull())
-        page->setPixmap(QWizard::WatermarkPixmap,
-            watermark.scaled(kPixmapSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-}
+const QString kWatermark = QStringLiteral(":/Wizard/Snmp");
 
 const SNMP *agent()
 {
@@ -99,7 +63,7 @@ SnmpWizard::SnmpWizard(QWidget *parent, Manager *manager)
     const QPixmap logo(QStringLiteral(":/teskstudio"));
     if (!logo.isNull())
         setPixmap(QWizard::LogoPixmap,
-            logo.scaled(kLogoSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            logo.scaled(logoSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     connect(this, &QWizard::helpRequested, this, &SnmpWizard::showHelp);
     setWindowTitle(tr("SNMP settings"));
 }
@@ -113,7 +77,7 @@ uint SnmpWizard::portOf(const QString &text)
 
 void SnmpWizard::showHelp()
 {
-    QDesktopServices::openUrl(QUrl(QLatin1String(kHelpSite) + QLatin1String("?s=snmp")));
+    openHelp(QStringLiteral("snmp"));
 }
 
 void SnmpWizard::accept()
@@ -137,7 +101,8 @@ void SnmpWizard::accept()
 SnmpIntroPage::SnmpIntroPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setUpPage(this, "SnmpIntroPage", "Introduction", "The TESK STUDIO Manager SNMP module");
+    setUpPage(
+        this, kWatermark, "SnmpIntroPage", "Introduction", "The TESK STUDIO Manager SNMP module");
     auto *grid = new QGridLayout(this);
     grid->addWidget(label(translated("SnmpIntroPage",
                         "The TESK STUDIO Manager can be setup as an SNMP Master Agent treating all "
@@ -160,7 +125,7 @@ SnmpSettingsPage::SnmpSettingsPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "SnmpSettingsPage";
-    setUpPage(this, c, "Set SNMP ports", "The TESK STUDIO Manager SNMP module");
+    setUpPage(this, kWatermark, c, "Set SNMP ports", "The TESK STUDIO Manager SNMP module");
     m_doSend = new QCheckBox(translated(c, "Send TRAPS messages on port:"));
     m_trapPort = new QLineEdit(QStringLiteral("162"));
     m_trapPort->setAccessibleName(translated(c, "Send Port number"));
@@ -239,14 +204,11 @@ SnmpWhatPage::SnmpWhatPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "SnmpWhatPage";
-    setUpPage(this, c, "SNMP Server IP", "For receiving SNMP trap messages");
+    setUpPage(this, kWatermark, c, "SNMP Server IP", "For receiving SNMP trap messages");
     m_add = new QRadioButton(translated(c, "Add a SNMP Server IP"));
     m_change = new QRadioButton(translated(c, "Change/Remove an SNMP Server"));
     m_none = new QRadioButton(translated(c, "No Server change"));
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
-    for (QRadioButton *b : { m_add, m_change, m_none })
-        group->addButton(b);
+    groupExclusively(this, { m_add, m_change, m_none });
     auto *grid = new QGridLayout(this);
     grid->addWidget(
         label(translated(c,
@@ -277,15 +239,9 @@ SelectSnmpServerPage::SelectSnmpServerPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "SelectSnmpServerPage";
-    setUpPage(
-        this, c, "Select the SNMP Server", "Change or Remove the selected SNMP Server IP address");
-    m_table = new QTableWidget(0, 1);
-    m_table->setHorizontalHeaderLabels({ translated(c, "SNMP Server") });
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->hide();
+    setUpPage(this, kWatermark, c, "Select the SNMP Server",
+        "Change or Remove the selected SNMP Server IP address");
+    m_table = oneColumnList(translated(c, "SNMP Server"));
     m_remove = new QPushButton(QStringLiteral("Remove Server"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(m_table);
@@ -336,7 +292,7 @@ ChangeSnmpServerPage::ChangeSnmpServerPage(QWidget *parent)
     : QWizardPage(parent)
 {
     const char *c = "ChangeSnmpServerPage";
-    setUpPage(this, c, "Add / Change an SNMP Server",
+    setUpPage(this, kWatermark, c, "Add / Change an SNMP Server",
         "Fill in the right IP Address for this SNMP Server");
     m_address = new QLineEdit;
     m_address->setAccessibleName(translated(c, "IP Address"));
@@ -370,12 +326,8 @@ int ChangeSnmpServerPage::nextId() const
 SnmpConclusionPage::SnmpConclusionPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setUpPage(this, "SnmpConclusionPage", "Overview", "The SNMP Settings");
-    m_text = new QLabel;
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(m_text);
+    setUpPage(this, kWatermark, "SnmpConclusionPage", "Overview", "The SNMP Settings");
+    m_text = addOverviewText(this, false);
 }
 
 void SnmpConclusionPage::initializePage()

@@ -1,4 +1,5 @@
-// The SNMP peers the manager's tests start: snmptrapd on a loopback address, and a free UDP port.
+// The SNMP peers the manager's tests start: snmptrapd on a loopback address, the net-snmp tools
+// that ask the agent, and a free UDP port.
 #pragma once
 
 #include <QByteArray>
@@ -6,8 +7,11 @@
 #include <QHostAddress>
 #include <QList>
 #include <QProcess>
+#include <QStringList>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include "tests/support/testsupport.h"
 
 namespace tk::test {
 
@@ -18,6 +22,36 @@ inline quint16 freeUdpPort(const QHostAddress &address)
     if (!probe.bind(address, 0, QAbstractSocket::DontShareAddress))
         return 0;
     return probe.localPort();
+}
+
+// Runs a net-snmp tool (no MIBs, numeric OIDs, no retry, timeoutSeconds per request, its files in
+// home) while the event loop keeps serving the agent; ends it after waitMs.
+inline ProgramRun runSnmpTool(const QString &program, const QStringList &arguments,
+    const QString &home, int timeoutSeconds, int waitMs)
+{
+    ProgramRun run;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), home);
+    env.insert(QStringLiteral("SNMPCONFPATH"), home);
+    process.setProcessEnvironment(env);
+    process.start(program,
+        QStringList {
+            "-M", "/dev/null", "-m", "", "-On", "-r", "0", "-t", QString::number(timeoutSeconds) }
+            + arguments);
+    if (!process.waitForStarted(waitMs))
+        return run;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, waitMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return run;
+    }
+    run.finished = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 // snmptrapd on address:port, logging each version-1 trap as one line

@@ -1,8 +1,8 @@
 // End to end: the manager core on a temporary INI and configuration file starts two real
 // TeskStudio instances (TK_TESKSTUDIO, offscreen, in a home folder of their own), adopts them,
 // reads their records, sends them a command and ends them.
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -45,15 +45,7 @@ private slots:
         QVERIFY2(QFileInfo(m_program).isExecutable(), "TK_TESKSTUDIO names no program");
         QVERIFY(m_fx.dir.isValid());
         // The instances inherit this environment: a home of their own, offscreen.
-        const QString home = m_fx.path(QStringLiteral("home"));
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/run")).toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_fx.giveInstancesAHome();
     }
 
     void managerRunsTwoInstances()

@@ -3,9 +3,7 @@
 // the manager bus) as parameter frames; the address table copied from the Ember+ tree.
 #include <QCoreApplication>
 #include <QNetworkDatagram>
-#include <QRandomGenerator>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 #include <memory>
@@ -13,10 +11,9 @@
 #include "app/main/link/instancestatusrecord.h"
 #include "app/main/link/remoteparameterframe.h"
 #include "foundation/bus/multicastsocketserver.h"
-#include "manager/service/emberserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
 #include "tests/support/testsupport.h"
 
@@ -114,20 +111,10 @@ class TstManagerOsc : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
     uint m_first = 0; // instance 0
     uint m_second = 0; // instance 1
     const QHostAddress m_loopback { QHostAddress::LocalHost };
-
-    uint addInstance(const QString &name, int emberPort)
-    {
-        const QString setup = m_dir->filePath(name + QLatin1String(".tkup"));
-        const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
-        return id;
-    }
 
     // The bridge receiving on a free loopback port (another one when the port was taken).
     quint16 receive()
@@ -158,29 +145,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        // The instances' Ember+ providers listen on loopback only.
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
-        m_manager = std::make_unique<Manager>();
-        m_manager->watchdogTimer->stop();
-        m_manager->listenAddress = m_loopback; // reception on loopback only
-        m_first = addInstance(QStringLiteral("first"), tk::test::freeTcpPort());
-        m_second = addInstance(QStringLiteral("second"), tk::test::freeTcpPort());
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
+        m_first = m_manager.addInstance(QStringLiteral("first"), tk::test::freeTcpPort());
+        m_second = m_manager.addInstance(QStringLiteral("second"), tk::test::freeTcpPort());
         g_log.clear();
     }
 
@@ -190,12 +160,7 @@ private slots:
             qInstallMessageHandler(g_previous);
             g_previous = nullptr;
         }
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
+        m_manager.stop();
     }
 
     void addressTableIsTheEmberTree()
@@ -223,7 +188,7 @@ private slots:
         m_manager->instanceRemoveAll();
         m_manager->oscSetHost(-1, QStringLiteral("127.0.0.1"), 9);
         QVERIFY(m_manager->osc->params.isEmpty());
-        addInstance(QStringLiteral("late"), tk::test::freeTcpPort());
+        m_manager.addInstance(QStringLiteral("late"), tk::test::freeTcpPort());
         QCOMPARE(m_manager->osc->params.size(), qsizetype(std::size(kAddresses)));
     }
 
@@ -391,7 +356,7 @@ private slots:
         QCOMPARE(forwarded.at(0).at(2).toInt(), 4);
 
         // Written with its port, read back with it.
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         m_manager->settingsWriteTKMA();
         {
             QSettings raw(m_manager->tkmaFileName(), QSettings::IniFormat);
@@ -433,7 +398,8 @@ private slots:
     void valuesForAllGoToEveryServedInstance()
     {
         m_manager->oscSetInPort(0);
-        const uint third = addInstance(QStringLiteral("third"), 0); // no Ember+ port: not served
+        const uint third
+            = m_manager.addInstance(QStringLiteral("third"), 0); // no Ember+ port: not served
         QList<uint> reached;
         // instanceDataSend clears the cached name of every instance it serves.
         for (const uint id : { m_first, m_second, third })

@@ -2,11 +2,9 @@
 // restart, older files, the choice of the configuration file and the INI defaults.
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -14,6 +12,7 @@
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
 #include "manager/service/snmp.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
 #include "tests/support/testsupport.h"
 
@@ -72,11 +71,9 @@ class TstManagerSettings : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
 
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_manager.path(name); }
     QString touch(const QString &name)
     {
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
@@ -85,11 +82,7 @@ private:
             qWarning() << "cannot make" << name;
         return path(name);
     }
-    void restart()
-    {
-        m_manager.reset();
-        m_manager = std::make_unique<Manager>();
-    }
+    void restart() { m_manager.restart(); }
     void writeTkma(const QString &name, const QByteArray &text)
     {
         QFile f(path(name));
@@ -105,38 +98,13 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
+    void init() { QVERIFY(m_manager.start(tk::test::ManagerUnderTest::KeepWatchdog)); }
 
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        // Documents (the default log folder's parent) inside the test's folder.
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            path(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        m_manager = std::make_unique<Manager>();
-    }
-
-    void cleanup()
-    {
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-    }
+    void cleanup() { m_manager.stop(); }
 
     void roundTripKeepsEveryKeyAndTheState()
     {
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         const QString file = path(QStringLiteral("TESK Studio Manager.tkma"));
         QCOMPARE(m_manager->tkmaFileName(), file);
         addInstance(touch(QStringLiteral("s/one.tkup")), 9000, 3, 0x05);
@@ -229,7 +197,7 @@ private slots:
 
     void noFilterMeansNoFilterGroup()
     {
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         addInstance(touch(QStringLiteral("s/a.tkup")), 0, 3, 0x05);
         m_manager->settingsWriteTKMA();
         const QString file = m_manager->tkmaFileName();
@@ -251,7 +219,7 @@ private slots:
     // without gaps, and come back after a restart.
     void everyConfiguredInstanceSurvivesARestart()
     {
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         addInstance(touch(QStringLiteral("s/a.tkup")), 9000, 3, 0x05);
         const uint b = addInstance(touch(QStringLiteral("s/b.tkup")), 0, 0, 0x04);
         addInstance(touch(QStringLiteral("s/c.tkup")), 0, 7, 0x05);
@@ -305,7 +273,8 @@ private slots:
         touch(QStringLiteral("cfg/x.ini"));
         m_manager->path_to_tkma(path(QStringLiteral("cfg/x.ini")));
         QCOMPARE(m_manager->tkmaFileName(), path(QStringLiteral("cfg/x.tkma")));
-        QCOMPARE(m_ini->value("Path_To_TKMA").toString(), path(QStringLiteral("cfg/x.tkma")));
+        QCOMPARE(
+            m_manager.ini()->value("Path_To_TKMA").toString(), path(QStringLiteral("cfg/x.tkma")));
 
         const uint a = addInstance(touch(QStringLiteral("s/a.tkup")), 0, 3, 0x05);
         m_manager->settingsWriteTKMA();
@@ -337,13 +306,13 @@ private slots:
     {
         const QString logs = path(QStringLiteral("Documents/TeskStudio-Logs/TESK Studio Manager"));
         QVERIFY(QDir().mkpath(logs));
-        m_ini->setValue("LoggingLevel", 0);
+        m_manager.ini()->setValue("LoggingLevel", 0);
         restart();
         QCOMPARE(m_manager->logPath, logs);
         QCOMPARE(Logging::TraceLevel, 0);
         qInfo("before the switch");
         m_manager->loggingSet(true);
-        QCOMPARE(m_ini->value("LoggingLevel").toInt(), 2);
+        QCOMPARE(m_manager.ini()->value("LoggingLevel").toInt(), 2);
         const QString file = Logging::currentFile();
         QCOMPARE(QFileInfo(file).absolutePath(), logs);
         qInfo("after the switch");
@@ -355,7 +324,7 @@ private slots:
         QVERIFY(text.contains("Info|| \"a status message\"\n"));
 
         m_manager->loggingSet(false);
-        QCOMPARE(m_ini->value("LoggingLevel").toInt(), 0);
+        QCOMPARE(m_manager.ini()->value("LoggingLevel").toInt(), 0);
         qInfo("after switching off");
         Logging::jSync();
         QVERIFY(!tk::test::readWholeFile(file).contains("after switching off"));
@@ -386,7 +355,7 @@ private slots:
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
             path(QStringLiteral("Documents")));
         QVERIFY(QDir().mkpath(logs));
-        m_ini->setValue("LoggingLevel", 2);
+        m_manager.ini()->setValue("LoggingLevel", 2);
         restart();
         QCOMPARE(m_manager->logPath, logs);
         QVERIFY(Logging::currentFile().startsWith(logs + QLatin1Char('/')));
@@ -397,10 +366,11 @@ private slots:
 
         // What the manager writes back on quitting.
         m_manager->exePath = QStringLiteral("/opt/TeskStudio");
-        m_manager.reset();
-        QCOMPARE(m_ini->value("Path_To_Exe").toString(), QStringLiteral("/opt/TeskStudio"));
-        QCOMPARE(m_ini->value("Path_To_Log").toString(), logs);
-        QCOMPARE(m_ini->value("Path_To_TKMA").toString(), QString());
+        m_manager.quit();
+        QCOMPARE(
+            m_manager.ini()->value("Path_To_Exe").toString(), QStringLiteral("/opt/TeskStudio"));
+        QCOMPARE(m_manager.ini()->value("Path_To_Log").toString(), logs);
+        QCOMPARE(m_manager.ini()->value("Path_To_TKMA").toString(), QString());
     }
 };
 

@@ -3,20 +3,17 @@
 // bus receives the commands a Set gives.
 #include <QCoreApplication>
 #include <QHostInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 
 #include "app/main/link/remoteparameterframe.h"
 #include "foundation/bus/multicastsocketserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
 #include "tests/support/testsupport.h"
 
@@ -31,27 +28,7 @@ constexpr int kWaitMs = 15000;
 tk::test::ProgramRun runTool(
     const QString &program, const QStringList &arguments, const QString &home)
 {
-    tk::test::ProgramRun run;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), home);
-    env.insert(QStringLiteral("SNMPCONFPATH"), home);
-    process.setProcessEnvironment(env);
-    process.start(program,
-        QStringList { "-M", "/dev/null", "-m", "", "-On", "-r", "0", "-t", "1" } + arguments);
-    if (!process.waitForStarted(kWaitMs))
-        return run;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return run;
-    }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return tk::test::runSnmpTool(program, arguments, home, 1, kWaitMs);
 }
 
 // net-snmp's line for a number binding: "<oid> = <value>", with a type label for known types.
@@ -71,23 +48,13 @@ class TstManagerSnmp : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
+    tk::test::ManagerUnderTest m_manager;
     uint m_served = 0; // instance 0, with an Ember+ port
     uint m_hidden = 0; // instance 1, without
     quint16 m_port = 0;
     const QHostAddress m_loopback { QHostAddress::LocalHost };
 
     QString agent() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-
-    uint addInstance(const QString &name, int emberPort)
-    {
-        const QString setup = m_dir->filePath(name + QLatin1String(".tkup"));
-        const uint id = m_manager->instanceUIUD(setup);
-        m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, emberPort, 0, 0);
-        return id;
-    }
 
     // Starts the agent on a free loopback port (again on a port taken meanwhile).
     bool listen()
@@ -113,26 +80,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        m_manager = std::make_unique<Manager>();
-        m_manager->listenAddress = m_loopback; // the agent listens on loopback only
-        m_served = addInstance(QStringLiteral("served"), 9000);
-        m_hidden = addInstance(QStringLiteral("hidden"), 0);
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::KeepWatchdog
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
+        m_served = m_manager.addInstance(QStringLiteral("served"), 9000);
+        m_hidden = m_manager.addInstance(QStringLiteral("hidden"), 0);
         TK_Instance *served = m_manager->instance(m_served);
         setText(served->name, "Studio A");
         setText(served->lastConnectedTo, "sip:desk@studio.example");
@@ -145,14 +98,7 @@ private slots:
         m_manager->snmpSetCommunities("public", "studio-write");
     }
 
-    void cleanup()
-    {
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-    }
+    void cleanup() { m_manager.stop(); }
 
     void snmpgetReadsTheAgentsObjects_data()
     {
@@ -188,7 +134,8 @@ private slots:
         QFETCH(QString, expected);
         TK_REQUIRE_PROGRAM(snmpget, "snmpget", "snmp");
         QVERIFY(listen());
-        const auto run = runTool(snmpget, { "-v1", "-c", "public", agent(), oid }, m_dir->path());
+        const auto run
+            = runTool(snmpget, { "-v1", "-c", "public", agent(), oid }, m_manager.folder());
         QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
         QCOMPARE(run.out.trimmed().split('\n').value(0).left(oid.size() + 2),
             QByteArray("." + oid.toLatin1() + " "));
@@ -202,7 +149,7 @@ private slots:
         TK_REQUIRE_PROGRAM(snmpget, "snmpget", "snmp");
         QVERIFY(listen());
         const auto run = runTool(
-            snmpget, { "-v1", "-c", "private", agent(), "1.3.6.1.2.1.1.1.0" }, m_dir->path());
+            snmpget, { "-v1", "-c", "private", agent(), "1.3.6.1.2.1.1.1.0" }, m_manager.folder());
         QVERIFY(run.finished);
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.err.contains("Timeout"), run.err.constData());
@@ -214,14 +161,14 @@ private slots:
         QVERIFY(listen());
         const auto v1 = runTool(snmpget,
             { "-v1", "-c", "public", agent(), "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.4.0" },
-            m_dir->path());
+            m_manager.folder());
         QVERIFY(v1.finished);
         QVERIFY2(v1.err.contains("noSuchName") && v1.err.contains(".1.3.6.1.2.1.1.4.0"),
             v1.err.constData());
         // Version 2c is answered in 2c: the known object with its value, the other as an exception.
         const auto v2 = runTool(snmpget,
             { "-v2c", "-c", "public", agent(), "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.4.0" },
-            m_dir->path());
+            m_manager.folder());
         QVERIFY2(v2.finished && v2.exitCode == 0, v2.err.constData());
         QVERIFY2(v2.out.contains(".1.3.6.1.2.1.1.1.0 = STRING: \"TESK Studio Manager"),
             v2.out.constData());
@@ -232,8 +179,8 @@ private slots:
     {
         TK_REQUIRE_PROGRAM(snmpwalk, "snmpwalk", "snmp");
         QVERIFY(listen());
-        const auto run = runTool(
-            snmpwalk, { "-v1", "-c", "public", agent(), "1.3.6.1.4.1.32473.32" }, m_dir->path());
+        const auto run = runTool(snmpwalk,
+            { "-v1", "-c", "public", agent(), "1.3.6.1.4.1.32473.32" }, m_manager.folder());
         QVERIFY(run.finished);
         QVERIFY2(run.err.contains("Timeout"), run.err.constData());
         QVERIFY(!run.out.contains(" = "));
@@ -263,16 +210,18 @@ private slots:
         const QStringList oid { agent(), "1.3.6.1.4.1.32473.32.0.6", "i" };
         // The read community does not write.
         auto run = runTool(snmpset,
-            QStringList { "-v1", "-c", "public" } + oid + QStringList { "1" }, m_dir->path());
+            QStringList { "-v1", "-c", "public" } + oid + QStringList { "1" }, m_manager.folder());
         QVERIFY(run.err.contains("Timeout"));
         run = runTool(snmpset,
-            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "1" }, m_dir->path());
+            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "1" },
+            m_manager.folder());
         QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
         QCOMPARE(valueOf(run), QByteArray("INTEGER: 1"));
         QVERIFY(QTest::qWaitFor([&] { return got.size() == 1; }, kWaitMs));
         QCOMPARE(got.at(0).id, quint32(RemoteParameterId::Accept));
         run = runTool(snmpset,
-            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "0" }, m_dir->path());
+            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "0" },
+            m_manager.folder());
         QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
         QVERIFY(QTest::qWaitFor([&] { return got.size() == 2; }, kWaitMs));
         QCOMPARE(got.at(1).id, quint32(RemoteParameterId::Disconnect));
@@ -282,20 +231,21 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "0|unsupported snmp command nr 2");
         run = runTool(snmpset,
             { "-v1", "-c", "studio-write", agent(), "1.3.6.1.4.1.32473.32.0.2", "i", "1" },
-            m_dir->path());
+            m_manager.folder());
         QVERIFY2(run.err.contains("noSuchName"), run.err.constData());
         run = runTool(snmpset,
             { "-v1", "-c", "studio-write", agent(), "1.3.6.1.4.1.32473.32.1.6", "i", "1" },
-            m_dir->path());
+            m_manager.folder());
         QVERIFY2(run.err.contains("noSuchName"), run.err.constData());
         run = runTool(snmpset,
             { "-v1", "-c", "studio-write", agent(), "1.3.6.1.4.1.32473.32.0.6", "s", "1" },
-            m_dir->path());
+            m_manager.folder());
         QVERIFY2(run.err.contains("badValue"), run.err.constData());
         // The first command round trip proves the bus delivers; nothing more arrived meanwhile.
         m_manager->busClients.insert(fake.ownId(), m_served);
         run = runTool(snmpset,
-            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "1" }, m_dir->path());
+            QStringList { "-v1", "-c", "studio-write" } + oid + QStringList { "1" },
+            m_manager.folder());
         QVERIFY(QTest::qWaitFor([&] { return got.size() >= 3; }, kWaitMs));
         QCOMPARE(got.size(), 3);
         m_manager->bus = nullptr;
@@ -310,10 +260,10 @@ private slots:
         quint16 port = 0;
         for (int attempt = 0; attempt < 10 && !other; ++attempt) {
             port = freeUdpPort(m_loopback);
-            first = std::make_unique<TrapReceiver>(snmptrapd, m_dir->path(), m_loopback, port);
+            first = std::make_unique<TrapReceiver>(snmptrapd, m_manager.folder(), m_loopback, port);
             if (!first->waitUntilUp())
                 continue;
-            other = std::make_unique<TrapReceiver>(snmptrapd, m_dir->path(), second, port);
+            other = std::make_unique<TrapReceiver>(snmptrapd, m_manager.folder(), second, port);
             if (!other->waitUntilUp())
                 other.reset();
         }
@@ -394,7 +344,7 @@ private slots:
 
     void communitiesAreConfigurationKeys()
     {
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         QVERIFY(listen());
         m_manager->snmpSetCommunities("studio-read", "studio-write");
         m_manager->settingsWriteTKMA();

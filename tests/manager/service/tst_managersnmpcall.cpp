@@ -7,7 +7,6 @@
 // instance talks on 127.0.0.2, sipp, the test's media socket and the agent on 127.0.0.1.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -74,27 +73,7 @@ const char kCallDeclined[] = XML_HEAD INVITE_INSTANCE
 tk::test::ProgramRun runTool(
     const QString &program, const QStringList &arguments, const QString &home)
 {
-    tk::test::ProgramRun run;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), home);
-    env.insert(QStringLiteral("SNMPCONFPATH"), home);
-    process.setProcessEnvironment(env);
-    process.start(program,
-        QStringList { "-M", "/dev/null", "-m", "", "-On", "-r", "0", "-t", "2" } + arguments);
-    if (!process.waitForStarted(kWaitMs))
-        return run;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return run;
-    }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return tk::test::runSnmpTool(program, arguments, home, 2, kWaitMs);
 }
 
 // The UDP ports a process has bound on IPv4, read from its own view of /proc.
@@ -170,15 +149,7 @@ private slots:
         QVERIFY2(m_lab.enter(ns, &why), qPrintable(why));
 
         // The instance inherits this environment: a home of its own, offscreen.
-        const QString home = m_fx.path(QStringLiteral("home"));
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/run")).toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_fx.giveInstancesAHome();
     }
 
     void cleanupTestCase()

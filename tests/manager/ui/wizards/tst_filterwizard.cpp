@@ -4,24 +4,21 @@
 // (oscdump).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "app/main/link/instancestatusrecord.h"
 #include "app/main/link/remoteparameterid.h"
-#include "manager/service/emberserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/ui/wizards/filterwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -60,30 +57,12 @@ class TstFilterWizard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
-    std::unique_ptr<FilterWizard> m_wizard;
+    tk::test::ManagerUnderTest m_manager;
+    tk::test::WizardUnderTest<FilterWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<FilterWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QCheckBox *box(const char *text)
-    {
-        for (QCheckBox *b : m_wizard->findChildren<QCheckBox *>()) {
-            if (b->text() == QLatin1String(text))
-                return b;
-        }
-        return nullptr;
-    }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QCheckBox *box(const char *text) { return m_wizard.child<QCheckBox>(text); }
+    int next() { return m_wizard.next(); }
     QString overview()
     {
         auto *page = qobject_cast<FilterConclusionPage *>(m_wizard->currentPage());
@@ -94,46 +73,19 @@ private:
     {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
-    void finish()
-    {
-        QAbstractButton *button = m_wizard->button(QWizard::FinishButton);
-        QVERIFY(button->isVisible() && button->isEnabled());
-        button->click();
-    }
+    void finish() { m_wizard.finish(); }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        // The instances' Ember+ providers listen on loopback only.
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
-        m_manager = std::make_unique<Manager>();
-        m_manager->watchdogTimer->stop();
-        m_manager->path_to_tkma(m_dir->path());
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback));
+        m_manager->path_to_tkma(m_manager.folder());
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
+        m_manager.stop();
     }
 
     void settingsPageReflectsTheManagerOnEveryEntry_data()
@@ -303,7 +255,7 @@ private slots:
         }
         tk::test::OscDump dump(oscdump);
         QVERIFY2(dump.isUp(), dump.output().constData());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         quint16 emberPort = 0;
         for (int attempt = 0; attempt < 10; ++attempt) {
@@ -381,15 +333,10 @@ private slots:
         m_manager->applyToOsc = false;
         makeWizard();
         m_wizard->resize(m_wizard->sizeHint().expandedTo(QSize(760, 560)));
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         for (const int id : { 0, 1, 2 }) {
             QCOMPARE(m_wizard->currentId(), id);
             QTest::qWait(50);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("filterwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("filterwizard-page%1.png").arg(id));
             if (id != FilterWizard::Page_Conclusion)
                 next();
         }

@@ -3,38 +3,25 @@
 // writes (checked with oscdump as the new target).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "app/main/link/instancestatusrecord.h"
-#include "manager/service/emberserver.h"
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/osc.h"
 #include "manager/ui/wizards/oscwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/oscpeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-template <typename T> T *child(QWidget *root, const QString &text)
-{
-    const QList<T *> all = root->findChildren<T *>();
-    for (T *w : all) {
-        if (w->text() == text || w->accessibleName() == text)
-            return w;
-    }
-    return nullptr;
-}
 
 const QString kRed = QStringLiteral("<span style=\"color:red;\">%1</span>");
 
@@ -45,51 +32,26 @@ class TstOscWizard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
-    std::unique_ptr<OscWizard> m_wizard;
+    tk::test::ManagerUnderTest m_manager;
+    tk::test::WizardUnderTest<OscWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<OscWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QLineEdit *edit(const char *name)
-    {
-        return child<QLineEdit>(m_wizard.get(), QLatin1String(name));
-    }
-    QCheckBox *receiving()
-    {
-        return child<QCheckBox>(m_wizard.get(), QStringLiteral("Receiving Port:"));
-    }
-    QRadioButton *radio(const char *name)
-    {
-        return child<QRadioButton>(m_wizard.get(), QLatin1String(name));
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QLineEdit *edit(const char *name) { return m_wizard.child<QLineEdit>(name); }
+    QCheckBox *receiving() { return m_wizard.child<QCheckBox>("Receiving Port:"); }
+    QRadioButton *radio(const char *name) { return m_wizard.child<QRadioButton>(name); }
     QTableWidget *targetTable() { return m_wizard->findChild<QTableWidget *>(); }
     QString overview()
     {
         auto *page = qobject_cast<OscConclusionPage *>(m_wizard->currentPage());
         return page ? page->text()->text() : QString();
     }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    int next() { return m_wizard.next(); }
     void type(QLineEdit *line, const QString &text)
     {
         line->clear();
         QTest::keyClicks(line, text);
     }
-    void finish()
-    {
-        QAbstractButton *button = m_wizard->button(QWizard::FinishButton);
-        QVERIFY(button->isVisible() && button->isEnabled());
-        button->click();
-    }
+    void finish() { m_wizard.finish(); }
     void addTargets(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -97,39 +59,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        // The instances' Ember+ providers listen on loopback only.
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::LocalHost));
-        m_manager = std::make_unique<Manager>();
-        m_manager->watchdogTimer->stop();
-        m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::EmberOnLoopback
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
         OscWizard::m_targetix = -1;
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
-        EmberServer::setNICaddress(QHostAddress(QHostAddress::Any));
+        m_manager.stop();
     }
 
     void pageFlowFollowsTheChoices_data()
@@ -359,7 +299,7 @@ private slots:
         next();
         radio("Change/Remove an OSC Target")->setChecked(true);
         QCOMPARE(next(), int(OscWizard::Page_Select));
-        auto *remove = child<QPushButton>(m_wizard.get(), QStringLiteral("Remove Target"));
+        auto *remove = m_wizard.child<QPushButton>("Remove Target");
         QVERIFY(remove);
         remove->click(); // no row current: nothing happens
         QCOMPARE(m_manager->osc->hostAddresses.size(), 3);
@@ -384,7 +324,7 @@ private slots:
     void changingATargetReplacesItInPlace()
     {
         addTargets(3);
-        m_manager->path_to_tkma(m_dir->path());
+        m_manager->path_to_tkma(m_manager.folder());
         makeWizard();
         next();
         radio("Change/Remove an OSC Target")->setChecked(true);
@@ -411,8 +351,8 @@ private slots:
         QVERIFY2(first.isUp(), first.output().constData());
         tk::test::OscDump second(oscdump);
         QVERIFY2(second.isUp(), second.output().constData());
-        m_manager->path_to_tkma(m_dir->path());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        m_manager->path_to_tkma(m_manager.folder());
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         m_manager->instanceCreate(
             id, QStringLiteral("/usr/bin/true"), setup, tk::test::freeTcpPort(), 0, 0);
@@ -478,7 +418,6 @@ private slots:
         addTargets(2);
         makeWizard();
         m_wizard->resize(m_wizard->sizeHint().expandedTo(QSize(760, 520)));
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         for (const int id : { 0, 1, 2, 3, 4 }) {
             QCOMPARE(m_wizard->currentId(), id);
             if (id == OscWizard::Page_Settings) {
@@ -490,11 +429,7 @@ private slots:
             if (id == OscWizard::Page_Change)
                 type(edit("Port number"), QStringLiteral("99")); // shown in red on the overview
             QTest::qWait(50);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("oscwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("oscwizard-page%1.png").arg(id));
             if (id != OscWizard::Page_Conclusion)
                 next();
         }

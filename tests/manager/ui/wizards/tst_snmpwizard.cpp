@@ -2,104 +2,50 @@
 // load, Remove Server at once, and what Finish applies and writes (checked with snmptrapd).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
-#include "manager/service/logging.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
 #include "manager/ui/wizards/snmpwizard.h"
+#include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
+#include "tests/manager/ui/wizards/wizardtest.h"
 #include "tests/support/testsupport.h"
-
-namespace {
-
-template <typename T> T *child(QWidget *root, const QString &text)
-{
-    const QList<T *> all = root->findChildren<T *>();
-    for (T *w : all) {
-        if (w->text() == text || w->accessibleName() == text)
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TstSnmpWizard : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_ini;
-    std::unique_ptr<Manager> m_manager;
-    std::unique_ptr<SnmpWizard> m_wizard;
+    tk::test::ManagerUnderTest m_manager;
+    tk::test::WizardUnderTest<SnmpWizard> m_wizard;
 
-    void makeWizard()
-    {
-        m_wizard = std::make_unique<SnmpWizard>(nullptr, m_manager.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-    }
-    QLineEdit *edit(const char *name)
-    {
-        return child<QLineEdit>(m_wizard.get(), QLatin1String(name));
-    }
-    QCheckBox *box(const char *name)
-    {
-        return child<QCheckBox>(m_wizard.get(), QLatin1String(name));
-    }
-    QRadioButton *radio(const char *name)
-    {
-        return child<QRadioButton>(m_wizard.get(), QLatin1String(name));
-    }
+    void makeWizard() { m_wizard.make(m_manager.get()); }
+    QLineEdit *edit(const char *name) { return m_wizard.child<QLineEdit>(name); }
+    QCheckBox *box(const char *name) { return m_wizard.child<QCheckBox>(name); }
+    QRadioButton *radio(const char *name) { return m_wizard.child<QRadioButton>(name); }
     QTableWidget *serverTable() { return m_wizard->findChild<QTableWidget *>(); }
-    int next()
-    {
-        m_wizard->next();
-        return m_wizard->currentId();
-    }
+    int next() { return m_wizard.next(); }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("TESK Studio Manager"));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        qputenv("HOME", m_dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        m_ini = std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("manager.ini")), QSettings::IniFormat);
-        iniSettings = m_ini.get();
-        iniSettings->setValue(QStringLiteral("System/BusKey"), // a bus of this test's own
-            QString::number(10000000 + QRandomGenerator::global()->bounded(89999999)));
-        m_manager = std::make_unique<Manager>();
-        m_manager->listenAddress = QHostAddress(QHostAddress::LocalHost);
+        QVERIFY(m_manager.start(tk::test::ManagerUnderTest::KeepWatchdog
+            | tk::test::ManagerUnderTest::ListenOnLoopback));
         SnmpWizard::m_serverix = -1;
     }
 
     void cleanup()
     {
         m_wizard.reset();
-        m_manager.reset();
-        iniSettings = nullptr;
-        m_ini.reset();
-        Logging::jInit(0, QString());
-        m_dir.reset();
+        m_manager.stop();
     }
 
     void pageFlowFollowsTheChoices_data()
@@ -230,7 +176,7 @@ private slots:
         next();
         radio("Change/Remove an SNMP Server")->setChecked(true);
         QCOMPARE(next(), int(SnmpWizard::Page_Select));
-        auto *remove = child<QPushButton>(m_wizard.get(), QStringLiteral("Remove Server"));
+        auto *remove = m_wizard.child<QPushButton>("Remove Server");
         QVERIFY(remove);
         remove->click(); // no row current: nothing happens
         QCOMPARE(m_manager->snmp->hostAddresses.size(), 3);
@@ -257,13 +203,13 @@ private slots:
         for (int attempt = 0; attempt < 10 && !receiver; ++attempt) {
             trapPort = tk::test::freeUdpPort(second);
             receiver = std::make_unique<tk::test::TrapReceiver>(
-                snmptrapd, m_dir->path(), second, trapPort);
+                snmptrapd, m_manager.folder(), second, trapPort);
             if (!receiver->waitUntilUp())
                 receiver.reset();
         }
         QVERIFY(receiver);
-        m_manager->path_to_tkma(m_dir->path());
-        const QString setup = m_dir->filePath(QStringLiteral("a.tkup"));
+        m_manager->path_to_tkma(m_manager.folder());
+        const QString setup = m_manager.path(QStringLiteral("a.tkup"));
         const uint id = m_manager->instanceUIUD(setup);
         m_manager->instanceCreate(id, QStringLiteral("/usr/bin/true"), setup, 9000, 0, 0);
         setText(m_manager->instance(id)->name, "Studio A");
@@ -327,7 +273,6 @@ private slots:
     {
         m_manager->snmpSetHost(-1, QStringLiteral("10.0.0.1"));
         makeWizard();
-        const QString folder = qEnvironmentVariable("TK_SCREENSHOT_DIR");
         const QList<int> route { 0, 1, 2, 3, 4, 5 };
         for (const int id : route) {
             if (id == SnmpWizard::Page_Settings)
@@ -337,11 +282,7 @@ private slots:
             if (id == SnmpWizard::Page_Select)
                 serverTable()->setCurrentCell(0, 0);
             QCOMPARE(m_wizard->currentId(), id);
-            const QImage shot = m_wizard->grab().toImage();
-            QVERIFY(!shot.isNull() && shot.width() > 200);
-            if (!folder.isEmpty())
-                QVERIFY(shot.save(
-                    QDir(folder).filePath(QStringLiteral("snmpwizard-page%1.png").arg(id))));
+            m_wizard.shoot(QStringLiteral("snmpwizard-page%1.png").arg(id));
             if (id == SnmpWizard::Page_Settings)
                 box("Send TRAPS messages on port:")->setChecked(true);
             if (id != SnmpWizard::Page_Conclusion)
