@@ -14,6 +14,7 @@
 #include "foundation/ui/wizardlook.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
+#include "manager/ui/wizards/managerlook.h"
 #include "manager/ui/wizards/wizardpages.h"
 
 Manager *SnmpWizard::m_manager = nullptr;
@@ -51,6 +52,7 @@ SnmpWizard::SnmpWizard(QWidget *parent, Manager *manager)
     : QWizard(parent)
 {
     m_manager = manager;
+    applyWizardLook(this);
     setPage(Page_Intro, new SnmpIntroPage);
     setPage(Page_Settings, new SnmpSettingsPage);
     setPage(Page_What, new SnmpWhatPage);
@@ -58,12 +60,6 @@ SnmpWizard::SnmpWizard(QWidget *parent, Manager *manager)
     setPage(Page_Change, new ChangeSnmpServerPage);
     setPage(Page_Conclusion, new SnmpConclusionPage);
     setStartId(Page_Intro);
-    setOption(QWizard::HaveHelpButton, true);
-    setOption(QWizard::CancelButtonOnLeft, true);
-    const QPixmap logo(QStringLiteral(":/teskstudio"));
-    if (!logo.isNull())
-        setPixmap(QWizard::LogoPixmap,
-            logo.scaled(logoSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     connect(this, &QWizard::helpRequested, this, &SnmpWizard::showHelp);
     setWindowTitle(tr("SNMP settings"));
 }

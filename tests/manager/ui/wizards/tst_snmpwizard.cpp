@@ -13,6 +13,7 @@
 
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
+#include "manager/ui/wizards/managerlook.h"
 #include "manager/ui/wizards/snmpwizard.h"
 #include "tests/manager/service/managertestfixture.h"
 #include "tests/manager/service/snmppeers.h"
@@ -267,6 +268,17 @@ private slots:
         // A port text that is no number switches the function off.
         m_wizard->accept();
         QCOMPARE(m_manager->snmpListenPort(), 0u);
+    }
+
+    // The look the manager's wizards share: modern style, their style sheet, a help button and
+    // Cancel on the left (the logo is the program's resource).
+    void sharesTheManagersWizardLook()
+    {
+        makeWizard();
+        QCOMPARE(m_wizard->wizardStyle(), QWizard::ModernStyle);
+        QCOMPARE(m_wizard->styleSheet(), tk::manager::kWizardStyleSheet);
+        QVERIFY(m_wizard->testOption(QWizard::HaveHelpButton));
+        QVERIFY(m_wizard->testOption(QWizard::CancelButtonOnLeft));
     }
 
     void everyPageRenders()
