@@ -882,10 +882,11 @@ private slots:
         }
     }
 
-    // The baseline filter (two doubles a vector) and the AVX2 one (four, fused multiply-adds)
-    // both round the exact integer sum of the stored coefficient rows: every output equals
-    // (sum + 2^27) >> 28, limited, except where the exact sum lies within 2^-12 of an output step
-    // of a rounding boundary, where it may be one step off. Rows served as stored only.
+    // The baseline filter (two doubles a vector) and the AVX2 one (four, fused multiply-adds;
+    // the baseline again on processors without them) both round the exact integer sum of the stored
+    // coefficient rows: every output equals (sum + 2^27) >> 28, limited, except where the exact sum
+    // lies within 2^-12 of an output step of a rounding boundary, where it may be one step off.
+    // Rows served as stored only.
     void baselineAndWideRoundTheExactSum_data()
     {
         QTest::addColumn<int>("inRate");
