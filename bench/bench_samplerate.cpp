@@ -2,7 +2,10 @@
 // setting, streaming interleaved 32-bit audio in blocks of 1024 output frames; and, per case, the
 // two side by side (BM_VersusSoxr): rounds of blocks through each in turn, thread CPU time, the
 // median of the rounds, ratio = soxr time / our time (above 1: ours is faster).
+// --baseline (before the benchmark's own options) runs our filter's baseline build, the one
+// processors without AVX2 and FMA use, on any processor.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -233,4 +236,20 @@ BENCHMARK(BM_OursDown)->Apply(conversions);
 BENCHMARK(BM_SoxrHQ)->Apply(conversions);
 BENCHMARK(BM_VersusSoxr)->Apply(conversions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--baseline") == 0)
+            srcPreferBaseline(true);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

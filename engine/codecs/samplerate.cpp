@@ -2,6 +2,7 @@
 #include "engine/codecs/samplerate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -757,6 +758,8 @@ int produceChannels(
     }
 }
 
+std::atomic<bool> g_baselineOnly { false };
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The same with four doubles per vector and fused multiply-adds, for processors that have them;
 // the build itself assumes only the x86-64 baseline.
@@ -787,8 +790,9 @@ const bool g_wideVectors = [] {
 int produceAny(
     srcconvinst &s, const int *in, int *out, int count, long long available, int channels)
 {
-    return g_wideVectors ? produceChannelsWide(s, in, out, count, available, channels)
-                         : produceChannels(s, in, out, count, available, channels);
+    return g_wideVectors && !g_baselineOnly.load(std::memory_order_relaxed)
+        ? produceChannelsWide(s, in, out, count, available, channels)
+        : produceChannels(s, in, out, count, available, channels);
 }
 #else
 int produceAny(
@@ -889,6 +893,11 @@ int srcUniInputFrames(const srcconvinst *inst, int outFrames)
         return 0;
     const long long needed = uniInputFrames(*inst, outFrames);
     return needed > INT_MAX ? -1 : int(needed);
+}
+
+void srcPreferBaseline(bool on)
+{
+    g_baselineOnly.store(on, std::memory_order_relaxed);
 }
 
 int srcDownOutputFrames(const srcconvinst *inst, int inFrames)

@@ -131,3 +131,8 @@ int srcUniInputFrames(const srcconvinst *inst, int outFrames);
 // Output frames the next Down call with inFrames input frames produces, or -1 for an instance
 // that converts nothing or a count that would not fit an int.
 int srcDownOutputFrames(const srcconvinst *inst, int inFrames);
+
+// Runs the baseline build of the filter (two doubles per vector, what every processor has) even
+// where the processor has AVX2 and FMA, for every instance (for tests, which compare the two, and
+// the bench). Safe to call from any thread; a conversion already under way finishes as it began.
+void srcPreferBaseline(bool on);

@@ -882,6 +882,89 @@ private slots:
         }
     }
 
+    // The baseline filter (two doubles a vector) and the AVX2 one (four, fused multiply-adds;
+    // the baseline again on processors without them) both round the exact integer sum of the stored
+    // coefficient rows: every output equals (sum + 2^27) >> 28, limited, except where the exact sum
+    // lies within 2^-12 of an output step of a rounding boundary, where it may be one step off.
+    // Rows served as stored only.
+    void baselineAndWideRoundTheExactSum_data()
+    {
+        QTest::addColumn<int>("inRate");
+        QTest::addColumn<int>("outRate");
+        QTest::addColumn<int>("channels");
+        for (int channels : { 1, 2, 3, 4, 8 }) {
+            QTest::addRow("48000 to 44100, %d channels", channels) << 48000 << 44100 << channels;
+            QTest::addRow("44100 to 48000, %d channels", channels) << 44100 << 48000 << channels;
+            QTest::addRow("48000 to 16000, %d channels", channels) << 48000 << 16000 << channels;
+        }
+        QTest::newRow("8000 to 48000, stereo") << 8000 << 48000 << 2;
+        QTest::newRow("48000 to 8000, mono") << 48000 << 8000 << 1;
+        QTest::newRow("96000 to 44100, 6 channels") << 96000 << 44100 << 6;
+    }
+    void baselineAndWideRoundTheExactSum()
+    {
+        QFETCH(int, inRate);
+        QFETCH(int, outRate);
+        QFETCH(int, channels);
+        // Full-scale noise, so that the sums use the whole range.
+        const auto in = noise(inRate / 20, channels, 31, INT_MAX);
+        const long long outTotal = outRate / 20 - outRate / 50;
+        std::vector<int> results[2];
+        for (int baseline = 0; baseline < 2; ++baseline) {
+            srcPreferBaseline(baseline == 1);
+            auto s = prepared(inRate, outRate);
+            QVERIFY(s);
+            const Converted c = convertUni(*s, in, channels, outTotal, { 1024, 5 });
+            srcPreferBaseline(false);
+            QVERIFY(!c.failed);
+            results[baseline] = c.out;
+        }
+        auto ref = prepared(inRate, outRate);
+        QVERIFY(ref && ref->exactRows);
+        const int steps = ref->phaseSteps;
+        const int past = ref->taps - ref->ahead;
+        const long long frames = static_cast<long long>(in.size()) / channels;
+        constexpr long long kHalf = 1LL << 27;
+        constexpr long long kMargin = 1LL << 16; // 2^-12 of an output step of 2^28
+        long long nearBoundary = 0;
+        for (long long n = 0; n < outTotal; ++n) {
+            const long long position = n * ref->phaseAdvance;
+            const long long x = position / steps;
+            const int *row = ref->coefficients + (position % steps) * ref->taps;
+            for (int ch = 0; ch < channels; ++ch) {
+                // The magnitudes of a row sum to less than 2^30, so |sum| < 2^61.
+                long long sum = 0;
+                for (int i = 0; i < ref->taps; ++i) {
+                    const long long j = x - past + i;
+                    if (j >= 0 && j < frames)
+                        sum += static_cast<long long>(row[i]) * in[size_t(j) * channels + ch];
+                }
+                const long long shifted = sum + kHalf;
+                const long long exact = shifted >> 28; // the floor
+                const long long limited
+                    = std::clamp<long long>(exact, -kSrcOutputLimit, kSrcOutputLimit);
+                const long long fraction = shifted & ((1LL << 28) - 1);
+                const bool close = fraction < kMargin || fraction > (1LL << 28) - kMargin;
+                nearBoundary += close ? 1 : 0;
+                for (int b = 0; b < 2; ++b) {
+                    const long long got = results[b][size_t(n) * channels + ch];
+                    const long long off = got - limited;
+                    if (off == 0 || (close && exact == limited && (off == 1 || off == -1)))
+                        continue;
+                    QFAIL(qPrintable(QStringLiteral("%1 path, frame %2, channel %3: %4, exact %5")
+                                         .arg(b ? "baseline" : "default")
+                                         .arg(n)
+                                         .arg(ch)
+                                         .arg(got)
+                                         .arg(limited)));
+                }
+            }
+        }
+        // The margin is a small share of the outputs, so the comparison above is nearly exact.
+        QVERIFY2(
+            nearBoundary * 200 < outTotal * channels, qPrintable(QString::number(nearBoundary)));
+    }
+
     // Buffers sized exactly as announced are never read or written past (ASan watches the
     // reads; guard words after each output watch the writes).
     void staysInsideTheBuffers_data()
