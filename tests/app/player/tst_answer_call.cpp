@@ -59,8 +59,9 @@ double power(const float *x, int n, double hz)
 }
 
 // The tones heard in order: 20 ms windows labelled with the one of the given tones that holds
-// most of their energy (at least half of it), runs shorter than 100 ms dropped, neighbouring
-// runs of one tone joined when only silence lies between them for less than 60 ms.
+// most of their energy (at least half of it), a lone unlabelled window inside a tone taken as
+// the tone, runs shorter than 100 ms dropped, neighbouring runs of one tone joined when only
+// silence lies between them for less than 60 ms.
 QList<double> tonesInOrder(const std::vector<float> &x, const QList<double> &tones)
 {
     constexpr int kWindow = kRate / 50;
@@ -77,6 +78,12 @@ QList<double> tonesInOrder(const std::vector<float> &x, const QList<double> &ton
                     label = hz;
         labels << label;
     }
+    // A single window inside a tone that misses the mark is still the tone: the receiver's
+    // latency control drops a few samples now and then, and a window holding such a step has
+    // less of its energy at the tone's frequency.
+    for (int i = 1; i + 1 < labels.size(); ++i)
+        if (labels.at(i) == 0 && labels.at(i - 1) != 0 && labels.at(i - 1) == labels.at(i + 1))
+            labels[i] = labels.at(i - 1);
     QList<double> runs;
     QList<int> lengths;
     for (double l : labels) {
@@ -90,15 +97,16 @@ QList<double> tonesInOrder(const std::vector<float> &x, const QList<double> &ton
     QList<double> out;
     int silence = 0;
     for (int i = 0; i < runs.size(); ++i) {
+        // Silence counts up across blips too short to be a tone (a packet edge can leave one
+        // between the silences): two equal tones are one only with less silence between them.
         if (runs.at(i) == 0) {
-            silence = lengths.at(i);
+            silence += lengths.at(i);
             continue;
         }
         if (lengths.at(i) < 5)
             continue;
-        if (!out.isEmpty() && out.last() == runs.at(i) && silence < 3)
-            continue;
-        out << runs.at(i);
+        if (out.isEmpty() || out.last() != runs.at(i) || silence >= 3)
+            out << runs.at(i);
         silence = 0;
     }
     return out;
