@@ -10,29 +10,19 @@
 #include <cstdio>
 #include <functional>
 
+#include "foundation/ui/images/drawnimage.h"
+
 namespace {
 
 QString g_out;
 int g_failures = 0;
 
-QImage draw(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return img;
-}
+using tk::drawn::draw;
 
 void save(const QString &name, const QImage &img)
 {
-    const QString path = g_out + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "makeeditorimages: cannot write %s\n", qPrintable(path));
+    if (!tk::drawn::savePng("makeeditorimages", g_out + QLatin1Char('/') + name, img))
         ++g_failures;
-    }
 }
 
 // A triangle pointing right (dir 1) or left (dir -1) with its tip at x.

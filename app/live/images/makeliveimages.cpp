@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ui/images/drawnimage.h"
+
 namespace {
 
 QString g_out;
@@ -22,24 +24,11 @@ int g_failures = 0;
 
 void save(const QString &name, const QImage &img)
 {
-    const QString path = g_out + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "makeliveimages: cannot write %s\n", qPrintable(path));
+    if (!tk::drawn::savePng("makeliveimages", g_out + QLatin1Char('/') + name, img))
         ++g_failures;
-    }
 }
 
-QImage draw(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    p.end();
-    return img;
-}
+using tk::drawn::draw;
 
 // A round button face of 64 x 64: a ring in the state's colour around a dark disc.
 void face(QPainter &p, const QColor &ring, const QColor &fill)

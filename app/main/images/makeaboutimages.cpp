@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "foundation/ui/images/drawnimage.h"
+
 namespace {
 
 QString g_out;
@@ -20,24 +22,11 @@ int g_failures = 0;
 
 void save(const QString &name, const QImage &img)
 {
-    const QString path = g_out + QLatin1Char('/') + name;
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "makeaboutimages: cannot write %s\n", qPrintable(path));
+    if (!tk::drawn::savePng("makeaboutimages", g_out + QLatin1Char('/') + name, img))
         ++g_failures;
-    }
 }
 
-QImage draw(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    paint(p);
-    p.end();
-    return img;
-}
+using tk::drawn::draw;
 
 QFont font(int pixels, bool bold)
 {

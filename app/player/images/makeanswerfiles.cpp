@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/ui/images/drawnimage.h"
 #include "foundation/ui/sounds/wavebytes.h"
 
 namespace {
@@ -21,15 +22,7 @@ namespace {
 QString g_out;
 int g_failures = 0;
 
-QImage draw(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return img;
-}
+using tk::drawn::draw;
 
 QString target(const QString &name)
 {
@@ -40,11 +33,8 @@ QString target(const QString &name)
 
 void save(const QString &name, const QImage &img)
 {
-    const QString path = target(name);
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "makeanswerfiles: cannot write %s\n", qPrintable(path));
+    if (!tk::drawn::savePng("makeanswerfiles", target(name), img))
         ++g_failures;
-    }
 }
 
 // One tone of a greeting: frequency in Hz (0 is silence) and length in ms.

@@ -11,29 +11,19 @@
 #include <cstdio>
 #include <functional>
 
+#include "foundation/ui/images/drawnimage.h"
+
 namespace {
 
 QString g_out;
 int g_failures = 0;
 
-QImage draw(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return img;
-}
+using tk::drawn::draw;
 
 void save(const QString &name, const QImage &img)
 {
-    const QString path = g_out + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "makeplayerimages: cannot write %s\n", qPrintable(path));
+    if (!tk::drawn::savePng("makeplayerimages", g_out + QLatin1Char('/') + name, img))
         ++g_failures;
-    }
 }
 
 // A sheet of paper with a folded corner, the common face of the file icons.
