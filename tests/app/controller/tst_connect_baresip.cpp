@@ -325,9 +325,12 @@ private slots:
         // packet may spoil the one or two blocks it falls in) and keeps its pitch. baresip's
         // L16 falls further behind its clock the busier the machine is (0.78-0.94 of the blocks
         // whole under twice the load, 0.52 once on a machine at load 25), so it is held to less.
+        // The concealed stretches also pull its crossing count down (425 Hz seen at load 8);
+        // a wrong rate or sample layout would land at 220 or 880 Hz or at noise, far outside.
         const double wholeBlocks = codec == 10 ? 0.4 : 0.6;
-        QVERIFY2(
-            ours.gaps == 0 && ours.toneBlocks > wholeBlocks && std::abs(ours.crossingHz - 440) < 13,
+        const double pitchSpread = codec == 10 ? 25 : 13;
+        QVERIFY2(ours.gaps == 0 && ours.toneBlocks > wholeBlocks
+                && std::abs(ours.crossingHz - 440) < pitchSpread,
             qPrintable(figures));
         // baresip sends its L16 stereo in 4 ms packets (its SDP says ptime 20) and falls
         // behind its clock there, by about 3 % (46,500 frames a second on the wire, timestamps

@@ -19,6 +19,7 @@
 #include "livefixture.h"
 #include "panelprobe.h"
 #include "tests/app/editor/namingfixture.h"
+#include "tests/support/filedialog.h"
 #include "tests/support/testsupport.h"
 #include "ui_choosename.h"
 #include "ui_studiowindow.h"
@@ -314,8 +315,7 @@ private slots:
         QSignalSpy uploads(panel, &StudioWindow::UpdateUploadFile);
         {
             FileDialogAnswer answer([this](QFileDialog *d) {
-                d->selectFile(path(QStringLiteral("w24.wav")));
-                QMetaObject::invokeMethod(d, "accept");
+                QVERIFY(tk::test::answerFileDialog(d, path(QStringLiteral("w24.wav"))));
             });
             QTest::mouseClick(ui()->PlayFile, Qt::LeftButton);
             QCOMPARE(answer.seen, 1);

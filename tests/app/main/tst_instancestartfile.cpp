@@ -22,6 +22,7 @@
 #include "tests/app/main/modalscript.h"
 #include "tests/app/stations/storefixture.h"
 #include "tests/manager/service/managertestfixture.h"
+#include "tests/support/filedialog.h"
 #include "ui_mainwindow.h"
 
 class TstInstanceStartFile : public QObject
@@ -55,10 +56,8 @@ private slots:
             QString title, text;
             tk::test::ModalScript script;
             script
-                .then<QFileDialog>([&](QFileDialog *d) {
-                    d->selectFile(startFile);
-                    static_cast<QDialog *>(d)->accept();
-                })
+                .then<QFileDialog>(
+                    [&](QFileDialog *d) { QVERIFY(tk::test::answerFileDialog(d, startFile)); })
                 .then<QMessageBox>(tk::test::answerBox(&title, &text));
             script.start();
             window->form()->actionCreate_Instance_File->trigger();

@@ -41,6 +41,7 @@
 #include "tests/app/controller/fakendicontrol.h"
 #include "tests/app/main/modalscript.h"
 #include "tests/app/stations/storefixture.h"
+#include "tests/support/filedialog.h"
 #include "tests/support/testsupport.h"
 #include "ui_choosename.h"
 #include "ui_mainwindow.h"
@@ -355,8 +356,7 @@ private slots:
                 .then<QFileDialog>([&](QFileDialog *d) {
                     secondProposed
                         = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
-                    d->selectFile(chosen);
-                    static_cast<QDialog *>(d)->accept();
+                    QVERIFY(tk::test::answerFileDialog(d, chosen));
                 })
                 .then<QMessageBox>(answerBox(&title, &text));
             script.start();

@@ -27,6 +27,7 @@
 #include "app/settings/credentialcipher.h"
 #include "app/settings/ui/settingsdialog.h"
 #include "foundation/ui/xplatform.h"
+#include "tests/support/filedialog.h"
 
 namespace {
 
@@ -744,8 +745,7 @@ void TstSettingsRemote::folderDialogs()
                 return;
             seen = true;
             if (accept) {
-                dialog->selectFile(chosen);
-                QMetaObject::invokeMethod(dialog, "accept");
+                QVERIFY(tk::test::answerFileDialog(dialog, chosen));
             } else {
                 dialog->reject();
             }

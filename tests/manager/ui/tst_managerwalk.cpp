@@ -39,6 +39,7 @@
 #include "manager/ui/managerwindow.h"
 #include "manager/ui/singlestart.h"
 #include "tests/manager/ui/managerfixture.h"
+#include "tests/support/filedialog.h"
 #include "tests/support/testsupport.h"
 
 using namespace tk::manager;
@@ -48,20 +49,23 @@ namespace {
 const QString kSetupName = QStringLiteral("Studio 1.tkup");
 
 // Chooses path in the next file dialog that opens, as a user would: the dialog is found, the
-// file selected and the dialog accepted. False when no dialog opened.
+// path typed in once the name field has the keyboard focus (at most a second's wait) and the
+// dialog accepted. False when no dialog opened or it refused the path.
 bool chooseInFileDialog(QAbstractButton *opener, const QString &path)
 {
     bool seen = false;
+    int waited = 0;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        seen = true;
+        const auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name && !name->hasFocus() && ++waited < 50)
+            return;
         poll.stop();
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own accept
+        seen = tk::test::answerFileDialog(dialog, path);
     });
     poll.start();
     QTest::mouseClick(opener, Qt::LeftButton);
