@@ -7,6 +7,9 @@
 #include <QUrlQuery>
 #include <cstring>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include "app/controller/controllertext.h"
 #include "app/controller/redial.h"
 #include "engine/codecs/codectables.h"
@@ -86,6 +89,9 @@ CLiveLib::CLiveLib(QObject *parent, EngineFactory factory)
     m_interfaces = &hostInterfaces;
     m_ownAddress = &hostOutgoingAddress;
 
+    m_receiveWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_receiveWakeFd < 0)
+        qWarning() << "receive thread: no wake descriptor, an idle call is looked at every 10 ms";
     setWorkerPendingThread(true);
 }
 
@@ -116,6 +122,8 @@ CLiveLib::~CLiveLib()
     jInit(0, nullptr);
     CLiveLib *self = this;
     ControlLiveLib.compare_exchange_strong(self, nullptr);
+    if (m_receiveWakeFd >= 0)
+        ::close(m_receiveWakeFd);
 }
 
 void CLiveLib::setInterfaceSource(
@@ -415,6 +423,7 @@ void CLiveLib::stopReceiveThread()
         return;
     // Stop and join: a tick that is running finishes before the thread object goes.
     workerPending->interval = 0;
+    wakeReceiveWait();
     workerPending->wait();
     delete workerPending;
     workerPending = nullptr;
@@ -589,6 +598,7 @@ void CLiveLib::freshStart()
         m_engineHolder = std::move(created);
         engine = m_engineHolder.get();
     }
+    wakeReceiveWait(); // the transport may have changed
     applyAudioSettings();
     emit LiveActive(true);
 }
@@ -605,6 +615,7 @@ void CLiveLib::Stoplivelib()
         engine = nullptr;
         old = std::move(m_engineHolder);
     }
+    wakeReceiveWait();
     // Deleted without the socket lock: the engine joins its encoder thread, whose send
     // callback takes that lock.
     old.reset();

@@ -601,11 +601,16 @@ public slots:
     void NewProfile(const StationProfile *p);
     void readPendingDatagrams();
     // The receive thread's wait before its next tick (intervalMs: its interval): until a call
-    // socket holds a datagram, so that the tick hands it to the engine as it arrives, or at
-    // most the normal 10 ms tick. Without a socket to wait on (none yet, RTP over SRT, which the
-    // engine reads itself) it sleeps the interval, as it does after a wake that brought no
-    // datagram. True when it returned for a datagram.
+    // socket holds a datagram, so that the tick hands it to the engine as it arrives; a tick
+    // without a datagram has nothing to do, so an idle call wakes the thread only every 250 ms.
+    // A change of the socket list or the transport, an engine start or stop and the thread's
+    // own stop end the wait at once (`wakeReceiveWait`), so the next wait takes the list
+    // afresh. Without a socket to wait on (none yet, RTP over SRT, which the engine reads
+    // itself) it sleeps the interval, as it does after a wake that brought no datagram. True
+    // when it returned for a datagram.
     bool waitForDatagrams(int intervalMs);
+    // Ends the receive thread's current wait for datagrams (any thread, never blocks).
+    void wakeReceiveWait();
     void SetXTalkCompensation(bool on);
     void SetDefaultUser(const QString &user, const QString &password, const QString &displayName);
     void setWorkerPendingThread(bool on);
@@ -658,6 +663,8 @@ private:
     std::atomic<int> m_audioInFlight { 0 };
 
     TimerThread *workerPending = nullptr;
+    // Written by wakeReceiveWait, waited on with the call sockets (an eventfd).
+    int m_receiveWakeFd = -1;
     // The socket lock: guards both socket lists, their destinations and the receive ring. It
     // lives as long as the controller, so the send callback can take it at any time.
     QRecursiveMutex m_socketLock;

@@ -240,6 +240,7 @@ void CLiveLib::BindforRTP(const RTPDestinationAddress &destination)
             e.socket = std::move(socket);
             e.destinations = { { to, static_cast<quint16>(video ? destPort + 2 : destPort) } };
             (video ? videoSocketList : udpSocketList).push_back(std::move(e));
+            wakeReceiveWait();
         }
     };
     bindAll(destPort, false);

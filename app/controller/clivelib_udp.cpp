@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/controller/clivelib.h"
 #include "foundation/timerthread.h"
@@ -22,8 +23,10 @@ constexpr int kSlotBytes = 16384;
 // Datagrams read per tick at most; the rest wait for the next tick, so a flood cannot keep the
 // socket lock (and with it the send path) for long.
 constexpr int kMaxReadsPerTick = 64;
-// The receive thread's longest wait for a datagram: the normal tick.
-constexpr int kDatagramWaitMs = 10;
+// The receive thread's longest wait for a datagram while the call sockets stay as they are (a
+// change ends the wait at once); without the wake descriptor, the normal tick.
+constexpr int kDatagramWaitMs = 250;
+constexpr int kDatagramWaitUnwakeableMs = 10;
 // Call sockets the receive thread waits on at most.
 constexpr int kMaxWaitedSockets = 16;
 // Accepted packets in a row from a new source before the return stream moves to it.
@@ -93,6 +96,7 @@ int CLiveLib::addSocket(
     e.socket = std::move(socket);
     e.destinations = destinations;
     udpSocketList.push_back(std::move(e));
+    wakeReceiveWait();
     return static_cast<int>(udpSocketList.size()) - 1;
 }
 
@@ -159,6 +163,7 @@ void CLiveLib::createRtpSockets(bool create, int)
         e.pathIndex = i;
         udpSocketList.push_back(std::move(e));
     }
+    wakeReceiveWait();
 }
 
 void CLiveLib::StartSendingUDP(int)
@@ -192,6 +197,8 @@ void CLiveLib::clearSockets()
     video.swap(videoSocketList);
     video.clear();
     m_candidateCount = 0;
+    // The receive thread may be waiting on a descriptor closed here.
+    wakeReceiveWait();
 }
 
 void CLiveLib::StopServerReturnStream()
@@ -235,9 +242,18 @@ void CLiveLib::SetQOS(UdpSocket *socket)
     socket->setTrafficClass(tos);
 }
 
+void CLiveLib::wakeReceiveWait()
+{
+    if (m_receiveWakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    // Non-blocking: a counter already at its limit has a wake pending anyway.
+    [[maybe_unused]] const ssize_t n = ::write(m_receiveWakeFd, &one, sizeof one);
+}
+
 bool CLiveLib::waitForDatagrams(int intervalMs)
 {
-    std::array<pollfd, kMaxWaitedSockets> fds {};
+    std::array<pollfd, kMaxWaitedSockets + 1> fds {};
     nfds_t count = 0;
     {
         QMutexLocker lock(&socketLock());
@@ -250,15 +266,24 @@ bool CLiveLib::waitForDatagrams(int intervalMs)
             }
         }
     }
-    // Waited on without the lock: the send path takes it. A socket closed meanwhile only ends
-    // the wait early (the next wait takes the list afresh).
+    // Waited on without the lock: the send path takes it. A change of the list wakes the wait
+    // through the wake descriptor, so the next wait takes the list afresh.
     if (count > 0) {
-        const int ready = ::poll(fds.data(), count, kDatagramWaitMs);
+        const nfds_t sockets = count;
+        if (m_receiveWakeFd >= 0)
+            fds[count++] = { m_receiveWakeFd, POLLIN, 0 };
+        const int ready = ::poll(
+            fds.data(), count, m_receiveWakeFd >= 0 ? kDatagramWaitMs : kDatagramWaitUnwakeableMs);
         if (ready == 0)
             return false;
-        for (nfds_t i = 0; i < count; ++i)
+        for (nfds_t i = 0; i < sockets; ++i)
             if (fds[i].revents & POLLIN)
                 return true;
+        if (count > sockets && (fds[sockets].revents & POLLIN)) {
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_receiveWakeFd, &wakes, sizeof wakes);
+            return false;
+        }
         if (ready < 0 && errno == EINTR)
             return false;
     }

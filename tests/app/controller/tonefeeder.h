@@ -37,15 +37,16 @@ public:
 private:
     void run(CLiveLib &controller)
     {
-        std::vector<int> in(480 * 2), out(480 * 2);
-        double phase = 0;
+        // A 10 ms block holds ten whole periods of the tone, so one block repeats seamlessly
+        // (and the stand-in's own cost stays out of what benchmarks measure).
+        std::vector<int> tone(480 * 2), in(480 * 2), out(480 * 2);
+        for (int f = 0; f < 480; ++f) {
+            const int v = int(std::sin(2 * M_PI * 1000 * f / 48000) * 0.25 * 2147483647.0);
+            tone[size_t(2 * f)] = tone[size_t(2 * f + 1)] = v;
+        }
         auto next = std::chrono::steady_clock::now();
         while (m_run) {
-            for (int f = 0; f < 480; ++f) {
-                const int v = int(std::sin(phase) * 0.25 * 2147483647.0);
-                in[size_t(2 * f)] = in[size_t(2 * f + 1)] = v;
-                phase += 2 * M_PI * 1000 / 48000;
-            }
+            in = tone; // the controller may work on the block in place
             controller.AudioInputBuffer(in.data(), int(in.size() * 4));
             std::fill(out.begin(), out.end(), 0);
             const int bytes = controller.AudioOutputBuffer(out.data(), int(out.size() * 4));

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -583,6 +585,59 @@ private slots:
         QVERIFY(!ctl->waitForDatagrams(1));
         ctl->engineRecord.protocol = 32;
         QVERIFY(ctl->waitForDatagrams(1));
+    }
+
+    // The receive thread waits on the sockets it took when its wait began. A socket added or
+    // the list cleared meanwhile ends that wait at once, the next wait takes the new list, and a
+    // stop ends it too: an idle call's wait is long (250 ms), so none of these may wait it out.
+    void receiveWaitEndsWhenTheSocketsChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("socket added") << QStringLiteral("add");
+        QTest::newRow("sockets cleared") << QStringLiteral("clear");
+        QTest::newRow("engine stopped") << QStringLiteral("stop");
+    }
+
+    void receiveWaitEndsWhenTheSocketsChange()
+    {
+        QFETCH(QString, change);
+        make(true);
+        ctl->micOn = true;
+        // A datagram already waits on the socket to be added.
+        auto added = std::make_unique<UdpSocket>();
+        QVERIFY(added->bind(QHostAddress::LocalHost, 0));
+        const quint16 addedPort = added->localPort();
+        QUdpSocket tx;
+        sendFrom(tx, rtpPacket(1, 1, 100), addedPort);
+        QVERIFY(QTest::qWaitFor([&] { return added->pendingDatagramSize() >= 0; }, 5000));
+
+        std::atomic<bool> entered { false };
+        std::atomic<bool> firstResult { true };
+        std::atomic<qint64> firstMs { -1 };
+        std::thread waiter([&] {
+            QElapsedTimer t;
+            entered = true;
+            t.start();
+            firstResult = ctl->waitForDatagrams(10);
+            firstMs = t.elapsed();
+        });
+        QVERIFY(QTest::qWaitFor([&] { return entered.load(); }, 5000));
+        QThread::msleep(20); // inside its poll by now, in all likelihood
+        if (change == QLatin1String("add"))
+            ctl->addSocket(std::move(added), {});
+        else if (change == QLatin1String("clear"))
+            ctl->createRtpSockets(false);
+        else
+            ctl->Stoplivelib();
+        waiter.join();
+        QVERIFY(!firstResult);
+        QVERIFY2(firstMs < 200, qPrintable(QStringLiteral("the wait took %1 ms").arg(firstMs)));
+        if (change == QLatin1String("add")) {
+            // The next wait has the added socket and its datagram.
+            QVERIFY(ctl->waitForDatagrams(10));
+            ctl->readPendingDatagrams();
+            QCOMPARE(log.takeReceived().size(), size_t(1));
+        }
     }
 
     void srtPollsTheEngine()
