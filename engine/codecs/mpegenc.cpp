@@ -18,6 +18,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/codecs/exactdivide.h"
 #include "engine/codecs/mpegtables.h"
 
 namespace tk {
@@ -29,14 +30,6 @@ namespace {
     constexpr int kHistory = 512;
     constexpr size_t kWriterSlack = 8; // bytes the bit writer may store past a frame
     constexpr int kGranules = 36; // 3 parts x 12
-    __extension__ using Wide = unsigned __int128;
-
-    // n / d for n below 2^40 and d from 2 to 2^24, by multiplication: with
-    // m = floor((2^64 - 1) / d) + 1, (n x m) >> 64 is exact.
-    inline uint64_t divideBy(uint64_t n, uint64_t magic)
-    {
-        return static_cast<uint64_t>((static_cast<Wide>(n) * magic) >> 64);
-    }
 
     constexpr int kRing = 1408; // the masking model's sample history
     constexpr int kRingStart = 256;
@@ -1089,13 +1082,13 @@ void MPegEncoder::psychoModel(int ch)
         const int hi = bands.bandStart[b + 1];
         int32_t level = kRemoved;
         uint64_t weighted = 0;
-        // (A band one line wide gives 0 here, which its only term, 0 x P / 1, also is.)
-        const uint64_t width = UINT64_MAX / uint64_t(hi - lo) + 1;
+        // (Terms below 2^40, bands at most 2^24 lines wide: exact.)
+        const tk::ExactDivisor width(uint64_t(hi - lo));
         for (int k = lo; k < hi; ++k) {
             if (removed[k]) // a tonal line is within its own range
                 continue;
             level = addLevels(db, level, x[k]);
-            weighted += divideBy(uint64_t(k - lo) * power[k], width);
+            weighted += width.divide(uint64_t(k - lo) * power[k]);
         }
         int line;
         if (level == kRemoved) {

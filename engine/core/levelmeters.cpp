@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/codecs/codectables.h"
+#include "engine/codecs/exactdivide.h"
 #include "engine/core/livelib.h"
 #include "engine/core/livemic.h"
 
@@ -128,19 +129,24 @@ void live2lib::levelCore(const int32_t *samples, int channels, int frames, level
         return;
     const int metered = channels < kMeterChannels ? channels : kMeterChannels;
     const int32_t holdReset = m_init ? m_init->inputSampleRate : 48000;
+    // The envelope and every step of it stay within 0 .. 2^31 - 1 and both divisors are at
+    // most 2^31 - 1, so the divisions by multiplication are exact.
+    const tk::ExactDivisor up(static_cast<uint64_t>(attack < 1 ? 1 : attack));
+    const tk::ExactDivisor down(static_cast<uint64_t>(release < 1 ? 1 : release));
     for (int c = 0; c < metered; ++c) {
         levelmeter &m = set[c];
-        int64_t env = loadRelaxed(m.envelope);
-        int64_t b = 0;
+        const int32_t stored = loadRelaxed(m.envelope);
+        uint64_t env = stored < 0 ? 0 : static_cast<uint64_t>(stored);
+        uint64_t b = 0;
         for (int i = 0; i < frames; ++i) {
             const int64_t d = samples[static_cast<size_t>(i) * channels + c];
-            int64_t mag = d < 0 ? -d : d;
+            uint64_t mag = static_cast<uint64_t>(d < 0 ? -d : d);
             if (mag > INT32_MAX)
                 mag = INT32_MAX; // -2^31 counts as full scale
             if (mag > env)
-                env += (mag - env) / attack;
+                env += up.divide(mag - env);
             else
-                env -= env / release;
+                env -= down.divide(env);
             if (env > b)
                 b = env;
         }
