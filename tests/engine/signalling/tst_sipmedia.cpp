@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/codecs/codectables.h"
@@ -1193,21 +1194,27 @@ void TestSipMedia::ffprobeReadsOurSdp()
     };
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (const Case &c : cases) {
-        // A free even port pair for ffprobe's RTP/RTCP sockets.
+    // ffprobe binds the SDP's port pair itself, after this test has let go of it: another test
+    // may take it in between ("bind failed: Address already in use"), so a case whose port was
+    // taken is started again on another pair. Pairs once handed out are not handed out again.
+    std::set<int> handedOut;
+    auto startProbe = [&](const Case &c) -> std::unique_ptr<QProcess> {
         int port = 0;
         for (int attempt = 0; attempt < 50 && port == 0; ++attempt) {
             QUdpSocket probe;
-            QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+            if (!probe.bind(QHostAddress::LocalHost, 0))
+                continue;
             const int even = probe.localPort() & ~1;
             probe.close();
             QUdpSocket s1, s2;
-            if (even > 1024 && s1.bind(QHostAddress::LocalHost, quint16(even))
+            if (even > 1024 && !handedOut.count(even)
+                && s1.bind(QHostAddress::LocalHost, quint16(even))
                 && s2.bind(QHostAddress::LocalHost, quint16(even + 1)))
                 port = even;
         }
-        QVERIFY(port != 0);
+        if (port == 0)
+            return nullptr;
+        handedOut.insert(port);
         Agent a;
         a.init.codec = c.codec;
         a.init.sampleRate = c.rate;
@@ -1223,10 +1230,15 @@ void TestSipMedia::ffprobeReadsOurSdp()
         own.localPaths = local;
         char text[kSdpTextBytes];
         a.sdp->GetSDP(text, sizeof text, false, own);
-        QVERIFY2(problemsOf(text).isEmpty(), qPrintable(problemsOf(text)));
-        const QString file = dir.filePath(QStringLiteral("codec%1.sdp").arg(c.codec));
+        const QString problems = problemsOf(text);
+        if (!problems.isEmpty()) {
+            qWarning().noquote() << "our SDP:" << problems;
+            return nullptr;
+        }
+        const QString file = dir.filePath(QStringLiteral("codec%1-%2.sdp").arg(c.codec).arg(port));
         QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
         f.write(text);
         f.close();
         auto p = std::make_unique<QProcess>();
@@ -1234,21 +1246,35 @@ void TestSipMedia::ffprobeReadsOurSdp()
         p->start(ffprobe,
             { "-v", "error", "-protocol_whitelist", "file,udp,rtp", "-show_entries",
                 "stream=codec_name,sample_rate,channels", "-of", "compact", file });
-        runs.push_back(std::move(p));
+        return p;
+    };
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const Case &c : cases) {
+        runs.push_back(startProbe(c));
+        QVERIFY2(runs.back(), "no free port pair, or our SDP has problems (see the warning)");
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-        QProcess &p = *runs[i];
-        const bool ended = p.waitForFinished(45000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished(5000);
+        for (int attempt = 0;; ++attempt) {
+            QProcess &p = *runs[i];
+            const bool ended = p.waitForFinished(45000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+            QVERIFY2(ended, "ffprobe did not end");
+            const QByteArray out = p.readAllStandardOutput();
+            const QByteArray err = p.readAllStandardError();
+            if (err.contains("Address already in use") && attempt < 3) {
+                runs[i] = startProbe(cases[i]);
+                QVERIFY(runs[i]);
+                continue;
+            }
+            const QByteArray expected = QByteArray("stream|codec_name=") + cases[i].codecName
+                + "|sample_rate=" + cases[i].sampleRate + "|channels=" + cases[i].channelText;
+            QVERIFY2(out.contains(expected),
+                (out + " / " + err + " / expected " + expected).constData());
+            break;
         }
-        QVERIFY2(ended, "ffprobe did not end");
-        const QByteArray out = p.readAllStandardOutput();
-        const QByteArray expected = QByteArray("stream|codec_name=") + cases[i].codecName
-            + "|sample_rate=" + cases[i].sampleRate + "|channels=" + cases[i].channelText;
-        QVERIFY2(out.contains(expected),
-            (out + " / " + p.readAllStandardError() + " / expected " + expected).constData());
     }
 }
 
