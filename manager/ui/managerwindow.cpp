@@ -126,6 +126,9 @@ void ManagerWindow::buildForm()
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Until the user sets a width, an instance's name and port fit on one line.
+    m_table->setColumnWidth(0,
+        m_table->fontMetrics().horizontalAdvance(QStringLiteral("Studio 10 , port: 65535")) + 16);
     m_table->setAccessibleName(tr("List of Instances"));
     layout->addWidget(m_table);
     setCentralWidget(central);

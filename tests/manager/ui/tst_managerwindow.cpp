@@ -150,6 +150,17 @@ private slots:
         QCOMPARE(fitWindowRect(stored, QRect(0, 0, 1920, 1080)), shown);
     }
 
+    // Without a stored width the name column holds a name and its port on one line.
+    void nameColumnFitsANameAndPort()
+    {
+        prepareIni();
+        ManagerWindow w;
+        const int needed
+            = w.table()->fontMetrics().horizontalAdvance(QStringLiteral("Studio 1 , port: 65535"));
+        QVERIFY2(w.table()->columnWidth(0) > needed,
+            qPrintable(QStringLiteral("%1 px for %2").arg(w.table()->columnWidth(0)).arg(needed)));
+    }
+
     void storedGeometryIsRestored()
     {
         prepareIni({ { QStringLiteral("Pos/x"), 100 }, { QStringLiteral("Pos/y"), 120 },
