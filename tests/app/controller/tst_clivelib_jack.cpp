@@ -239,11 +239,16 @@ void TestCLiveLibJack::audioOnAndOffRestartTheInputWatch()
     QCOMPARE(ctl.AudioInput.name, QStringLiteral("System default"));
     QCOMPARE(ctl.AudioOutput.name, QStringLiteral("System default"));
 
-    // Input flows: the watch reports it once.
-    ctl.engineRecord.receiveState = 0;
+    // Input flows: the watch reports it once. The engine's first play-out blocks report "no
+    // input" themselves (they would undo the flowing state set here), so they pass first, and
+    // the state is set again before each look, as a steady stream keeps it.
+    auto *jack = qobject_cast<JackAudioBackend *>(ctl.audioBackend());
+    QTRY_VERIFY_WITH_TIMEOUT(jack->cycles() > 50, 10000);
     led.clear();
-    ctl.TestUDPError(false);
-    ctl.TestUDPError(false);
+    for (int look = 0; look < 2; ++look) {
+        ctl.engineRecord.receiveState = 0;
+        ctl.TestUDPError(false);
+    }
     QCOMPARE(led.size(), 1);
     QCOMPARE(led.first().first().toInt(), 0);
 
@@ -256,7 +261,11 @@ void TestCLiveLibJack::audioOnAndOffRestartTheInputWatch()
     QCOMPARE(remote.count(QList<QVariant> { -3 }), 1);
     // Started again, the flowing input is reported anew.
     QCOMPARE(ctl.AudioOn(0, 0), 0);
+    jack = qobject_cast<JackAudioBackend *>(ctl.audioBackend());
+    QVERIFY(jack);
+    QTRY_VERIFY_WITH_TIMEOUT(jack->cycles() > 50, 10000);
     led.clear();
+    ctl.engineRecord.receiveState = 0;
     ctl.TestUDPError(false);
     QCOMPARE(led.size(), 1);
     QCOMPARE(led.first().first().toInt(), 0);
