@@ -14,6 +14,7 @@
 #include "app/settings/settingsmodel.h"
 #include "app/settings/ui/settingsdialog.h"
 #include "foundation/crypto/cryptaes.h"
+#include "tests/app/main/freshhome.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid() || argc < 2)
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    tk::test::useHome(home.path());
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("fusion"));
     tk::settingsfile::applyApplicationNames();

@@ -27,6 +27,7 @@
 #include "app/stations/ui/connectionwizard.h"
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/ui/keycommandsdialog.h"
+#include "tests/app/main/freshhome.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid() || argc < 2)
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    tk::test::useHome(home.path());
     QApplication app(argc, argv);
     tk::settingsfile::applyApplicationNames();
     initAesCloak();

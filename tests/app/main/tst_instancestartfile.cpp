@@ -19,6 +19,7 @@
 #include "foundation/bus/multicastsocketserver.h"
 #include "foundation/crypto/cryptaes.h"
 #include "manager/service/processlauncher.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/app/main/modalscript.h"
 #include "tests/app/stations/storefixture.h"
 #include "tests/manager/service/managertestfixture.h"
@@ -105,15 +106,9 @@ int main(int argc, char *argv[])
     QDir().mkpath(home.path() + "/run");
     QFile::setPermissions(home.path() + "/run",
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    tk::test::useHome(home.path());
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstInstanceStartFile test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runAsTheProgram<TstInstanceStartFile>(argc, argv);
 }
 #include "tst_instancestartfile.moc"

@@ -25,6 +25,7 @@
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/log/tracelog.h"
 #include "foundation/ui/xplatform.h"
+#include "tests/app/main/freshhome.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -467,16 +468,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstMainWindow test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstMainWindow>(argc, argv);
 }
 #include "tst_mainwindow.moc"

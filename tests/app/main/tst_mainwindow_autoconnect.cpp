@@ -15,6 +15,7 @@
 #include "app/main/programglobals.h"
 #include "app/settings/settingsfile.h"
 #include "foundation/crypto/cryptaes.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/engine/signalling/netlab.h"
 #include "ui_studiowindow.h"
 
@@ -206,16 +207,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstMainWindowAutoConnect test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstMainWindowAutoConnect>(argc, argv);
 }
 #include "tst_mainwindow_autoconnect.moc"

@@ -39,6 +39,7 @@
 #include "foundation/keycommands.h"
 #include "foundation/ui/keycommandsdialog.h"
 #include "tests/app/editor/editorfixture.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/foundation/transfer/transferpeers.h"
 #include "ui_about.h"
 #include "ui_answer.h"
@@ -776,17 +777,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    // A home of its own: the settings, phonebooks and logs of the run.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstMainWindowDialogs test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstMainWindowDialogs>(argc, argv);
 }
 #include "tst_mainwindow_dialogs.moc"

@@ -22,6 +22,7 @@
 #include "app/player/importfile.h"
 #include "app/settings/settingsfile.h"
 #include "foundation/crypto/cryptaes.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/support/testsupport.h"
 #include "ui_choosename.h"
 #include "ui_importfile.h"
@@ -152,16 +153,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstMainWindowFiles test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstMainWindowFiles>(argc, argv);
 }
 #include "tst_mainwindow_files.moc"

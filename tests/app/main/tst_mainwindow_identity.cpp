@@ -39,6 +39,7 @@
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/crypto/messagescrambler.h"
 #include "tests/app/controller/fakendicontrol.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/app/main/modalscript.h"
 #include "tests/app/stations/storefixture.h"
 #include "tests/support/filedialog.h"
@@ -657,16 +658,10 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    tk::test::useHome(home.path());
     // A temporary folder of its own: the staging folders of this run are seen alone.
     QDir().mkpath(home.path() + "/tmp");
     qputenv("TMPDIR", (home.path() + "/tmp").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstMainWindowIdentity test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runAsTheProgram<TstMainWindowIdentity>(argc, argv);
 }
 #include "tst_mainwindow_identity.moc"

@@ -26,6 +26,7 @@
 #include "app/settings/ui/settingsdialog.h"
 #include "foundation/bus/linksocketserver.h"
 #include "foundation/crypto/cryptaes.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/foundation/bus/busnodeprocess.h"
 #include "ui_mainwindow.h"
 
@@ -435,17 +436,6 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // A home of its own: the settings, phonebooks and logs of the run.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstProduction test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstProduction>(argc, argv);
 }
 #include "tst_production.moc"

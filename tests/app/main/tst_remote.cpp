@@ -21,6 +21,7 @@
 #include "foundation/bus/multicastsocketserver.h"
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/ui/messagebox.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/foundation/bus/busnodeprocess.h"
 
 namespace {
@@ -667,13 +668,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/Stüdio-XXXXXX"));
     if (!home.isValid())
         return 2;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstRemote test;
-    return QTest::qExec(&test, argc, argv);
+    tk::test::useHome(home.path());
+    return tk::test::runAsTheProgram<TstRemote>(argc, argv);
 }
 #include "tst_remote.moc"

@@ -24,6 +24,7 @@
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/ui/callnoticedialog.h"
 #include "foundation/ui/messagebox.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/app/stations/storefixture.h"
 
 namespace {
@@ -500,16 +501,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstRemoteDispatch test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstRemoteDispatch>(argc, argv);
 }
 #include "tst_remotedispatch.moc"

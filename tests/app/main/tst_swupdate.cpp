@@ -20,6 +20,7 @@
 #include "app/settings/settingsfile.h"
 #include "foundation/crypto/cryptaes.h"
 #include "foundation/transfer/filetransfer.h"
+#include "tests/app/main/freshhome.h"
 #include "tests/foundation/transfer/transferpeers.h"
 #include "ui_swupdate.h"
 
@@ -472,16 +473,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    tk::settingsfile::applyApplicationNames();
-    initAesCloak();
-    TstSwUpdate test;
-    return QTest::qExec(&test, argc, argv);
+    return tk::test::runInFreshHome<TstSwUpdate>(argc, argv);
 }
 #include "tst_swupdate.moc"
