@@ -82,16 +82,6 @@ struct End
     }
 };
 
-double heardPercent(const std::vector<int> &x)
-{
-    if (x.empty())
-        return 0;
-    size_t sound = 0;
-    for (int v : x)
-        sound += v != 0 ? 1 : 0;
-    return 100.0 * double(sound) / double(x.size());
-}
-
 void wait(int ms)
 {
     QThread::msleep(static_cast<unsigned long>(ms));
@@ -177,10 +167,12 @@ int runPeer(int codec)
     if (std::scanf("%d", &peerPort) != 1)
         return 1;
     end.connect(quint16(peerPort));
-    ToneFeeder tone(end.ctl, true);
+    // The stand-in only counts what it hears: keeping every sample would add the growth of a
+    // buffer to the CPU measured.
+    ToneFeeder tone(end.ctl);
     int c = 0;
     while ((c = std::getchar()) != EOF) { }
-    std::printf("%.1f\n", heardPercent(tone.heard()));
+    std::printf("%.1f\n", 100.0 * tone.soundShare());
     return 0;
 }
 
@@ -205,7 +197,7 @@ void BM_CallCpu(benchmark::State &state)
         double switches = 0;
         double heard = 0;
         {
-            ToneFeeder tone(end.ctl, true);
+            ToneFeeder tone(end.ctl);
             wait(kSettleMs);
             const auto threadsBefore = threadFigures();
             rusage before {};
@@ -218,7 +210,7 @@ void BM_CallCpu(benchmark::State &state)
             cpu = cpuSeconds(after) - cpuSeconds(before);
             switches
                 = double(after.ru_nvcsw - before.ru_nvcsw + after.ru_nivcsw - before.ru_nivcsw);
-            heard = heardPercent(tone.heard());
+            heard = 100.0 * tone.soundShare();
         }
         peer.closeWriteChannel();
         if (!peer.waitForFinished(10000)) {

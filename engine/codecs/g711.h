@@ -14,7 +14,7 @@ class G722Encoder;
 struct srcG
 {
     int position = 0; // the ring slot that receives the next sample, 0 to ringSize - 1
-    int *ring = nullptr; // owned; 51 ints for G.711, 27 for G.722
+    int *ring = nullptr; // owned; 51 ints for G.711; for G.722 its 27 twice over (54 ints)
     int ringSize = 0;
     tk::G722Encoder *adpcm = nullptr; // owned; the G.722 coder of this stream, null for G.711
 };

@@ -249,22 +249,25 @@ inline int roundTo16(int x)
     return v > 32767 ? 32767 : v;
 }
 
-// Three 48 kHz samples into the ring, one 16 kHz sample out.
+// Three 48 kHz samples into the ring, one 16 kHz sample out. The ring is kept twice over (each
+// sample also kRingSize slots on), so the filter reads its 27 samples in one run from the
+// position on, oldest first, without wrapping.
 inline int decimate(const int *in, srcG &state)
 {
     int *ring = state.ring;
     int position = state.position;
     for (int j = 0; j < 3; ++j) {
-        ring[position] = roundTo16(in[j]);
+        const int v = roundTo16(in[j]);
+        ring[position] = v;
+        ring[position + kRingSize] = v;
         position = position + 1 == kRingSize ? 0 : position + 1;
     }
     state.position = position;
-    // Oldest sample first; |sum| <= 57239 × 32768 < 2^31.
+    // |sum| <= 57239 × 32768 < 2^31.
+    const int *window = ring + position;
     int sum = 0;
-    for (int k = 0; k < kRingSize; ++k) {
-        sum += kFilter[k] * ring[position];
-        position = position + 1 == kRingSize ? 0 : position + 1;
-    }
+    for (int k = 0; k < kRingSize; ++k)
+        sum += kFilter[size_t(k)] * window[k];
     // Shifted by 15, the filter's gain is 31091 / 32768 (-0.46 dB): the coder sees the 16-bit
     // level peers code at, so they hear us at our level.
     return sat16(sum >> 15);
@@ -281,6 +284,7 @@ void G722Encoder::reset()
 {
     for (int &x : m_qmf)
         x = 0;
+    m_qmfAt = kQmfBuffer - 22;
     resetBand(m_low, 32);
     resetBand(m_high, 8);
 }
@@ -288,15 +292,21 @@ void G722Encoder::reset()
 [[gnu::always_inline]] inline uint8_t G722Encoder::encodePair(int x1, int x2)
 {
     // Transmit QMF: split the pair into one lower-band and one higher-band sample.
-    for (int i = 23; i > 1; --i)
-        m_qmf[i] = m_qmf[i - 2];
-    m_qmf[1] = x1;
-    m_qmf[0] = x2;
+    if (m_qmfAt < 2) {
+        // The 22 values still needed move to the end of the buffer.
+        for (int i = 0; i < 22; ++i)
+            m_qmf[kQmfBuffer - 22 + i] = m_qmf[m_qmfAt + i];
+        m_qmfAt = kQmfBuffer - 22;
+    }
+    m_qmfAt -= 2;
+    int *q = m_qmf + m_qmfAt;
+    q[1] = x1;
+    q[0] = x2;
     int even = 0;
     int odd = 0;
     for (int i = 0; i < 12; ++i) {
-        even += kQmf[2 * i] * m_qmf[2 * i];
-        odd += kQmf[2 * i + 1] * m_qmf[2 * i + 1];
+        even += kQmf[2 * i] * q[2 * i];
+        odd += kQmf[2 * i + 1] * q[2 * i + 1];
     }
     const int xl = (even + odd) >> 14;
     const int xh = (even - odd) >> 14;
@@ -304,9 +314,13 @@ void G722Encoder::reset()
     // Lower band: 6-bit code; its top four bits drive the adaptation.
     const int el = sat16(xl - m_low.s);
     const int wl = magnitude(el);
+    // Interval m is 1 + the number of decision levels Q6(1) to Q6(29) at or below |e| (the
+    // levels grow with m). wl >= (Q6 × det) >> 12 is (wl + 1) × 4096 > Q6 × det; counted
+    // without a branch, where the search stopping at the interval mispredicts.
+    const int scaled = (wl + 1) << 12;
     int m = 1;
-    while (m < 30 && wl >= ((kQ6[m] * m_low.det) >> 12))
-        ++m;
+    for (int k = 1; k < 30; ++k)
+        m += scaled > kQ6[k] * m_low.det ? 1 : 0;
     const int il = el < 0 ? kIln[m] : kIlp[m];
     const int dlt = (m_low.det * kQq4[il >> 2]) >> 12;
     adaptLowScale(m_low, il >> 2);
@@ -418,7 +432,7 @@ srcG *G722Init()
     auto *state = new (std::nothrow) srcG;
     if (!state)
         return nullptr;
-    state->ring = new (std::nothrow) int[kRingSize]();
+    state->ring = new (std::nothrow) int[2 * kRingSize](); // kept twice over, see decimate
     state->adpcm = new (std::nothrow) tk::G722Encoder;
     if (!state->ring || !state->adpcm) {
         G722Exit(state);

@@ -62,7 +62,11 @@ public:
     int encode(const int16_t *pcm, int count, uint8_t *codes);
 
 private:
-    int m_qmf[24] = {}; // transmit QMF delay line, m_qmf[0] the newest sample
+    // Transmit QMF delay line: the 24 values from m_qmfAt on, the newest first, in a longer
+    // buffer so that a new pair is written, not shifted in.
+    static constexpr int kQmfBuffer = 64;
+    int m_qmf[kQmfBuffer] = {};
+    int m_qmfAt = kQmfBuffer - 22;
     G722Band m_low;
     G722Band m_high;
 };

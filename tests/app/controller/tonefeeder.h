@@ -1,8 +1,10 @@
 // A sound card stand-in for controller tests: a thread that hands the controller 10 ms blocks
 // of a 1 kHz tone at -12 dBFS on both channels and takes its play-out blocks, in real time,
-// until the feeder is destroyed. With keepPlayout it keeps the left channel of the play-out.
+// until the feeder is destroyed. With keepPlayout it keeps the left channel of the play-out;
+// either way it counts the play-out samples that carried sound (soundShare).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -34,6 +36,13 @@ public:
         return m_heard;
     }
 
+    // The share (0 to 1) of the play-out's left-channel samples so far that were not silent.
+    double soundShare() const
+    {
+        const long long all = m_playedOut.load(std::memory_order_relaxed);
+        return all > 0 ? double(m_sounding.load(std::memory_order_relaxed)) / double(all) : 0.0;
+    }
+
 private:
     void run(CLiveLib &controller)
     {
@@ -50,6 +59,11 @@ private:
             controller.AudioInputBuffer(in.data(), int(in.size() * 4));
             std::fill(out.begin(), out.end(), 0);
             const int bytes = controller.AudioOutputBuffer(out.data(), int(out.size() * 4));
+            long long sounding = 0;
+            for (int f = 0; f < bytes / 8; ++f)
+                sounding += out[size_t(2 * f)] != 0 ? 1 : 0;
+            m_sounding.fetch_add(sounding, std::memory_order_relaxed);
+            m_playedOut.fetch_add(std::max(bytes / 8, 0), std::memory_order_relaxed);
             if (m_keep) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 for (int f = 0; f < bytes / 8; ++f)
@@ -62,6 +76,8 @@ private:
 
     std::atomic<bool> m_run { true }; // before the thread, which reads it at once
     const bool m_keep;
+    std::atomic<long long> m_sounding { 0 };
+    std::atomic<long long> m_playedOut { 0 };
     mutable std::mutex m_mutex;
     std::vector<int> m_heard;
     std::thread m_thread;

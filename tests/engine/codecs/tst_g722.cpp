@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -392,6 +393,51 @@ private slots:
         G722Exit(state);
         QCOMPARE(split.size(), size_t(480));
         QVERIFY(split == whole);
+    }
+
+    // The 48 kHz encoder is its 27-tap 3:1 filter followed by the 16 kHz coder: each sample
+    // rounded to 16 bits (the top saturating), the filter summed over the newest 27 and shifted
+    // by 15 with saturation, then coded as spandsp codes it. Stated here on its own, sample by
+    // sample from a cleared history, for a busy signal and for full-scale edges.
+    void encoder48kIsTheFilterThenTheCoder_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("busy signal") << 0;
+        QTest::newRow("full-scale square") << 1;
+        QTest::newRow("full-scale noise") << 2;
+    }
+    void encoder48kIsTheFilterThenTheCoder()
+    {
+        QFETCH(int, kind);
+        const int count = 960 * 3;
+        std::vector<int> in = busySignal48k(count);
+        std::mt19937 random(48);
+        for (int i = 0; i < count && kind != 0; ++i)
+            in[size_t(i)] = kind == 1 ? ((i / 7) % 2 ? INT_MAX : INT_MIN) : int(random());
+        const int half[14] = { -480, -869, -585, 260, 1066, 1134, 204, -1222, -2069, -1312, 1321,
+            5034, 8280, 9567 };
+        int taps[27];
+        for (int k = 0; k < 14; ++k)
+            taps[k] = taps[26 - k] = half[k];
+        std::vector<int64_t> at16(size_t(count) + 26, 0); // 26 cleared samples of history first
+        for (int i = 0; i < count; ++i)
+            at16[size_t(i) + 26] = std::min<int64_t>((int64_t(in[size_t(i)]) + 32768) >> 16, 32767);
+        std::vector<int16_t> filtered(size_t(count / 3));
+        for (int n = 0; n < count / 3; ++n) {
+            int64_t sum = 0;
+            for (int k = 0; k < 27; ++k)
+                sum += taps[k] * at16[size_t(3 * n + 2 + k)]; // oldest first, the newest 3n + 2
+            filtered[size_t(n)] = int16_t(std::clamp<int64_t>(sum >> 15, -32768, 32767));
+        }
+        const std::vector<uint8_t> expected = spandspEncode(filtered);
+        const std::vector<uint8_t> ours = encode48k(in);
+        QCOMPARE(ours.size(), expected.size());
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (ours[i] != expected[i])
+                QFAIL(qPrintable(QStringLiteral("byte %1: ours %2, expected %3")
+                                     .arg(i)
+                                     .arg(ours[i])
+                                     .arg(expected[i])));
     }
 
     // Each G722Init makes a stream with its own coder: a second one starts from the reset state
