@@ -514,7 +514,10 @@ template <int C, int W>
     srcconvinst &s, const int *in, int *out, int count, long long available)
 {
     using V = typename Lanes<W>::type;
-    constexpr int kOut = (C == 1 ? 16 : 8) * W / 4; // output frames side by side
+    // Vectors of sums in flight: eight with four doubles a vector (with four, the latency of
+    // the fused multiply-adds bounds the loop), four with two (sixteen registers hold no more).
+    constexpr int kSums = W == 4 ? 8 : 4;
+    constexpr int kOut = kSums / C * W; // output frames side by side
     constexpr int kVectors = kOut / W;
     constexpr int kChains = C * kVectors >= 4 ? 1 : 4 / (C * kVectors);
     const int taps = s.taps;
