@@ -2,8 +2,9 @@
 // twolame, at 128, 192 and 256 kbit/s. BM_Ours times our encoder alone. BM_VsLibavcodec runs
 // ours and ffmpeg's mp2 encoder (libavcodec) alternately in this process, three pairs, and
 // reports the median of its time / our time ("ratio", above 1 means ours is faster). BM_VsPeer
-// does the same with the ffmpeg and twolame programs on the same raw input file; the program's
-// start-up, measured on a one-frame input, is taken off its time. Every stream is decoded by
+// does the same with the ffmpeg and twolame programs (twolame with its default psychoacoustic
+// model 3 and with model 1) on the same raw input file; the program's start-up, measured on a
+// one-frame input, is taken off its time. Every stream is decoded by
 // ffmpeg for "snr_db", the SNR of the left channel against the input ("snr_ours_db" for ours
 // beside a peer; libmad gives "snr_mad" for ours).
 #include <algorithm>
@@ -307,7 +308,7 @@ void BM_VsLibavcodec(benchmark::State &state)
     std::remove(path.c_str());
 }
 
-enum Peer { kFfmpeg = 0, kTwolame = 1 };
+enum Peer { kFfmpeg = 0, kTwolame = 1, kTwolameModel1 = 2 };
 
 std::string peerCommand(int peer, int kbps, const std::string &in, const std::string &out)
 {
@@ -315,8 +316,10 @@ std::string peerCommand(int peer, int kbps, const std::string &in, const std::st
     if (peer == kFfmpeg)
         return "ffmpeg -nostdin -v error -y -f s16le -ar 48000 -ac 2 -i '" + in + "' -c:a mp2 -b:a "
             + rate + "k -f mp2 '" + out + "'";
+    // twolame's default is its own psychoacoustic model 3; peer 2 runs it with model 1.
     return "twolame --quiet --raw-input --samplerate 48000 --channels 2 --bitrate " + rate
-        + " --mode s '" + in + "' '" + out + "'";
+        + " --mode s" + (peer == kTwolameModel1 ? " --psyc-mode 1" : "") + " '" + in + "' '"
+        + out + "'";
 }
 
 // The time of one run of a command in seconds, negative when it fails.
@@ -411,10 +414,10 @@ BENCHMARK(BM_VsLibavcodec)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-// Peer 0 is the ffmpeg program's mp2 encoder, 1 is twolame.
+// Peer 0 is the ffmpeg program's mp2 encoder, 1 is twolame, 2 is twolame with its model 1.
 BENCHMARK(BM_VsPeer)
     ->ArgNames({ "peer", "kbps" })
-    ->ArgsProduct({ { 0, 1 }, { 128, 192, 256 } })
+    ->ArgsProduct({ { 0, 1, 2 }, { 128, 192, 256 } })
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
