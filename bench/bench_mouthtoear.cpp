@@ -9,7 +9,8 @@
 // percentile (ms) beside the packet time, the receiver's total latency target as it reports it
 // (latencyMs of B's own connection quality) and the codec's nominal algorithmic delay (frame plus
 // look-ahead as the coders are set up here). clicks is how many were heard of those sent after the
-// stream settled. The SIP row does the same over a direct SIP call between two controllers on
+// stream settled. Every case runs with both stations' extra jitter allowance (jitter_ms) at 0 and
+// at 40 ms: the receiver's target, and with it most of the time, grows with it. The SIP row does the same over a direct SIP call between two controllers on
 // loopback as the program places one (this process calls, the child answers by itself; the live
 // panel's buttons and status poll are the test stand-in's), timed from the call being up.
 // TK_MTE_TRACE=file writes the receiving end's engine trace (level 4) there.
@@ -92,13 +93,14 @@ double nominalAlgorithmicMs(int codec)
     }
 }
 
-std::unique_ptr<CLiveLib> makeEnd(int codec, std::unique_ptr<UdpSocket> &socket, quint16 &port)
+std::unique_ptr<CLiveLib> makeEnd(
+    int codec, int jitterMs, std::unique_ptr<UdpSocket> &socket, quint16 &port)
 {
     auto ctl = std::make_unique<CLiveLib>();
     ctl->setInterfaceSource([] { return QList<NetInterface>(); }, [] { return QString(); });
     StationProfile s = station(32, "127.0.0.1", codec);
     s.bitRate = bitRateFor(codec);
-    s.jitterWord = 40;
+    s.jitterWord = jitterMs;
     ctl->NewProfile(&s);
     ctl->engineRecord.inputChannels = 2;
     ctl->engineRecord.outputChannels = 2;
@@ -232,12 +234,12 @@ void traceIfAsked()
 
 // The receiving end by direct RTP: prints its port, reads the sender's, pulls play-out until
 // stdin closes, then prints what printHeard does.
-int runReceiver(int codec)
+int runReceiver(int codec, int jitterMs)
 {
     traceIfAsked();
     std::unique_ptr<UdpSocket> socket;
     quint16 port = 0;
-    auto b = makeEnd(codec, socket, port);
+    auto b = makeEnd(codec, jitterMs, socket, port);
     std::printf("%d\n", int(port));
     std::fflush(stdout);
     int peerPort = 0;
@@ -264,7 +266,7 @@ struct SipEnd
     CLiveLib ctl;
     std::unique_ptr<FakeLivePanel> panel;
 
-    SipEnd(int codec, const QByteArray &dest, bool listen)
+    SipEnd(int codec, int jitterMs, const QByteArray &dest, bool listen)
     {
         NetInterface nic;
         nic.index = 1;
@@ -293,7 +295,7 @@ struct SipEnd
         int rates[kMaxEncoderBitrates] = {};
         GetEncoderBitrates(rates, codec, 1, 48000);
         s.bitRate = rates[0] > 0 ? rates[0] : 64000;
-        s.jitterWord = 40;
+        s.jitterWord = jitterMs;
         ctl.NewProfile(&s);
         panel = std::make_unique<FakeLivePanel>(&ctl, true);
     }
@@ -325,10 +327,10 @@ void runEvents(double ms)
 
 // The receiving end of a direct SIP call: waits for a call and answers it, prints its SIP port,
 // pulls play-out until stdin closes, then prints what printHeard does.
-int runSipReceiver(int codec)
+int runSipReceiver(int codec, int jitterMs)
 {
     traceIfAsked();
-    SipEnd b(codec, QByteArrayLiteral("autoanswer"), true);
+    SipEnd b(codec, jitterMs, QByteArrayLiteral("autoanswer"), true);
     const QList<int> before = ownUdpPorts();
     b.panel->setConnect(true);
     int sipPort = 0;
@@ -382,11 +384,11 @@ void report(benchmark::State &state, const std::vector<double> &sent,
 
 // Starts this program as the receiving end (mode "--receiver" or "--sip-receiver") and returns
 // the first line it prints (its port), 0 when it did not start.
-int startReceiver(QProcess &receiver, const char *mode, int codec)
+int startReceiver(QProcess &receiver, const char *mode, int codec, int jitterMs)
 {
     receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     receiver.start(QCoreApplication::applicationFilePath(),
-        { QString::fromLatin1(mode), QString::number(codec) });
+        { QString::fromLatin1(mode), QString::number(codec), QString::number(jitterMs) });
     if (!receiver.waitForStarted(5000) || !receiver.waitForReadyRead(10000))
         return 0;
     return receiver.readLine().trimmed().toInt();
@@ -411,11 +413,12 @@ bool finishReceiver(QProcess &receiver, double &targetMs, std::vector<double> &h
 void BM_MouthToEar(benchmark::State &state)
 {
     const int codec = int(state.range(0));
+    const int jitterMs = int(state.range(1));
     std::unique_ptr<UdpSocket> socket;
     quint16 port = 0;
-    auto a = makeEnd(codec, socket, port);
+    auto a = makeEnd(codec, jitterMs, socket, port);
     QProcess receiver;
-    const int peerPort = startReceiver(receiver, "--receiver", codec);
+    const int peerPort = startReceiver(receiver, "--receiver", codec, jitterMs);
     if (peerPort <= 0) {
         state.SkipWithError("the receiver did not start");
         return;
@@ -455,14 +458,16 @@ void BM_MouthToEar(benchmark::State &state)
 void BM_MouthToEarSip(benchmark::State &state)
 {
     const int codec = int(state.range(0));
+    const int jitterMs = int(state.range(1));
     QProcess receiver;
-    const int sipPort = startReceiver(receiver, "--sip-receiver", codec);
+    const int sipPort = startReceiver(receiver, "--sip-receiver", codec, jitterMs);
     if (sipPort <= 0) {
         state.SkipWithError("the receiver did not start");
         return;
     }
     auto a
-        = std::make_unique<SipEnd>(codec, "peer@127.0.0.1:" + QByteArray::number(sipPort), false);
+        = std::make_unique<SipEnd>(
+            codec, jitterMs, "peer@127.0.0.1:" + QByteArray::number(sipPort), false);
     a->panel->setConnect(true);
     a->panel->setMic(true);
     if (!a->waitConnected(15000)) {
@@ -496,32 +501,28 @@ void BM_MouthToEarSip(benchmark::State &state)
 
 } // namespace
 
+// jitter_ms: the stations' extra jitter allowance (0, the least, and 40).
 BENCHMARK(BM_MouthToEarSip)
-    ->ArgName("codec")
-    ->Arg(Codec::G722)
+    ->ArgNames({ "codec", "jitter_ms" })
+    ->ArgsProduct({ { Codec::G722 }, { 0, 40 } })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_MouthToEar)
-    ->ArgName("codec")
-    ->Arg(Codec::L16)
-    ->Arg(Codec::G711A)
-    ->Arg(Codec::G722)
-    ->Arg(Codec::OpusLowDelay)
-    ->Arg(Codec::AacLd)
-    ->Arg(Codec::AacEld)
-    ->Arg(Codec::MP2)
-    ->Arg(Codec::Xldc)
+    ->ArgNames({ "codec", "jitter_ms" })
+    ->ArgsProduct({ { Codec::L16, Codec::G711A, Codec::G722, Codec::OpusLowDelay, Codec::AacLd,
+                        Codec::AacEld, Codec::MP2, Codec::Xldc },
+        { 0, 40 } })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--receiver") == 0)
-        return runReceiver(std::atoi(argv[2]));
-    if (argc == 3 && std::strcmp(argv[1], "--sip-receiver") == 0)
-        return runSipReceiver(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--receiver") == 0)
+        return runReceiver(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--sip-receiver") == 0)
+        return runSipReceiver(std::atoi(argv[2]), std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
