@@ -10,10 +10,11 @@
 // (latencyMs of B's own connection quality) and the codec's nominal algorithmic delay (frame plus
 // look-ahead as the coders are set up here). clicks is how many were heard of those sent after the
 // stream settled. Every case runs with both stations' extra jitter allowance (jitter_ms) at 0 and
-// at 40 ms: the receiver's target, and with it most of the time, grows with it. The SIP row does the same over a direct SIP call between two controllers on
-// loopback as the program places one (this process calls, the child answers by itself; the live
-// panel's buttons and status poll are the test stand-in's), timed from the call being up.
-// TK_MTE_TRACE=file writes the receiving end's engine trace (level 4) there.
+// at 40 ms: the receiver's target, and with it most of the time, grows with it. The SIP row does
+// the same over a direct SIP call between two controllers on loopback as the program places one
+// (this process calls, the child answers by itself; the live panel's buttons and status poll are
+// the test stand-in's), timed from the call being up. TK_MTE_TRACE=file writes the receiving end's
+// engine trace (level 4) there.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -465,9 +466,8 @@ void BM_MouthToEarSip(benchmark::State &state)
         state.SkipWithError("the receiver did not start");
         return;
     }
-    auto a
-        = std::make_unique<SipEnd>(
-            codec, jitterMs, "peer@127.0.0.1:" + QByteArray::number(sipPort), false);
+    auto a = std::make_unique<SipEnd>(
+        codec, jitterMs, "peer@127.0.0.1:" + QByteArray::number(sipPort), false);
     a->panel->setConnect(true);
     a->panel->setMic(true);
     if (!a->waitConnected(15000)) {

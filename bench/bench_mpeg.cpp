@@ -318,8 +318,8 @@ std::string peerCommand(int peer, int kbps, const std::string &in, const std::st
             + rate + "k -f mp2 '" + out + "'";
     // twolame's default is its own psychoacoustic model 3; peer 2 runs it with model 1.
     return "twolame --quiet --raw-input --samplerate 48000 --channels 2 --bitrate " + rate
-        + " --mode s" + (peer == kTwolameModel1 ? " --psyc-mode 1" : "") + " '" + in + "' '"
-        + out + "'";
+        + " --mode s" + (peer == kTwolameModel1 ? " --psyc-mode 1" : "") + " '" + in + "' '" + out
+        + "'";
 }
 
 // The time of one run of a command in seconds, negative when it fails.
