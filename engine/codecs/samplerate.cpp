@@ -514,8 +514,8 @@ template <int C, int W>
     srcconvinst &s, const int *in, int *out, int count, long long available)
 {
     using V = typename Lanes<W>::type;
-    // Vectors of sums in flight: eight with four doubles a vector (with four, the latency of
-    // the fused multiply-adds bounds the loop), four with two (sixteen registers hold no more).
+    // Vectors of sums in flight: eight with four doubles a vector, four with two (as measured:
+    // eight ran faster than four with AVX2 and slower with two doubles a vector).
     constexpr int kSums = W == 4 ? 8 : 4;
     constexpr int kOut = kSums / C * W; // output frames side by side
     constexpr int kVectors = kOut / W;

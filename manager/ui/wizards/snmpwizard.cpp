@@ -11,7 +11,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "foundation/ui/wizardlook.h"
 #include "manager/service/manager.h"
 #include "manager/service/snmp.h"
 #include "manager/ui/wizards/managerlook.h"
